@@ -1,0 +1,29 @@
+#pragma once
+// A grid view with the habits of the program's string grids: fixed row height, grid lines,
+// no in-place editing, a hint that follows the selected cell, and a right click that selects
+// the cell under the pointer before a pop-up menu opens.
+
+#include <QTableView>
+
+class TStringGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit TStringGrid(QWidget* parent = nullptr);
+
+  /// The text of the cell (row, column), "" outside the grid.
+  QString cellText(int row, int column) const;
+
+  /// When set, the grid's hint becomes the text of each newly selected cell.
+  void setHintFollowsSelection(bool on) { m_hintFollowsSelection = on; }
+
+ signals:
+  /// A right click selected `index`; the pop-up menu (if any) opens after this.
+  void rightClicked(const QModelIndex& index);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  bool m_hintFollowsSelection = true;
+};
