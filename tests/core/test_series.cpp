@@ -1,0 +1,166 @@
+// Random series of the three laws, their files, and the check of the estimates.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "core/numtext.h"
+#include "core/series.h"
+#include "tests/core/errortext.h"
+#include "tests/support/near.h"
+#include "tests/support/tempdir.h"
+
+namespace statorium {
+namespace {
+
+using test::TempDir;
+
+struct Moments {
+  long double mean = 0, deviation = 0;
+};
+
+Moments momentsOf(const std::vector<long double>& xs, long double power = 1) {
+  Moments m;
+  for (long double x : xs) m.mean += std::pow(x, power);
+  m.mean /= xs.size();
+  for (long double x : xs)
+    m.deviation += (std::pow(x, power) - m.mean) * (std::pow(x, power) - m.mean);
+  m.deviation = std::sqrt(m.deviation / (xs.size() - 1));
+  return m;
+}
+
+// 10^5 values per seed; every bound is five standard errors wide, which a correct generator
+// misses less than once in a million runs.
+TEST(Series, GeneratedValuesFollowTheirLaws) {
+  const int n = 100000;
+  const long double root = std::sqrt(static_cast<long double>(n));
+  for (uint64_t seed : {1u, 2u, 3u}) {
+    TRandomSource random(seed);
+    // Exponential with rate 0.5: mean 2, standard deviation 2.
+    TValues e;
+    ExponentialSeries(0.5, n, e, random);
+    const Moments me = momentsOf(e.data());
+    EXPECT_NEAR(static_cast<double>(me.mean), 2.0, 5 * 2 / static_cast<double>(root)) << seed;
+    EXPECT_NEAR(static_cast<double>(me.deviation), 2.0, 5 * 2 * 2 / static_cast<double>(root));
+    EXPECT_GE(*std::min_element(e.data().begin(), e.data().end()), 0);
+    // Normal with sigma 100.3 and m 35.2.
+    TValues g;
+    NormalSeries(100.3, 35.2, n, g, random);
+    const Moments mg = momentsOf(g.data());
+    EXPECT_NEAR(static_cast<double>(mg.mean), 35.2, 5 * 100.3 / static_cast<double>(root));
+    EXPECT_NEAR(static_cast<double>(mg.deviation), 100.3, 5 * 100.3 / std::sqrt(2.0 * n));
+    // Weibull with a 10.5 and b 4.2: x^b is exponential with mean a.
+    TValues w;
+    WeibullSeries(10.5, 4.2, n, w, random);
+    const Moments mw = momentsOf(w.data(), 4.2L);
+    EXPECT_NEAR(static_cast<double>(mw.mean), 10.5, 5 * 10.5 / static_cast<double>(root));
+  }
+}
+
+TEST(Series, TheSameSeedGivesTheSameSeries) {
+  TRandomSource a(42), b(42), c(43);
+  const TValues x = generateSeries(SeriesLaw::Normal, {1, 0}, 50, a);
+  EXPECT_EQ(x.data(), generateSeries(SeriesLaw::Normal, {1, 0}, 50, b).data());
+  EXPECT_NE(x.data(), generateSeries(SeriesLaw::Normal, {1, 0}, 50, c).data());
+}
+
+TEST(Series, UniformNumbersAreMillionthsBelowOne) {
+  TRandomSource random(7);
+  for (int i = 0; i < 100000; ++i) {
+    const long double u = random.nextU();
+    ASSERT_GE(u, 0);
+    ASSERT_LT(u, 1);
+    ASSERT_LT(std::fabs(std::round(u * 1000000) - u * 1000000), 1e-6L);
+  }
+}
+
+TEST(Series, SizeAndParameterTexts) {
+  EXPECT_EQ(parseSeriesSize(" 100 "), 100);
+  EXPECT_EQ(parseSeriesSize("abc"), 1);
+  EXPECT_EQ(parseSeriesSize("0"), 0);
+  EXPECT_EQ(parseSeriesSize("-5"), -5);
+  DecimalSeparatorScope comma(',');
+  const SeriesParameters ok = parseSeriesParameters(SeriesLaw::Normal, "100,3", "35,2");
+  EXPECT_DOUBLE_EQ(ok.first, 100.3);
+  EXPECT_DOUBLE_EQ(ok.second, 35.2);
+  const SeriesParameters bad = parseSeriesParameters(SeriesLaw::Normal, "100,3", "x");
+  EXPECT_EQ(bad.first, 0);
+  EXPECT_EQ(bad.second, 0);
+}
+
+TEST(Series, ZeroParametersFailOrGiveZeros) {
+  TRandomSource random(1);
+  TValues v;
+  EXPECT_EQ(test::errorText([&] { ExponentialSeries(0, 10, v, random); }),
+            "Floating point division by zero");
+  EXPECT_EQ(test::errorText([&] { WeibullSeries(10, 0, 10, v, random); }),
+            "Floating point division by zero");
+  EXPECT_TRUE(v.empty());
+  NormalSeries(0, 0, 5, v, random);
+  EXPECT_EQ(v.data(), std::vector<long double>(5, 0));
+  TValues none;
+  ExponentialSeries(0.3, 0, none, random);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(Series, FilesTakeTheNextFreeCounterAndNeverReplaceOne) {
+  TempDir dir;
+  const std::string root = dir.file("data");
+  const std::string first = newSeriesPath(root, "100", SeriesLaw::Exponential);
+  EXPECT_EQ(first, root + "/100/EXP1");
+  TValues({1}).SaveToFile(first);
+  EXPECT_EQ(newSeriesPath(root, "100", SeriesLaw::Exponential), root + "/100/EXP2");
+  EXPECT_EQ(newSeriesPath(root, "100", SeriesLaw::Normal), root + "/100/NORM1");
+  EXPECT_EQ(newSeriesPath(root, " 100 ", SeriesLaw::Weibull), root + "/ 100 /WEIB1");
+  EXPECT_TRUE(std::filesystem::is_directory(root + "/ 100 "));
+}
+
+TEST(Series, ASizeTextCannotLeaveTheDataFolder) {
+  TempDir dir;
+  const std::string root = dir.file("data");
+  for (const char* text : {"../../x", "..", ".", "a/b", "  "})
+    EXPECT_EQ(newSeriesPath(root, text, SeriesLaw::Normal).rfind(root + "/", 0), 0u) << text;
+  EXPECT_EQ(newSeriesPath(root, "../../x", SeriesLaw::Normal), root + "/1/NORM1");
+}
+
+TEST(Series, EvaluationLines) {
+  TRandomSource random(11);
+  TValues e = generateSeries(SeriesLaw::Exponential, {0.3, 0}, 1000, random);
+  e.QuickSort();
+  const std::vector<std::string> lines = evaluateSeries(SeriesLaw::Exponential, {0.3, 0}, e);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("L = 0.", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("L = L0: accepted ", 0), 0u) << lines[1];
+  // A rate far from the generating one is rejected.
+  EXPECT_EQ(evaluateSeries(SeriesLaw::Exponential, {3, 0}, e)[1].rfind("L = L0: rejected ", 0), 0u);
+  TValues g = generateSeries(SeriesLaw::Normal, {100.3, 35.2}, 1000, random);
+  g.QuickSort();
+  const std::vector<std::string> normal = evaluateSeries(SeriesLaw::Normal, {100.3, 35.2}, g);
+  ASSERT_EQ(normal.size(), 4u);
+  EXPECT_EQ(normal[0].rfind("S = ", 0), 0u);
+  EXPECT_EQ(normal[1].rfind("m = ", 0), 0u);
+  EXPECT_EQ(normal[2].rfind("S = S0: ", 0), 0u);
+  EXPECT_EQ(normal[3].rfind("m = m0: ", 0), 0u);
+  EXPECT_TRUE(evaluateSeries(SeriesLaw::Normal, {1, 1}, TValues()).empty());
+}
+
+// The a check compares like with like: over many series of 100 values it accepts in about nine
+// cases of ten (it never did when a itself was compared with the estimated alpha).
+TEST(Series, WeibullScaleCheckAcceptsMostGeneratedSeries) {
+  int accepted = 0;
+  const int runs = 200;
+  for (int seed = 1; seed <= runs; ++seed) {
+    TRandomSource random(seed);
+    TValues w = generateSeries(SeriesLaw::Weibull, {10.5, 4.2}, 100, random);
+    w.QuickSort();
+    const std::vector<std::string> lines = evaluateSeries(SeriesLaw::Weibull, {10.5, 4.2}, w);
+    ASSERT_EQ(lines.size(), 4u);
+    accepted += lines[2].rfind("a = a0: accepted", 0) == 0;
+  }
+  EXPECT_GE(accepted, runs * 8 / 10);
+}
+
+}  // namespace
+}  // namespace statorium
