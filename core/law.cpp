@@ -11,7 +11,7 @@ namespace {
 // Half-width of the band at x: sqrt|D(x)| * U(0.025).
 long double bandHalfWidth(const TLaw& law, long double x) {
   const long double d = law.D(x);
-  const long double u = U(0.025L);
+  static const long double u = U(0.025L);
   FpScope fp;
   return finiteOrThrow(std::sqrt(std::fabs(d)) * u);
 }

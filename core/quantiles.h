@@ -1,35 +1,53 @@
 #pragma once
-// Approximate quantiles of the normal, chi-square and F distributions.
+// Quantiles and upper-tail probabilities of the normal, chi-square, F and Student's t laws,
+// exact to the precision of long double (Boost.Math's distributions).
 
 #include <cstdint>
 
 namespace statorium {
 
-/// Coefficients of the rational approximation of the normal quantile (see U).
-constexpr long double C0 = 2.515517L;
-constexpr long double C1 = 0.802853L;
-constexpr long double C2 = 0.010328L;
-constexpr long double D1 = 1.432788L;
-constexpr long double D2 = 0.189269L;
-constexpr long double D3 = 0.001308L;
-
-/// Upper-tail normal quantile: the standard normal variable exceeds U(p) with probability p.
-/// Rational approximation of Abramowitz & Stegun 26.2.23 (error below 4.5e-4 for 0 < p <= 0.5):
-/// t = sqrt(-2 ln p), U = t - (C0 + C1 t + C2 t^2) / (1 + D1 t + D2 t^2 + D3 t^3). For p in
-/// (0.5, 1] the same formula gives the lower tail approximately (U(1) = -C0).
-/// p = 0 fails with division by zero (logarithm of 0), p < 0 or p > 1 with an invalid operation.
+/// Upper-tail normal quantile: the standard normal variable exceeds U(p) with probability p
+/// (U(0.05) = 1.6449, U(0.025) = 1.9600; for p > 0.5 it is negative, U(1 - p) = -U(p)).
+/// p = 0 or p = 1 (an infinite quantile) fails with division by zero; p outside [0, 1] or NaN
+/// with an invalid operation.
 long double U(long double p);
 
-/// Upper-tail chi-square quantile for nyu degrees of freedom, by Fisher's approximation
-/// sqrt(2 chi^2) ~ N(sqrt(2 nyu - 1), 1): 0.5 * (U(alpha) + sqrt(2 nyu - 1))^2. Rough for few
-/// degrees of freedom (XX(0.05, 1) = 3.50 against 3.84). nyu <= 0 fails with an invalid
-/// operation.
+/// Upper-tail chi-square quantile for nyu degrees of freedom: the value a chi-square variable
+/// exceeds with probability alpha (XX(0.05, 1) = 3.8415, XX(0.05, 8) = 15.5073). nyu <= 0 or
+/// alpha outside (0, 1] fails with an invalid operation, alpha = 0 with division by zero.
 long double XX(long double alpha, int32_t nyu);
 
 /// Upper-tail F quantile for n1 (numerator) and n2 (denominator) degrees of freedom: the value
-/// an F variable exceeds with probability a. Cornish-Fisher expansion of Fisher's z = ln(F) / 2
-/// to the terms in 1/n, with u = U(a); about 0.1-0.5% below the exact value at the 5% level
-/// (f(0.05, 10, 10) = 2.974 against 2.978). A zero degree of freedom fails with division by zero.
+/// an F variable exceeds with probability a (f(0.05, 10, 10) = 2.9782). A zero degree of freedom
+/// or a = 0 fails with division by zero, a negative one or a outside [0, 1] with an invalid
+/// operation.
 long double f(long double a, long double n1, long double n2);
+
+/// Upper-tail quantile of Student's t law with nyu degrees of freedom: the value a t variable
+/// exceeds with probability a (studentT(0.025, 10) = 2.2281). The two-sided critical value of
+/// level alpha is studentT(alpha / 2, nyu). Fails as f does for its degrees of freedom.
+long double studentT(long double a, long double nyu);
+
+/// Probability that a standard normal variable exceeds x (the one-sided p-value of x).
+/// A NaN argument fails with an invalid operation.
+long double normalUpper(long double x);
+
+/// Probability that a chi-square variable with nyu degrees of freedom exceeds x (0 <= x).
+/// nyu <= 0 fails with an invalid operation; x < 0 gives 1.
+long double chiSquareUpper(long double x, long double nyu);
+
+/// Probability that an F variable with n1 and n2 degrees of freedom exceeds x; x < 0 gives 1.
+/// A degree of freedom <= 0 fails with an invalid operation.
+long double fUpper(long double x, long double n1, long double n2);
+
+/// Probability that a Student's t variable with nyu degrees of freedom exceeds x.
+/// nyu <= 0 fails with an invalid operation.
+long double studentUpper(long double x, long double nyu);
+
+/// Two-sided p-value of a t statistic: the probability that |T| exceeds |x|.
+long double studentTwoSided(long double x, long double nyu);
+
+/// Two-sided p-value of a normal statistic: the probability that |Z| exceeds |x|.
+long double normalTwoSided(long double x);
 
 }  // namespace statorium

@@ -63,10 +63,9 @@ void ExponentialSeries(double L, int n, TValues& values, TRandomSource& random) 
 void NormalSeries(double s, double m, int n, TValues& values, TRandomSource& random) {
   appendValues(n, values, [&] {
     long double u = random.nextU();
-    // U(0) would be the logarithm of 0: such a draw, one in a million, is simply drawn again.
+    // U(0) is infinite: such a draw, one in a million, is simply drawn again.
     while (u == 0) u = random.nextU();
-    // U approximates the upper tail only: above 1/2 its formula runs on to U(1) = -2.52 instead
-    // of 0, which would shift and skew the series. The lower half mirrors the upper one.
+    // The lower half mirrors the upper one, so that u near 1 keeps its digits in 1 - u.
     return m + s * (u <= 0.5L ? U(u) : -U(1 - u));
   });
 }

@@ -188,8 +188,8 @@ TEST(PearsonsCriterion, StatisticOverAllClassesButTheLast) {
   law.a = 0;
   law.b = 4;
   EXPECT_NEAR_REL(PearsonsStatistic(classes, law), 1, 1e-15);
-  // One degree of freedom (4 classes, 2 parameters): 1 <= XX(0.05, 1) = 3.4986 but not
-  // XX(0.5, 1) = 0.5 (U(0.5) + 1)^2.
+  // One degree of freedom (4 classes, 2 parameters): 1 <= XX(0.05, 1) = 3.8415 but not
+  // XX(0.5, 1) = 0.4549.
   EXPECT_TRUE(PearsonsCheck(classes, law, 0.05L));
   EXPECT_FALSE(PearsonsCheck(classes, law, 0.5L));
 }

@@ -98,11 +98,11 @@ TEST(Dependence, IntervalOfAPartialCorrelation) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(partialCorrelationHint(d, c.column, c.row), c.hint) << c.column << "," << c.row;
-  EXPECT_EQ(interval(0.5L), "95% in [0.0591;0.7777]");  // the lower end first
+  EXPECT_EQ(interval(0.5L), "95% in [0.0592;0.7776]");  // the lower end first
 
   const DecimalSeparatorScope comma(',');
   d.gPR.cell(2, 1) = "0,5000";
-  EXPECT_EQ(partialCorrelationHint(d, 2, 1), "95% in [0,0591;0,7777]");
+  EXPECT_EQ(partialCorrelationHint(d, 2, 1), "95% in [0,0592;0,7776]");
 }
 
 // The coefficients against the normal equations solved by hand, the standardized coefficients,

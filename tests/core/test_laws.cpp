@@ -88,7 +88,7 @@ TEST(NormalLaw, DensityVarianceAndBand) {
   }
 
   // At the mean only Dm counts: the band is 0.5 -/+ U(0.025) * ff(m) * sqrt(Dm).
-  const long double half = 1.96039491692534L * peak * std::sqrt(0.5L);
+  const long double half = 1.959963984540054L * peak * std::sqrt(0.5L);
   EXPECT_NEAR_REL(law.Fleft(2), law.F(2) - half, 1e-12);
   EXPECT_NEAR_REL(law.Fright(2), law.F(2) + half, 1e-12);
 }

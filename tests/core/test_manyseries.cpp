@@ -61,7 +61,7 @@ TEST(ManySeries, HandWorkedCase) {
   EXPECT_EQ(lines.rank, (Lines{"H = 5.000", chi, kSep, "Accepted. Series are similar."}));
 }
 
-// Each criterion on the other side of its critical value (X^2(0.05, 2) = 5.703).
+// Each criterion on the other side of its critical value (X^2(0.05, 2) = 5.991).
 TEST(ManySeries, RejectionsOfEachCriterion) {
   // Variances 1, 100, 1 (pooled 34): X^2 = 2 (2 ln 34 + ln 0.34) / (11/9) = 9.775.
   const ManySeriesLines spread =
@@ -72,7 +72,7 @@ TEST(ManySeries, RejectionsOfEachCriterion) {
   const ManySeriesLines shifted =
       ManySeriesCheck({TValues({1, 2, 3}), TValues({4, 5, 6}), TValues({7, 8, 9})});
   EXPECT_EQ(shifted.bartlett,
-            (Lines{"X^2 = 0.000", "X^2(0.05,2) = 5.703", kSep, "Accepted. D1 = D2 =... = D3"}));
+            (Lines{"X^2 = 0.000", "X^2(0.05,2) = 5.991", kSep, "Accepted. D1 = D2 =... = D3"}));
   EXPECT_EQ(shifted.variance[0], "F = 27.000");
   EXPECT_EQ(shifted.variance[3], "Rejected. There is mI != mJ.");
   EXPECT_EQ(shifted.rank[0], "H = 7.200");

@@ -1,4 +1,4 @@
-// The quantile approximations of the normal, chi-square and F distributions, and the t-type
+// The quantiles and tail probabilities of the normal, chi-square, F and t laws, and the t-type
 // comparison of an estimate with a reference value.
 
 #include <gtest/gtest.h>
@@ -31,56 +31,70 @@ long double exactUpperQuantile(long double p) {
   return (lo + hi) / 2;
 }
 
-TEST(NormalQuantile, WorkedValues) {
-  EXPECT_NEAR_REL(U(0.025L), 1.9604L, 1e-4);
-  EXPECT_NEAR_REL(U(0.05L), 1.6452L, 1e-4);
-  EXPECT_LT(std::fabs(U(0.5L)), 1e-5L);
-  // Beyond 0.5 the formula runs on unchanged: at p = 1, t = 0 and U = -C0.
-  EXPECT_EQ(U(1), -C0);
+TEST(NormalQuantile, AgreesWithTheComplementaryErrorFunction) {
+  // Published points first (1.959963984540054, 1.644853626951472), then the bisection of erfc.
+  EXPECT_NEAR_REL(U(0.025L), 1.959963984540054L, 1e-15L);
+  EXPECT_NEAR_REL(U(0.05L), 1.644853626951472L, 1e-15L);
+  EXPECT_EQ(U(0.5L), 0);
+  for (const long double p : {1e-300L, 1e-12L, 1e-6L, 1e-3L, 0.01L, 0.025L, 0.05L, 0.1L, 0.2L,
+                              0.3L, 0.4L, 0.45L, 0.55L, 0.9L, 0.999L}) {
+    EXPECT_NEAR_REL(U(p), exactUpperQuantile(p), 1e-16L) << "p=" << p;
+  }
+  // The lower half mirrors the upper one.
+  EXPECT_NEAR_REL(U(0.975L), -U(0.025L), 1e-17L);
 }
 
-TEST(NormalQuantile, WithinTheApproximationErrorOfTheExactQuantile) {
-  // The rational approximation promises an absolute error below 4.5e-4 on (0, 0.5].
-  for (const long double p :
-       {1e-12L, 1e-6L, 1e-3L, 0.01L, 0.025L, 0.05L, 0.1L, 0.2L, 0.3L, 0.4L, 0.45L, 0.5L}) {
-    EXPECT_LT(std::fabs(U(p) - exactUpperQuantile(p)), 4.5e-4L) << "p=" << p;
+// Laws whose quantiles have closed forms check the library at full precision: chi-square of two
+// degrees of freedom, -2 ln a; Cauchy (t of 1), tan(pi (1/2 - a)); t of 2, (1 - 2a) / sqrt(2a(1-a));
+// F(2, 2), (1 - a) / a; and t^2 of nyu equals F(1, nyu) at the doubled tail.
+TEST(Quantiles, ClosedForms) {
+  const long double pi = std::numbers::pi_v<long double>;
+  for (const long double a : {1e-8L, 0.001L, 0.01L, 0.025L, 0.05L, 0.1L, 0.3L, 0.5L, 0.8L}) {
+    EXPECT_NEAR_REL(XX(a, 2), -2 * std::log(a), 1e-17L) << "a=" << a;
+    EXPECT_NEAR_REL(studentT(a, 1), 1 / std::tan(pi * a), 1e-16L) << "a=" << a;
+    EXPECT_NEAR_REL(studentT(a, 2), (1 - 2 * a) / std::sqrt(2 * a * (1 - a)), 1e-16L) << "a=" << a;
+    // The F quantile is found by iterating on the incomplete beta function: 12 digits far out.
+    EXPECT_NEAR_REL(f(a, 2, 2), (1 - a) / a, 1e-12L) << "a=" << a;
+  }
+  for (const long double nyu : {1.0L, 3.0L, 8.0L, 38.0L, 1000.0L}) {
+    const long double t = studentT(0.025L, nyu);
+    EXPECT_NEAR_REL(t * t, f(0.05L, 1, nyu), 1e-16L) << "nyu=" << nyu;
   }
 }
 
-TEST(ChiSquareQuantile, FisherApproximation) {
-  // 0.5 (U(0.05) + 1)^2.
-  EXPECT_NEAR_REL(XX(0.05L, 1), 3.4986L, 1e-4);
-  // Published 5% points: 3.841 for 1 degree of freedom (the approximation is rough there),
-  // 18.307 for 10, 43.773 for 30, 124.342 for 100.
+TEST(Quantiles, PublishedTables) {
+  // The values R 4.2 prints with 17 digits (qchisq, qf, qt), which agree with the printed tables.
   const struct {
-    int nyu;
-    long double table;
-    long double tolerance;
+    const char* what;
+    long double value, table;
   } cases[] = {
-      {1, 3.841L, 0.1L}, {10, 18.307L, 0.02L}, {30, 43.773L, 0.01L}, {100, 124.342L, 0.005L}};
-  for (const auto& c : cases) {
-    EXPECT_NEAR(static_cast<double>(XX(0.05L, c.nyu) / c.table), 1,
-                static_cast<double>(c.tolerance))
-        << "nyu=" << c.nyu;
-  }
-}
-
-TEST(FQuantile, CornishFisherAgainstPublishedTables) {
-  // The expansion stays a little below the tables: 2.974 for 2.978, 2.697 for 2.711.
-  EXPECT_NEAR(static_cast<double>(f(0.05L, 10, 10)), 2.97, 0.005);
-  EXPECT_NEAR(static_cast<double>(f(0.05L, 5, 20)), 2.70, 0.005);
-  const struct {
-    long double a, n1, n2, table;
-  } cases[] = {
-      {0.05L, 10, 10, 2.9782L}, {0.05L, 5, 20, 2.7109L},  {0.05L, 20, 5, 4.5581L},
-      {0.01L, 10, 10, 4.8491L}, {0.05L, 30, 60, 1.6491L},
+      {"X^2(0.05,1)", XX(0.05L, 1), 3.841458820694124L},
+      {"X^2(0.01,1)", XX(0.01L, 1), 6.634896601021214L},
+      {"X^2(0.05,8)", XX(0.05L, 8), 15.50731305586545L},
+      {"X^2(0.05,10)", XX(0.05L, 10), 18.30703805327515L},
+      {"X^2(0.05,30)", XX(0.05L, 30), 43.77297182574219L},
+      {"f(0.05,10,10)", f(0.05L, 10, 10), 2.978237016082321L},
+      {"f(0.05,1,38)", f(0.05L, 1, 38), 4.098171730880845L},
+      {"f(0.01,10,10)", f(0.01L, 10, 10), 4.849146802080025L},
+      {"t(0.025,7)", studentT(0.025L, 7), 2.364624251592785L},
+      {"t(0.025,10)", studentT(0.025L, 10), 2.228138851986274L},
+      {"t(0.025,18)", studentT(0.025L, 18), 2.100922040241038L},
   };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(static_cast<double>(f(c.a, c.n1, c.n2) / c.table), 1, 0.006)
-        << "f(" << c.a << ", " << c.n1 << ", " << c.n2 << ")";
+  for (const auto& c : cases) EXPECT_NEAR_REL(c.value, c.table, 1e-14L) << c.what;
+}
+
+TEST(Quantiles, TailProbabilitiesInvertTheQuantiles) {
+  for (const long double a : {1e-10L, 1e-4L, 0.01L, 0.05L, 0.5L, 0.9L}) {
+    EXPECT_NEAR_REL(normalUpper(U(a)), a, 1e-15L) << a;
+    EXPECT_NEAR_REL(chiSquareUpper(XX(a, 7), 7), a, 1e-15L) << a;
+    EXPECT_NEAR_REL(fUpper(f(a, 3, 17), 3, 17), a, 1e-15L) << a;
+    EXPECT_NEAR_REL(studentUpper(studentT(a, 5), 5), a, 1e-15L) << a;
   }
-  // With equal degrees of freedom the median of F is 1.
-  EXPECT_NEAR_REL(f(0.5L, 7, 7), 1, 1e-6);
+  EXPECT_NEAR_REL(normalTwoSided(-1.959963984540054L), 0.05L, 1e-15L);
+  EXPECT_NEAR_REL(studentTwoSided(-2.228138851986274L, 10), 0.05L, 1e-14L);
+  EXPECT_EQ(normalTwoSided(0), 1);
+  EXPECT_EQ(chiSquareUpper(0, 3), 1);
+  EXPECT_EQ(fUpper(-1, 3, 4), 1);
 }
 
 TEST(Quantiles, ArgumentsOutsideTheDomainFail) {
@@ -89,12 +103,20 @@ TEST(Quantiles, ArgumentsOutsideTheDomainFail) {
     std::function<long double()> call;
     const char* error;
   } cases[] = {
-      {"U(0): logarithm of 0", [] { return U(0); }, kDivByZero},
+      {"U(0): an infinite quantile", [] { return U(0); }, kDivByZero},
+      {"U(1)", [] { return U(1); }, kDivByZero},
       {"U(1.5)", [] { return U(1.5L); }, kInvalidOp},
       {"U(-0.1)", [] { return U(-0.1L); }, kInvalidOp},
+      {"U(NaN)", [] { return U(std::nanl("")); }, kInvalidOp},
       {"XX with 0 degrees", [] { return XX(0.05L, 0); }, kInvalidOp},
       {"XX with -3 degrees", [] { return XX(0.05L, -3); }, kInvalidOp},
+      {"XX at 0", [] { return XX(0, 3); }, kDivByZero},
       {"f with n1 = 0", [] { return f(0.05L, 0, 10); }, kDivByZero},
+      {"f with n2 = -1", [] { return f(0.05L, 3, -1); }, kInvalidOp},
+      {"t with 0 degrees", [] { return studentT(0.05L, 0); }, kDivByZero},
+      {"t at 1.2", [] { return studentT(1.2L, 4); }, kInvalidOp},
+      {"chi-square tail of 0 degrees", [] { return chiSquareUpper(1, 0); }, kInvalidOp},
+      {"F tail of a NaN", [] { return fUpper(std::nanl(""), 1, 2); }, kInvalidOp},
   };
   for (const auto& c : cases) EXPECT_EQ(errorText(c.call), c.error) << c.what;
 }
