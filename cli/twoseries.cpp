@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/output.h"
+#include "core/quantiles.h"
 #include "core/twoseries.h"
 
 namespace statorium::cli {
@@ -12,10 +13,12 @@ namespace {
 
 void run(const std::vector<std::string>& args, std::ostream& out) {
   std::vector<std::string> files;
-  bool dependent = false;
+  bool dependent = false, pValues = false;
   for (const std::string& a : args) {
     if (a == "--dependent")
       dependent = true;
+    else if (a == "--p-values")
+      pValues = true;
     else if (a.size() > 1 && a[0] == '-')
       throw UsageError{"unknown option '" + a + "'"};
     else
@@ -29,11 +32,18 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     return;
   }
   std::vector<std::string> uLines, normalLines;
+  TwoSeriesPValues p;
   try {
-    TwoSeriesCheck(*first, *second, dependent, uLines, normalLines);
+    TwoSeriesCheck(*first, *second, dependent, uLines, normalLines, &p);
   } catch (...) {
     printLines(out, uLines);  // what the window shows before the error box
     throw;
+  }
+  if (pValues) {
+    // After each verdict line, from the last one so that the earlier places stay.
+    normalLines.insert(normalLines.begin() + 9, pValueText(p.t));
+    normalLines.insert(normalLines.begin() + 4, pValueText(p.f));
+    uLines.insert(uLines.begin() + 4, pValueText(p.u));
   }
   printLines(out, uLines);
   out << "\n";
@@ -43,9 +53,10 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 Command twoSeriesCommand() {
-  return {"two-series", "FIRST SECOND [--dependent]",
+  return {"two-series", "FIRST SECOND [--dependent] [--p-values]",
           "The two-series similarity check with FIRST and SECOND in that order: the U-criterion\n"
-          "lines, an empty line, the F- and t-criterion lines (paired series with --dependent).",
+          "lines, an empty line, the F- and t-criterion lines (paired series with --dependent).\n"
+          "--p-values prints each verdict's exact p-value after it.",
           run};
 }
 

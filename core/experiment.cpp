@@ -85,7 +85,9 @@ std::vector<std::string> TExperiment::results() const {
 std::string pairMatchCell(const std::vector<long double>& first,
                           const std::vector<long double>& second) {
   const long double u = std::fabs(UCriteriaSorted(first, second));
-  return (u <= U(0.05L) ? "+(" : "-(") + fixed3(u) + ")";
+  // Two-sided at 0.05: |u| against the upper 2.5% point.
+  static const long double u0 = U(0.025L);
+  return (u <= u0 ? "+(" : "-(") + fixed3(u) + ")";
 }
 
 std::vector<std::string> TExperiment::pairRow(int i) const {

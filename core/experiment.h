@@ -41,7 +41,8 @@ ExperimentPlan planFromTexts(const ExperimentSettings& settings);
 extern const std::array<const char*, 4> kExperimentDetailsHeader;
 
 /// The pair table's cell of two series sorted ascending: "+(0.734)" when their U-criterion,
-/// taken absolutely, is at most U(0.05), otherwise "-(2.101)".
+/// taken absolutely, is at most U(0.025) = 1.960 (the two-sided test at 0.05), otherwise
+/// "-(2.101)".
 std::string pairMatchCell(const std::vector<long double>& first,
                           const std::vector<long double>& second);
 

@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/fpfault.h"
+#include "core/numtext.h"
 
 namespace statorium {
 
@@ -132,6 +133,11 @@ long double studentTwoSided(long double x, long double nyu) {
 long double normalTwoSided(long double x) {
   const long double p = 2 * normalUpper(std::fabs(x));
   return p > 1 ? 1 : p;
+}
+
+std::string pValueText(long double p) {
+  if (p < 0.00005L) return "p < " + formatFixed(0.0001L, 4);
+  return "p = " + formatFixed(p, 4);
 }
 
 }  // namespace statorium

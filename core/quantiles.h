@@ -3,6 +3,7 @@
 // exact to the precision of long double (Boost.Math's distributions).
 
 #include <cstdint>
+#include <string>
 
 namespace statorium {
 
@@ -49,5 +50,9 @@ long double studentTwoSided(long double x, long double nyu);
 
 /// Two-sided p-value of a normal statistic: the probability that |Z| exceeds |x|.
 long double normalTwoSided(long double x);
+
+/// The text of a p-value: "p = 0.1234" with 4 decimals and the user's decimal separator, or
+/// "p < 0.0001" below that.
+std::string pValueText(long double p);
 
 }  // namespace statorium

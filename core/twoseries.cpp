@@ -16,8 +16,8 @@ const char* const kNeedTwoSeries = "You need to have two series selected.";
 
 namespace {
 
-// t of the paired series: the differences of the first min(n1, n2) pairs.
-long double pairedT(const TValues& first, const TValues& second) {
+// t of the paired series: the differences of the first min(n1, n2) pairs; `df` receives n - 1.
+long double pairedT(const TValues& first, const TValues& second, long double& df) {
   const size_t n = std::min(first.data().size(), second.data().size());
   std::vector<long double> d(n);
   for (size_t i = 0; i < n; ++i) d[i] = first.data()[i] - second.data()[i];
@@ -28,26 +28,31 @@ long double pairedT(const TValues& first, const TValues& second) {
   // The small constant keeps t finite when every difference is the same.
   const long double t = std::sqrt(static_cast<long double>(n)) * mean / (s + 1e-7L);
   fp.check(t);
+  df = static_cast<long double>(n) - 1;
   return t;
 }
 
+// Welch's t of independent series and its Welch-Satterthwaite degrees of freedom.
 long double independentT(const TValues& first, const TValues& second, long double s1,
-                         long double s2) {
+                         long double s2, long double& df) {
   const long double m1 = first.Average();
   const long double m2 = second.Average();
   FpScope fp;
   const long double n1 = first.count(), n2 = second.count();
-  const long double t = (m1 - m2) / std::sqrt(s1 * s1 / n1 + s2 * s2 / n2);
-  fp.check(t);
+  const long double w1 = s1 * s1 / n1, w2 = s2 * s2 / n2;
+  const long double t = (m1 - m2) / std::sqrt(w1 + w2);
+  df = (w1 + w2) * (w1 + w2) / (w1 * w1 / (n1 - 1) + w2 * w2 / (n2 - 1));
+  fp.check(t, df);
   return t;
 }
 
 }  // namespace
 
 void TwoSeriesCheck(const TValues& first, const TValues& second, bool dependent,
-                    std::vector<std::string>& uLines, std::vector<std::string>& normalLines) {
+                    std::vector<std::string>& uLines, std::vector<std::string>& normalLines,
+                    TwoSeriesPValues* p) {
   const long double u = UCriteria(first, second);
-  const long double u05 = U(0.05L);
+  const long double u05 = U(0.025L);  // two-sided: |u| beyond the upper 2.5% point
   uLines.push_back("u = " + checkNumber(u));
   uLines.push_back("u(0.05) = " + checkNumber(u05));
   uLines.push_back(kCheckSeparator);
@@ -64,7 +69,8 @@ void TwoSeriesCheck(const TValues& first, const TValues& second, bool dependent,
   FpScope fp;
   const long double ratio = firstLarger ? s1 / s2 : s2 / s1;
   fp.check(ratio);  // before the quantile, whose own checks start afresh
-  const long double f0 = f(0.05L, dfTop, dfBottom);
+  // The larger variance on top makes the two-sided test of level 0.05 one upper tail of 0.025.
+  const long double f0 = f(0.025L, dfTop, dfBottom);
   const long double fValue = ratio * ratio;
   normalLines.push_back("f = " + checkNumber(fValue));
   normalLines.push_back("f(0.05," + std::to_string(dfTop) + "," + std::to_string(dfBottom) +
@@ -72,11 +78,19 @@ void TwoSeriesCheck(const TValues& first, const TValues& second, bool dependent,
   normalLines.push_back(kCheckSeparator);
   normalLines.push_back(fValue <= f0 ? "Accepted. D1 = D2." : "Rejected. D1 != D2.");
   normalLines.push_back("");
-  const long double t = dependent ? pairedT(first, second) : independentT(first, second, s1, s2);
+  long double df = 0;
+  const long double t =
+      dependent ? pairedT(first, second, df) : independentT(first, second, s1, s2, df);
+  const long double t0 = studentT(0.025L, df);
   normalLines.push_back("t = " + checkNumber(t));
-  normalLines.push_back("t(0.05/2) = 1.96");
+  normalLines.push_back("t(0.05/2) = " + checkNumber(t0));
   normalLines.push_back(kCheckSeparator);
-  normalLines.push_back(std::fabs(t) <= 1.96L ? "Accepted. m1 = m2." : "Rejected. m1 != m2.");
+  normalLines.push_back(std::fabs(t) <= t0 ? "Accepted. m1 = m2." : "Rejected. m1 != m2.");
+  if (p) {
+    p->u = normalTwoSided(u);
+    p->f = std::fmin(1, 2 * fUpper(fValue, dfTop, dfBottom));
+    p->t = studentTwoSided(t, df);
+  }
 }
 
 }  // namespace statorium

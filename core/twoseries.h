@@ -13,11 +13,22 @@ namespace statorium {
 /// The line shown by both result lists when fewer than two series could be read.
 extern const char* const kNeedTwoSeries;
 
+/// The exact two-sided p-values of the three verdicts.
+struct TwoSeriesPValues {
+  long double u = 1, f = 1, t = 1;
+};
+
 /// Appends the U-criterion lines to `uLines`, then the F- and t-criterion lines to
-/// `normalLines`. A series of fewer than two values, or of equal values, fails with a
-/// floating-point error after the U-criterion lines are complete. The F-criterion's numerator
-/// takes the degrees of freedom of the series with the larger variance.
+/// `normalLines`; all three are two-sided tests at the level 0.05. The U-criterion's normal u
+/// is compared with U(0.025). The F-criterion puts the larger variance on top, so its critical
+/// value is the upper 0.025 point f(0.025, top, bottom) (shown under the label "f(0.05,...)").
+/// The t-criterion compares t with Student's t(0.025) of its degrees of freedom: n - 1 for
+/// paired series, Welch-Satterthwaite's (v1/n1 + v2/n2)^2 / ((v1/n1)^2/(n1-1) +
+/// (v2/n2)^2/(n2-1)) for independent ones. A series of fewer than two values, or of equal
+/// values, fails with a floating-point error after the U-criterion lines are complete.
+/// `p`, when given, receives the verdicts' exact p-values.
 void TwoSeriesCheck(const TValues& first, const TValues& second, bool dependent,
-                    std::vector<std::string>& uLines, std::vector<std::string>& normalLines);
+                    std::vector<std::string>& uLines, std::vector<std::string>& normalLines,
+                    TwoSeriesPValues* p = nullptr);
 
 }  // namespace statorium

@@ -32,9 +32,31 @@ TEST(TwoSeriesCommand, PrintsBothBlocks) {
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string sep = "-----------------------------\n";
   EXPECT_EQ(r.out.substr(0, r.out.find("\n\n") + 2),
-            "u = -1.567\nu(0.05) = 1.645\n" + sep + "Accepted. Series are similar.\n\n");
+            "u = -1.567\nu(0.05) = 1.960\n" + sep + "Accepted. Series are similar.\n\n");
   EXPECT_NE(r.out.find("\nt = -1.897\n"), std::string::npos) << r.out;
   EXPECT_NE(twoSeries({a, b, "--dependent"}).out.find("\nt = -4.243\n"), std::string::npos);
+}
+
+// The p-values are those of R's var.test, t.test (Welch's and paired) and the normal u.
+TEST(TwoSeriesCommand, PValuesFollowTheirVerdicts) {
+  TempDir dir;
+  const std::string a = dir.write("a.txt", "1\n2\n3\n4\n5\n");
+  const std::string b = dir.write("b.txt", "2\n4\n6\n8\n10\n");
+  const std::string sep = "-----------------------------\n";
+  EXPECT_EQ(twoSeries({a, b, "--p-values"}).out,
+            "u = -1.567\nu(0.05) = 1.960\n" + sep + "Accepted. Series are similar.\np = 0.1172\n\n" +
+                "f = 4.000\nf(0.05,4,4) = 9.605\n" + sep + "Accepted. D1 = D2.\np = 0.2080\n\n" +
+                "t = -1.897\nt(0.05/2) = 2.459\n" + sep + "Accepted. m1 = m2.\np = 0.1075\n");
+  const std::string paired = twoSeries({a, b, "--dependent", "--p-values"}).out;
+  EXPECT_NE(paired.find("t(0.05/2) = 2.776\n" + sep + "Rejected. m1 != m2.\np = 0.0132\n"),
+            std::string::npos)
+      << paired;
+  // Far beyond: the text says so instead of a row of zeros.
+  std::string far;
+  for (int i = 0; i < 40; ++i) far += std::to_string(1000 + i) + "\n";
+  const std::string c = dir.write("c.txt", far);
+  EXPECT_NE(twoSeries({a, c, "--p-values"}).out.find("Rejected. m1 != m2.\np < 0.0001\n"),
+            std::string::npos);
 }
 
 TEST(TwoSeriesCommand, TooFewSeriesFailuresAndUsage) {

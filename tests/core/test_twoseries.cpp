@@ -9,6 +9,7 @@
 #include "core/statsobject.h"
 #include "core/twoseries.h"
 #include "tests/core/errortext.h"
+#include "tests/support/near.h"
 #include "tests/support/tempdir.h"
 
 namespace statorium {
@@ -33,28 +34,39 @@ std::string f3(long double v) {
 // 1..5 against 2, 4, ..., 10: m1 = 3, m2 = 6, s1^2 = 2.5, s2^2 = 10.
 // Pairs: 2 = 2 and 4 = 4 count one half each, 3 > 2, 4 > 2, 5 > 2, 5 > 4: W = 5, so
 // u = (5 - 12.5) / sqrt(25 * 11 / 12) = -1.567. f = 10 / 2.5 = 4. Independent t =
-// -3 / sqrt(2.5/5 + 10/5) = -1.897; paired differences -1..-5: t = sqrt(5) * -3 / sqrt(2.5).
+// -3 / sqrt(2.5/5 + 10/5) = -1.897 with Welch's 6.25 / (0.25/4 + 4/4) = 5.882 degrees of
+// freedom; paired differences -1..-5: t = sqrt(5) * -3 / sqrt(2.5) with 4. All three tests are
+// two-sided: u against U(0.025) = 1.960, f against f(0.025, 4, 4) = 9.605, t against
+// t(0.025, 5.882) = 2.459 and t(0.025, 4) = 2.776. The p-values are R's (var.test, t.test).
 TEST(TwoSeries, HandWorkedCase) {
   const TValues a({1, 2, 3, 4, 5}), b({2, 4, 6, 8, 10});
-  const Check independent = check(a, b, false);
-  EXPECT_EQ(independent.u, (Lines{"u = -1.567", "u(0.05) = 1.645", "-----------------------------",
+  TwoSeriesPValues p;
+  Check independent;
+  TwoSeriesCheck(a, b, false, independent.u, independent.normal, &p);
+  EXPECT_EQ(independent.u, (Lines{"u = -1.567", "u(0.05) = 1.960", "-----------------------------",
                                   "Accepted. Series are similar."}));
   EXPECT_EQ(independent.normal,
-            (Lines{"f = 4.000", "f(0.05,4,4) = " + f3(f(0.05L, 4, 4)),
-                   "-----------------------------", "Accepted. D1 = D2.", "", "t = -1.897",
-                   "t(0.05/2) = 1.96", "-----------------------------", "Accepted. m1 = m2."}));
-  const Check paired = check(a, b, true);
+            (Lines{"f = 4.000", "f(0.05,4,4) = 9.605", "-----------------------------",
+                   "Accepted. D1 = D2.", "", "t = -1.897", "t(0.05/2) = 2.459",
+                   "-----------------------------", "Accepted. m1 = m2."}));
+  EXPECT_NEAR_REL(p.u, 0.1171850872L, 1e-9L);
+  EXPECT_NEAR_REL(p.f, 0.208L, 1e-15L);
+  EXPECT_NEAR_REL(p.t, 0.1075311949L, 1e-9L);
+  Check paired;
+  TwoSeriesCheck(a, b, true, paired.u, paired.normal, &p);
   EXPECT_EQ(paired.u, independent.u);
   EXPECT_EQ(paired.normal[5], "t = -4.243");
+  EXPECT_EQ(paired.normal[6], "t(0.05/2) = 2.776");
   EXPECT_EQ(paired.normal[8], "Rejected. m1 != m2.");
+  EXPECT_NEAR_REL(p.t, 0.01323559956L, 1e-8L);  // t differs from R's by the 1e-7 in s
 }
 
 TEST(TwoSeries, TheLargerVarianceGivesTheNumeratorsDegreesOfFreedom) {
   const TValues narrow({1, 2, 3, 4}), wide({0, 10, 20, 30, 40, 50});
   EXPECT_EQ(check(narrow, wide, false).normal[1].rfind("f(0.05,5,3) = ", 0), 0u);
   EXPECT_EQ(check(wide, narrow, false).normal[1].rfind("f(0.05,5,3) = ", 0), 0u);
-  // The critical value is the one of that ratio.
-  EXPECT_EQ(check(narrow, wide, false).normal[1], "f(0.05,5,3) = " + f3(f(0.05L, 5, 3)));
+  // The critical value is the upper 2.5% point of that ratio: 14.885.
+  EXPECT_EQ(check(narrow, wide, false).normal[1], "f(0.05,5,3) = 14.885");
 }
 
 TEST(TwoSeries, TheSameSeriesTwiceIsSimilarInEveryRespect) {
