@@ -37,21 +37,27 @@ void LinearRegressionStep(const TValues& x, const TValues& y, const PairEstimate
   // sqrt(Sost / N) alone holds only for x centred on 0 and made the interval of a far too
   // narrow (and Ta far too large) wherever the mean of x is away from 0.
   const long double Sa = std::sqrt(Sost * (1 / N + e.AX * e.AX / ((N - 1) * SX * SX)));
+  // The slope's standard error sqrt(Sost / Sxx), Sxx = (N - 1) SX^2.
+  const long double SbHat = std::sqrt(Sost) / (SX * std::sqrt(N - 1));
   const long double Ta = a / Sa;
-  const long double Tb = b / std::sqrt(Sost) * SX * std::sqrt(N);
-  fp.check(a, b, Sost, Sa, Ta, Tb);
+  const long double Tb = b / SbHat;
+  fp.check(a, b, Sost, Sa, SbHat, Ta, Tb);
   out.a = a;
   out.b = b;
   out.Sost = Sost;
+  // Ta and Tb follow Student's law of N - 2 degrees of freedom; so do the intervals.
+  const long double q = studentT(0.025L, N - 2);
+  out.pA = studentTwoSided(Ta, N - 2);
+  out.pB = studentTwoSided(Tb, N - 2);
 
-  lines.push_back(std::fabs(Ta) <= 1.96L ? "a=0" : "a<>0");
+  lines.push_back(std::fabs(Ta) <= q ? "a=0" : "a<>0");
   lines.push_back("Ta=" + reportNumber(Ta));
-  lines.push_back(std::fabs(Tb) <= 1.96L ? "b=0" : "b<>0");
+  lines.push_back(std::fabs(Tb) <= q ? "b=0" : "b<>0");
   lines.push_back("Tb=" + reportNumber(Tb));
   lines.push_back("Sresidual=" + reportNumber(Sost));  // the variance, not its root
 
-  const long double al = a - 1.96L * Sa, ar = a + 1.96L * Sa;
-  const long double margin = 1.96L * std::sqrt(Sost) / std::sqrt(N) / SX;
+  const long double al = a - q * Sa, ar = a + q * Sa;
+  const long double margin = q * SbHat;
   const long double bl = b - margin, br = b + margin;
   lines.push_back("a=" + reportNumber(a) + " in [" + reportNumber(al) + ";" + reportNumber(ar) +
                   "]");
@@ -79,12 +85,12 @@ void LinearRegressionStep(const TValues& x, const TValues& y, const PairEstimate
     const long double C = std::sqrt(Se * Se / N + (X - e.AX) * (X - e.AX) * Sb * Sb);
     const double px = chartCoordinate(X);
     out.Series8.push_back({px, chartCoordinate(yHat)});
-    out.Series2.push_back({px, chartCoordinate(yHat - 1.96L * Se)});
-    out.Series3.push_back({px, chartCoordinate(yHat + 1.96L * Se)});
-    out.Series4.push_back({px, chartCoordinate(yHat - 1.96L * C0)});
-    out.Series5.push_back({px, chartCoordinate(yHat + 1.96L * C0)});
-    out.Series9.push_back({px, chartCoordinate(yHat - 1.96L * C)});
-    out.Series10.push_back({px, chartCoordinate(yHat + 1.96L * C)});
+    out.Series2.push_back({px, chartCoordinate(yHat - q * Se)});
+    out.Series3.push_back({px, chartCoordinate(yHat + q * Se)});
+    out.Series4.push_back({px, chartCoordinate(yHat - q * C0)});
+    out.Series5.push_back({px, chartCoordinate(yHat + q * C0)});
+    out.Series9.push_back({px, chartCoordinate(yHat - q * C)});
+    out.Series10.push_back({px, chartCoordinate(yHat + q * C)});
   }
 
   lines.push_back("");

@@ -24,15 +24,15 @@ constexpr long double kUnitRo = 0.01L;
 // A turned axis whose deviation is below this share of the largest value holds rounding only.
 constexpr long double kTurnNoise = 1e-15L;
 
-// "E{x}=" + value + " in [" + low + ";" + high + "]" with the 95% edges value -+ 1.96 error.
-std::string estimateLine(const char* begin, long double value, long double error) {
-  return begin + reportNumber(value) + " in [" + reportNumber(value - 1.96L * error) + ";" +
-         reportNumber(value + 1.96L * error) + "]";
+// "E{x}=" + value + " in [" + low + ";" + high + "]" with the 95% edges value -+ q error.
+std::string estimateLine(const char* begin, long double value, long double error, long double q) {
+  return begin + reportNumber(value) + " in [" + reportNumber(value - q * error) + ";" +
+         reportNumber(value + q * error) + "]";
 }
 
-// "R<>0 (t=5.1234) - important" or "R=0 (t=0.8000) - not important".
-std::string significanceLine(const char* name, long double T) {
-  const bool zero = std::fabs(T) <= 1.96L;
+// "R<>0 (t=5.1234) - important" or "R=0 (t=0.8000) - not important": |T| against `critical`.
+std::string significanceLine(const char* name, long double T, long double critical) {
+  const bool zero = std::fabs(T) <= critical;
   return name + std::string(zero ? "=0" : "<>0") + " (t=" + reportNumber(T) + ")" +
          (zero ? " - not important" : " - important");
 }
@@ -89,40 +89,87 @@ void rotateToIndependent(TValues& X, TValues& Y) {
     throw FloatError(FloatError::Kind::Invalid);
 }
 
-// The chi-square statistic of the two-dimensional normal law over the non-empty cells of the
-// table, sum of (E - O)^2 / O with O the count of a cell and E = N hx hy f(centre) the count the
-// fitted normal law expects there. Counts against counts: a density set against a count would
-// measure nothing. Any arithmetic fault (|R| = 1 leaves no density) gives kNormalCheckFault.
-long double normalLawChiSquare(const T2DVariant& t, const PairEstimates& e) {
-  const int n = t.n;
-  FpScope fp;
-  const long double hx = (t.MaxX - t.MinX) / n;
-  const long double hy = (t.MaxY - t.MinY) / n;
-  const long double R = e.R;
-  const long double q = 2 * (1 - R * R);
-  // N hx hy times the density's factor in front of the exponent.
-  const long double peak =
-      e.N * hx * hy / (2 * std::numbers::pi_v<long double> * e.SX * e.SY * std::sqrt(1 - R * R));
-  long double X = 0;
-  for (int i = 0; i < n; ++i) {
-    const long double nx = (t.MinX + (i + 0.5L) * hx - e.AX) / e.SX;
-    for (int j = 0; j < n; ++j) {
-      const int observed = t.getN(i, j);
-      if (observed == 0) continue;
-      const long double ny = (t.MinY + (j + 0.5L) * hy - e.AY) / e.SY;
-      const long double expected = peak * std::exp(-(nx * nx - 2 * R * nx * ny + ny * ny) / q);
-      X += (expected - observed) * (expected - observed) / observed;
-    }
-  }
-  try {
-    fp.check(X);
-  } catch (const FloatError&) {
-    return kNormalCheckFault;
-  }
-  return std::isfinite(X) ? X : kNormalCheckFault;
+// The upper 2.5% point of Student's t for the significance lines of n pairs: n - 2 degrees of
+// freedom, the law of R sqrt(n - 2) / sqrt(1 - R^2) when the true correlation is 0.
+long double correlationCritical(long double n) {
+  return studentT(0.025L, n - 2);
+}
+
+// D'Agostino's normal transform of the skewness sqrt(b1) of n values (D'Agostino, Belanger &
+// D'Agostino 1990, used by Doornik & Hansen 2008, eq. 2).
+long double skewnessZ(long double rootB1, long double n) {
+  const long double beta = 3 * (n * n + 27 * n - 70) * (n + 1) * (n + 3) /
+                           ((n - 2) * (n + 5) * (n + 7) * (n + 9));
+  const long double w2 = -1 + std::sqrt(2 * (beta - 1));
+  const long double delta = 1 / std::sqrt(std::log(std::sqrt(w2)));
+  const long double y = rootB1 * std::sqrt((w2 - 1) / 2 * (n + 1) * (n + 3) / (6 * (n - 2)));
+  return delta * std::log(y + std::sqrt(y * y + 1));
+}
+
+// Doornik & Hansen's normal transform of the kurtosis b2 (a gamma law with the skewness b1,
+// taken to the normal by the Wilson-Hilferty cube root; Doornik & Hansen 2008, eq. 3).
+long double kurtosisZ(long double b1, long double b2, long double n) {
+  const long double d = (n - 3) * (n + 1) * (n * n + 15 * n - 4);
+  const long double a = (n - 2) * (n + 5) * (n + 7) * (n * n + 27 * n - 70) / (6 * d);
+  const long double c = (n - 7) * (n + 5) * (n + 7) * (n * n + 2 * n - 5) / (6 * d);
+  const long double k = (n + 5) * (n + 7) * (n * n * n + 37 * n * n + 11 * n - 313) / (12 * d);
+  const long double alpha = a + b1 * c;
+  const long double chi = (b2 - 1 - b1) * 2 * k;
+  return (std::cbrt(chi / (2 * alpha)) - 1 + 1 / (9 * alpha)) * std::sqrt(9 * alpha);
 }
 
 }  // namespace
+
+long double normalLawStatistic(const std::vector<long double>& xs,
+                               const std::vector<long double>& ys) {
+  const size_t count = std::min(xs.size(), ys.size());
+  if (count < static_cast<size_t>(kMinNormalCheckPairs)) throw FloatError(FloatError::Kind::Invalid);
+  const long double n = static_cast<long double>(count);
+  FpScope fp;
+  // Two passes: the means, then the centred moments.
+  long double mx = 0, my = 0;
+  for (size_t i = 0; i < count; ++i) {
+    mx += xs[i];
+    my += ys[i];
+  }
+  mx /= n;
+  my /= n;
+  long double sxx = 0, syy = 0, sxy = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const long double dx = xs[i] - mx, dy = ys[i] - my;
+    sxx += dx * dx;
+    syy += dy * dy;
+    sxy += dx * dy;
+  }
+  const long double sx = std::sqrt(sxx / n), sy = std::sqrt(syy / n);
+  const long double r = std::clamp(sxy / std::sqrt(sxx * syy), -1.0L, 1.0L);
+  // The correlation matrix [[1, r], [r, 1]] has the eigenvectors (1, 1) and (1, -1) / sqrt 2
+  // with the eigenvalues 1 + r and 1 - r: its inverse root turns the standardized pair into
+  // two uncorrelated components of unit variance.
+  const long double plus = 1 / std::sqrt(2 * (1 + r)), minus = 1 / std::sqrt(2 * (1 - r));
+  fp.check(sx, sy, plus, minus);
+  long double m[2][3] = {};  // per component: the sums of the powers 2, 3 and 4
+  for (size_t i = 0; i < count; ++i) {
+    const long double u = (xs[i] - mx) / sx, v = (ys[i] - my) / sy;
+    const long double a = (u + v) * plus, b = (u - v) * minus;
+    const long double z[2] = {(a + b) / std::numbers::sqrt2_v<long double>,
+                              (a - b) / std::numbers::sqrt2_v<long double>};
+    for (int j = 0; j < 2; ++j) {
+      const long double z2 = z[j] * z[j];
+      m[j][0] += z2;
+      m[j][1] += z2 * z[j];
+      m[j][2] += z2 * z2;
+    }
+  }
+  long double E = 0;
+  for (int j = 0; j < 2; ++j) {
+    const long double m2 = m[j][0] / n, m3 = m[j][1] / n, m4 = m[j][2] / n;
+    const long double rootB1 = m3 / std::sqrt(m2 * m2 * m2), b2 = m4 / (m2 * m2);
+    const long double z1 = skewnessZ(rootB1, n), z2 = kurtosisZ(rootB1 * rootB1, b2, n);
+    E += z1 * z1 + z2 * z2;
+  }
+  return finiteOrThrow(E);
+}
 
 void ProcessObject(const TValues& first, const TValues& second, bool independent,
                    T2DAnalysis& out) {
@@ -168,76 +215,128 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
   const long double Dsx = e.SX / std::sqrt(2 * n), Dsy = e.SY / std::sqrt(2 * n);
   fp.check(Dax, Day, Dsx, Dsy);
 
-  // Basic estimates.
+  // Basic estimates: the means with Student's t of n - 1 degrees of freedom, the deviations
+  // with their large-sample normal error.
+  const long double tMean = studentT(0.025L, n - 1);
+  const long double u = U(0.025L);
   std::vector<std::string>& lines = out.lines;
   lines.push_back("BASIC:");
-  lines.push_back(estimateLine("E{x}=", e.AX, Dax));
-  lines.push_back(estimateLine("S{x}=", e.SX, Dsx));
-  lines.push_back(estimateLine("E{y}=", e.AY, Day));
-  lines.push_back(estimateLine("S{y}=", e.SY, Dsy));
+  lines.push_back(estimateLine("E{x}=", e.AX, Dax, tMean));
+  lines.push_back(estimateLine("S{x}=", e.SX, Dsx, u));
+  lines.push_back(estimateLine("E{y}=", e.AY, Day, tMean));
+  lines.push_back(estimateLine("S{y}=", e.SY, Dsy, u));
 
-  // Correlation coefficient.
+  // Correlation coefficient: the interval by Fisher's z = atanh R, normal with the deviation
+  // 1 / sqrt(n - 3), taken back by tanh, so that it stays inside (-1, 1); n = 4 leaves z one
+  // degree of freedom. The significance by t = R sqrt(n - 2) / sqrt(1 - R^2), Student's law of
+  // n - 2 degrees of freedom.
   const long double R = correlation(xv, yv, e.AX, e.AY, e.SX, e.SY);
   e.R = R;
   const long double absR = std::fabs(R);
+  const long double tR = correlationCritical(n);
   FpScope fpR;
-  const long double margin = (1 - R * R) * U(0.025L) / std::sqrt(n - 1);
-  const long double centre = R + R * (1 - R * R) / (2 * n);
+  long double low = R, high = R;  // |R| = 1 up to rounding: z has no finite value
+  if (1 - absR > kFunctionalR) {
+    const long double z = std::atanh(R), dz = u / std::sqrt(n - 3);
+    low = std::tanh(z - dz);
+    high = std::tanh(z + dz);
+  }
   // At |R| = 1 the statistic has no finite value; -1 is written like +1, with its sign.
   const long double TR =
-      1 - absR <= kUnitR ? std::copysign(kInfiniteT, R) : R * std::sqrt(n / (1 - R * R));
-  fpR.check(margin, centre, TR);
-  lines.push_back("R=" + reportNumber(R) + " in [" + reportNumber(centre - margin) + ";" +
-                  reportNumber(centre + margin) + "]");
-  lines.push_back(significanceLine("R", TR));
+      1 - absR <= kUnitR ? std::copysign(kInfiniteT, R) : R * std::sqrt((n - 2) / (1 - R * R));
+  fpR.check(low, high, TR);
+  out.p.R = 1 - absR <= kUnitR ? 0 : studentTwoSided(TR, n - 2);
+  lines.push_back("R=" + reportNumber(R) + " in [" + reportNumber(low) + ";" +
+                  reportNumber(high) + "]");
+  lines.push_back(significanceLine("R", TR, tR));
 
-  // Correlation ratio.
+  // Correlation ratio of x over the k non-empty classes of y: the analysis of variance's
+  // F = Ro^2 / (k - 1) / ((1 - Ro^2) / (n - k)), of k - 1 and n - k degrees of freedom, is
+  // written after "t=" and compared with f(0.05, k - 1, n - k).
   const long double Ro = table.Ro;
+  int k = 0;
+  for (int row = 0; row < table.n; ++row)
+    for (int column = 0; column < table.n; ++column)
+      if (table.getN(column, row) > 0) {
+        ++k;
+        break;
+      }
+  const bool unitRo = std::fabs(1 - Ro) <= kUnitRo || k >= N || k < 2;
+  const long double fRo = unitRo ? kInfiniteT : f(0.05L, k - 1, n - k);
   FpScope fpRo;
-  const long double TRo =
-      std::fabs(1 - Ro) <= kUnitRo ? kInfiniteT : Ro * std::sqrt((n - 2) / (1 - Ro * Ro));
-  fpRo.check(TRo);
+  const long double FRo =
+      unitRo ? kInfiniteT : Ro * Ro / (k - 1) / ((1 - Ro * Ro) / (n - k));
+  fpRo.check(FRo);
+  out.p.Ro = unitRo ? 0 : fUpper(FRo, k - 1, n - k);
   lines.push_back("Ro=" + reportNumber(Ro));
-  lines.push_back(significanceLine("Ro", TRo));
+  lines.push_back(unitRo ? significanceLine("Ro", FRo, 0) : significanceLine("Ro", FRo, fRo));
   lines.push_back("");
 
-  // Two-dimensional normal law check.
+  // Two-dimensional normal law check: Doornik and Hansen's omnibus statistic, chi-square of
+  // 4 degrees of freedom, against its 5% point.
   lines.push_back("2D NORMAL LAW CHECK:");
-  out.X2 = normalLawChiSquare(table, e);
-  const long double fractile = XX(0.05L, table.n * table.n);
+  const long double fractile = XX(0.05L, 4);
+  try {
+    out.X2 = normalLawStatistic(xv, yv);
+    out.p.normal = chiSquareUpper(out.X2, 4);
+  } catch (const FloatError&) {
+    out.X2 = kNormalCheckFault;
+    out.p.normal = 0;
+  }
   lines.push_back("X2=" + reportNumber(out.X2));
   lines.push_back("fractile=" + reportNumber(fractile));
   lines.push_back(out.X2 > fractile ? "It is not normal law." : "It is normal law.");
   lines.push_back("");
 
-  // Similarity of the two properties.
+  // Similarity of the two properties, which are paired: the paired t of the differences
+  // (n - 1 degrees of freedom) for the means, and the variance ratio for the variances, judged by
+  // Pitman and Morgan's t = (SX^2 - SY^2) sqrt(n - 2) / (2 SX SY sqrt(1 - R^2)) of n - 2 degrees
+  // of freedom. Both two-sided, each at 0.025, so that "similar" holds the level 0.05.
   lines.push_back("SIMILARITY: ");
+  long double meanD = 0;
+  for (int i = 0; i < N; ++i) meanD += xv[i] - yv[i];
   FpScope fpSimilar;
-  const long double TS = (e.AX - e.AY) / std::sqrt((e.SX * e.SX + e.SY * e.SY) / n);
+  meanD /= n;
+  long double ssD = 0;
+  for (int i = 0; i < N; ++i) ssD += (xv[i] - yv[i] - meanD) * (xv[i] - yv[i] - meanD);
+  const long double sD = std::sqrt(ssD / (n - 1));
+  // Differences that are all equal: t is 0 when they are 0, unbounded otherwise.
+  const long double TS = sD > 0 ? meanD / (sD / std::sqrt(n))
+                                : (meanD == 0 ? 0 : std::copysign(kInfiniteT, meanD));
   const long double fS =
       e.SY >= e.SX ? (e.SY / e.SX) * (e.SY / e.SX) : (e.SX / e.SY) * (e.SX / e.SY);
-  fpSimilar.check(TS, fS);
+  const bool functional = 1 - absR <= kFunctionalR;
+  const long double TPM =
+      functional ? (fS == 1 ? 0 : kInfiniteT)
+                 : (e.SX * e.SX - e.SY * e.SY) * std::sqrt(n - 2) /
+                       (2 * e.SX * e.SY * std::sqrt(1 - R * R));
+  fpSimilar.check(TS, fS, TPM);
+  const long double pMeans = std::fabs(TS) == kInfiniteT ? 0 : studentTwoSided(TS, n - 1);
+  const long double pVariances = std::fabs(TPM) == kInfiniteT ? 0 : studentTwoSided(TPM, n - 2);
+  out.p.similar = std::fmin(1, 2 * std::fmin(pMeans, pVariances));
   lines.push_back("t=" + reportNumber(TS));
   lines.push_back("f=" + reportNumber(fS));
-  if (std::fabs(TS) <= 1.96L && std::fabs(fS) <= 1.98L) {
+  if (std::fabs(TS) <= studentT(0.0125L, n - 1) && std::fabs(TPM) <= studentT(0.0125L, n - 2)) {
     lines.push_back("Facts are similar.");
   } else {
     lines.push_back("Facts are not similar.");
     lines.push_back("");
     // Dependence. A decreasing line is as functional as an increasing one.
-    const bool functional = 1 - absR <= kFunctionalR;
     FpScope fpDependence;
     const long double TD =
         functional ? std::copysign(kInfiniteT, R) : std::sqrt(n - 2) * R / std::sqrt(1 - R * R);
     fpDependence.check(TD);
+    out.p.dependence = functional ? 0 : studentTwoSided(TD, n - 2);
     lines.push_back("t=" + reportNumber(TD));
-    if (std::fabs(TD) <= 1.96L) {
+    if (std::fabs(TD) <= tR) {
       lines.push_back("Facts are independent.");
     } else if (functional) {
       lines.push_back("There is linear functional dependence.");
     } else {
       lines.push_back("There is linear regressive dependence.");
       LinearRegressionStep(x, y, e, lines, out.linear.emplace());
+      out.p.a = out.linear->pA;
+      out.p.b = out.linear->pB;
     }
   }
 

@@ -20,6 +20,13 @@ namespace statorium {
 /// The chi-square statistic reported when the normal law check meets an arithmetic fault.
 constexpr long double kNormalCheckFault = 99999999999999.0L;
 
+/// The exact p-values of the report's verdicts, each present once its verdict is written:
+/// R <> 0, Ro <> 0, the normal law check, the similarity (the smaller of its two p-values,
+/// doubled), the dependence, and the regression's a <> 0 and b <> 0.
+struct TwoDPValues {
+  std::optional<long double> R, Ro, normal, similar, dependence, a, b;
+};
+
 /// Everything one run produces. Chart series carry the names of the "Correlation field" series
 /// they fill; a series the run did not reach stays empty.
 struct T2DAnalysis {
@@ -37,11 +44,25 @@ struct T2DAnalysis {
 
   // The estimates of the analysed pair, for the regression steps and for callers.
   PairEstimates estimates;
-  /// The chi-square statistic of the normal law check: over the non-empty cells of the table,
-  /// (E - O)^2 / O with O the count and E = N hx hy f(cell centre) the count the fitted normal
-  /// law expects (kNormalCheckFault after an arithmetic fault).
+  /// The statistic of the normal law check (normalLawStatistic; kNormalCheckFault after an
+  /// arithmetic fault).
   long double X2 = 0;
+  /// The verdicts' p-values.
+  TwoDPValues p;
 };
+
+/// The least number of pairs the normal law check takes (its kurtosis transform needs n > 7).
+constexpr int kMinNormalCheckPairs = 8;
+
+/// Doornik and Hansen's omnibus statistic of the two-dimensional normal law (Doornik & Hansen
+/// 2008, "An omnibus test for univariate and multivariate normality"): the pairs standardized
+/// and turned by the inverse root of their correlation matrix into two uncorrelated components;
+/// the skewness of each taken to a normal z by D'Agostino's transform and its kurtosis by
+/// Doornik and Hansen's gamma transform; the sum of the four z^2, chi-square of 4 degrees of
+/// freedom when the law is normal. Fewer than kMinNormalCheckPairs pairs, a component without
+/// spread or |R| = 1 fail with a FloatError.
+long double normalLawStatistic(const std::vector<long double>& xs,
+                               const std::vector<long double>& ys);
 
 /// The analysis of X = first and Y = second, paired by position; `independent` is the
 /// "Independent properties" check box (rotate the pair to uncorrelated axes first). The inputs

@@ -38,7 +38,8 @@ Lines linesOf(const std::string& text) {
 }
 
 // Twenty pairs falling with x (the same as in the core's report test), and a third property
-// with mean 4.5 and s = sqrt(165 / 19): the edges of its mean are 4.5 -+ 1.96 s / sqrt(20).
+// with mean 4.5 and s = sqrt(165 / 19): the edges of its mean are 4.5 -+ t(0.025, 19) s / sqrt(20)
+// (R's t.test: 3.1208 to 5.8792).
 const std::vector<long double> kX = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
                                      11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 const std::vector<long double> kY = {31, 27, 29, 24, 26, 22, 25, 20, 23, 18,
@@ -57,17 +58,17 @@ TEST_F(TwoDCommand, PrintsTheReportOfTheChosenProperties) {
   EXPECT_EQ(r.err, "");
   const Lines lines = linesOf(r.out);
   ASSERT_EQ(lines.size(), 40u);
-  EXPECT_EQ(lines[1], "E{x}=10.5000 in [7.9072;13.0928]");
-  EXPECT_EQ(lines[3], "E{y}=19.6000 in [16.8560;22.3440]");
+  EXPECT_EQ(lines[1], "E{x}=10.5000 in [7.7312;13.2688]");
+  EXPECT_EQ(lines[3], "E{y}=19.6000 in [16.6698;22.5302]");
   EXPECT_EQ(lines[21], "There is linear regressive dependence.");
   EXPECT_EQ(lines[39], "Model is good.");
   EXPECT_EQ(twod({file, "--x", "1", "--y", "2"}).out, r.out);
 
   // Properties count from 1; X and Y may be swapped or repeated.
   EXPECT_EQ(linesOf(twod({file, "--x", "2", "--y", "1"}).out)[1],
-            "E{x}=19.6000 in [16.8560;22.3440]");
+            "E{x}=19.6000 in [16.6698;22.5302]");
   const Lines third = linesOf(twod({file, "--y", "3"}).out);
-  EXPECT_EQ(third[3], "E{y}=4.5000 in [3.2085;5.7915]");
+  EXPECT_EQ(third[3], "E{y}=4.5000 in [3.1208;5.8792]");
   const Lines same = linesOf(twod({file, "--x", "3", "--y", "3"}).out);
   EXPECT_EQ(same[6], "R<>0 (t=9999.0000) - important");
   EXPECT_EQ(same[18], "Facts are similar.");
@@ -78,8 +79,8 @@ TEST_F(TwoDCommand, IndependentTurnsThePairAndTheLocaleSetsTheSeparator) {
   EXPECT_EQ(turned[6], "R=0 (t=0.0000) - not important");
   statorium::DecimalSeparatorScope comma(',');
   const Lines lines = linesOf(twod({file}).out);
-  EXPECT_EQ(lines[1], "E{x}=10,5000 in [7,9072;13,0928]");
-  EXPECT_EQ(lines[6], "R<>0 (t=-15,7478) - important");
+  EXPECT_EQ(lines[1], "E{x}=10,5000 in [7,7312;13,2688]");
+  EXPECT_EQ(lines[6], "R<>0 (t=-14,9397) - important");
   EXPECT_EQ(lines[18], "Facts are not similar.");
 }
 
@@ -146,7 +147,7 @@ TEST_F(TwoDCommand, Executable) {
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(linesOf(TempDir::read(out))[3], "E{y}=4.5000 in [3.2085;5.7915]");
+  EXPECT_EQ(linesOf(TempDir::read(out))[3], "E{y}=4.5000 in [3.1208;5.8792]");
   EXPECT_EQ(TempDir::read(err), "");
 }
 

@@ -109,31 +109,33 @@ std::string withComma(std::string line) {
   return line;
 }
 
-// Twenty pairs falling with x. Every number below was computed separately in double precision
-// from the textbook formulas: n = 5 classes (sqrt(20) made odd), the chi-square in counts
-// against XX(0.05, 25), the F quantile of 19 and 17 degrees of freedom.
+// Twenty pairs falling with x. Every number below agrees with R 4.2: the mean intervals with
+// qt(0.975, 19); R's interval, t and its dependence t are cor.test's (Fisher's z, n - 2 degrees
+// of freedom); Ro's F = 38.0214 is aov's of x over the 5 classes of y (sqrt(20) made odd); the
+// normal law check is Doornik and Hansen's statistic against qchisq(0.95, 4); the similarity t is
+// t.test(x, y, paired = TRUE)'s; Ta, Tb and the intervals of a and b are lm's with confint.
 const std::vector<long double> kX = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
                                      11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 const std::vector<long double> kY = {31, 27, 29, 24, 26, 22, 25, 20, 23, 18,
                                      21, 17, 19, 14, 16, 15, 12, 13, 9,  11};
 const Lines kReport = {
     "BASIC:",
-    "E{x}=10.5000 in [7.9072;13.0928]",
+    "E{x}=10.5000 in [7.7312;13.2688]",
     "S{x}=5.9161 in [4.0827;7.7495]",
-    "E{y}=19.6000 in [16.8560;22.3440]",
+    "E{y}=19.6000 in [16.6698;22.5302]",
     "S{y}=6.2610 in [4.3207;8.2013]",
-    "R=-0.9620 in [-0.9973;-0.9302]",
-    "R<>0 (t=-15.7478) - important",
+    "R=-0.9620 in [-0.9851;-0.9045]",
+    "R<>0 (t=-14.9397) - important",
     "Ro=0.9541",
-    "Ro<>0 (t=13.5093) - important",
+    "Ro<>0 (t=38.0214) - important",
     "",
     "2D NORMAL LAW CHECK:",
-    "X2=11.5170",
-    "fractile=37.6525",
+    "X2=1.5841",
+    "fractile=9.4877",
     "It is normal law.",
     "",
     "SIMILARITY: ",
-    "t=-4.7245",
+    "t=-3.3743",
     "f=1.1200",
     "Facts are not similar.",
     "",
@@ -142,10 +144,10 @@ const Lines kReport = {
     "a<>0",
     "Ta=37.1057",
     "b<>0",
-    "Tb=-15.3278",
+    "Tb=-14.9397",
     "Sresidual=3.0880",
-    "a=30.2895 in [28.6895;31.8894]",
-    "b=-1.0180 in [-1.1482;-0.8879]",
+    "a=30.2895 in [28.5745;32.0045]",
+    "b=-1.0180 in [-1.1612;-0.8749]",
     "R2=92.5371%",
     "",
     "LINEAR MODEL:",
@@ -189,9 +191,10 @@ TEST(TwoDAnalysis, InterceptIntervalWidensWithTheMeanOfX) {
     const char* Ta;
     const char* a;
   } cases[] = {
-      {0, "Ta=37.1057", "a=30.2895 in [28.6895;31.8894]"},
-      {1000, "Ta=15.2241", "a=1048.3346 in [913.3683;1183.3008]"},
-      {-50, "Ta=-7.5777", "a=-20.6128 in [-25.9444;-15.2812]"},
+      // lm's intercept with confint after shifting x.
+      {0, "Ta=37.1057", "a=30.2895 in [28.5745;32.0045]"},
+      {1000, "Ta=15.2241", "a=1048.3346 in [903.6644;1193.0048]"},
+      {-50, "Ta=-7.5777", "a=-20.6128 in [-26.3277;-14.8978]"},
   };
   for (const auto& c : cases) {
     std::vector<long double> x = kX;
@@ -200,7 +203,7 @@ TEST(TwoDAnalysis, InterceptIntervalWidensWithTheMeanOfX) {
     const size_t t = find(a.lines, c.Ta);
     EXPECT_LT(t, a.lines.size()) << "shift " << static_cast<double>(c.shift);
     EXPECT_LT(find(a.lines, c.a), a.lines.size()) << "shift " << static_cast<double>(c.shift);
-    EXPECT_LT(find(a.lines, "b=-1.0180 in [-1.1482;-0.8879]"), a.lines.size());
+    EXPECT_LT(find(a.lines, "b=-1.0180 in [-1.1612;-0.8749]"), a.lines.size());
   }
 }
 
@@ -466,30 +469,62 @@ TEST(TwoDAnalysis, ParabolaBandsNarrowWithTheSample) {
 
 // The normal law check in counts: of 50 samples of 300 pairs from a two-dimensional normal law
 // nearly all are called normal, and none of 50 samples spread evenly over a ring.
+// Doornik and Hansen's statistic: an independent computation in R (the correlation matrix's
+// inverse root by a general eigen decomposition) gives 1.584083185 for the falling pair.
+TEST(TwoDAnalysis, NormalLawStatistic) {
+  EXPECT_NEAR_REL(normalLawStatistic(kX, kY), 1.584083185L, 1e-9L);
+  // Shifting and scaling either property leaves the statistic as it is, a large offset too.
+  std::vector<long double> u, v;
+  for (size_t i = 0; i < kX.size(); ++i) {
+    u.push_back(1e7L + 3 * kX[i]);
+    v.push_back(-0.5L * kY[i]);
+  }
+  EXPECT_NEAR_REL(normalLawStatistic(u, v), 1.584083185L, 1e-9L);
+  // Too few pairs for the kurtosis transform, or no spread: no statistic.
+  const std::vector<long double> seven(kX.begin(), kX.begin() + 7);
+  EXPECT_EQ(errorText([&] { normalLawStatistic(seven, seven); }), test::kInvalidOp);
+  EXPECT_NE(errorText([&] { normalLawStatistic(kX, kX); }), "");
+  EXPECT_NE(errorText([&] { normalLawStatistic(kX, std::vector<long double>(20, 4)); }), "");
+}
+
+// The level and the power of the check. Among 200 normal samples about 10 are rejected; the
+// number rejected is binomial(200, 0.05), above 30 with probability below 1e-7. Uniform x
+// uniform and exponential x exponential samples of 100 pairs are rejected in 99.8% and 100% of
+// 2000 runs in R; 180 of 200 is far below either.
 TEST(TwoDAnalysis, NormalLawCheck) {
-  int normal = 0;
-  for (unsigned seed = 100; seed < 150; ++seed) {
+  int rejected = 0;
+  for (unsigned seed = 100; seed < 300; ++seed) {
     const Pairs p = normalPairs(seed, 300, 0.6L, 5, -3, 2, 0.5L);
     const T2DAnalysis a = analyse(p.x, p.y);
     ASSERT_EQ(a.lines[10], "2D NORMAL LAW CHECK:");
-    EXPECT_EQ(a.lines[12], "fractile=" + formatFixed(XX(0.05L, 36), 4));  // 6 classes a side
-    normal += a.lines[13] == "It is normal law.";
+    EXPECT_EQ(a.lines[12], "fractile=9.4877");
+    rejected += a.lines[13] == "It is not normal law.";
+    ASSERT_TRUE(a.p.normal);
+    EXPECT_EQ(*a.p.normal <= 0.05L, a.lines[13] == "It is not normal law.");
   }
-  EXPECT_GE(normal, 40);
+  EXPECT_LE(rejected, 30);
 
-  int ringNormal = 0;
-  for (unsigned seed = 200; seed < 250; ++seed) {
+  int uniform = 0, exponential = 0, ring = 0;
+  for (unsigned seed = 200; seed < 400; ++seed) {
     Normal u(seed);
-    std::vector<long double> x, y;
-    for (int i = 0; i < 300; ++i) {
+    std::vector<long double> x, y, ex, ey, rx, ry;
+    for (int i = 0; i < 100; ++i) {
+      x.push_back(u.uniform());
+      y.push_back(u.uniform());
+      ex.push_back(-std::log(1 - u.uniform()));
+      ey.push_back(-std::log(1 - u.uniform()));
       const long double angle = 2 * std::numbers::pi_v<long double> * u.uniform();
       const long double radius = 0.9L + 0.1L * u.uniform();
-      x.push_back(radius * std::cos(angle));
-      y.push_back(radius * std::sin(angle));
+      rx.push_back(radius * std::cos(angle));
+      ry.push_back(radius * std::sin(angle));
     }
-    ringNormal += analyse(x, y).lines[13] == "It is normal law.";
+    uniform += analyse(x, y).lines[13] == "It is not normal law.";
+    exponential += analyse(ex, ey).lines[13] == "It is not normal law.";
+    ring += analyse(rx, ry).lines[13] == "It is not normal law.";
   }
-  EXPECT_LE(ringNormal, 2);
+  EXPECT_GE(uniform, 180);
+  EXPECT_GE(exponential, 180);
+  EXPECT_GE(ring, 180);
 }
 
 TEST(TwoDAnalysis, UnsoundInputs) {
