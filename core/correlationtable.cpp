@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/fpfault.h"
+#include "core/quantiles.h"
 #include "core/variants.h"
 
 namespace statorium {
@@ -104,7 +105,7 @@ long double significantCorrelation(long double centredCross, int N, long double 
   const long double t =
       std::fabs(r) * std::sqrt(static_cast<long double>(N - 2)) / std::sqrt(1 - r * r);
   fp.check(t);
-  return t > 1.96L ? r : 0.0L;
+  return t > studentT(0.025L, N - 2) ? r : 0.0L;
 }
 
 double chartCoordinate(long double v) {

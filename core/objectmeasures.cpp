@@ -187,11 +187,15 @@ const std::vector<long double>& TCorrelations::inverse() const {
 }
 
 long double TCorrelations::significantPartial(long double r) const {
+  // A partial correlation with p - 2 properties held fixed has n - 2 - (p - 2) = n - p degrees
+  // of freedom; its t follows Student's law of them when the true one is 0.
   const int p = properties(), n = m_observations;
+  const long double df = static_cast<long double>(n - p);
+  const long double critical = studentT(0.025L, df);
   FpScope fp;
-  const long double t = std::sqrt(static_cast<long double>(n - p - 2)) * r / std::sqrt(1 - r * r);
+  const long double t = std::sqrt(df) * r / std::sqrt(1 - r * r);
   fp.check(t);
-  return std::fabs(t) <= 1.96L ? 0.0L : r;
+  return std::fabs(t) <= critical ? 0.0L : r;
 }
 
 long double TCorrelations::PartialR(int i, int j) const {

@@ -85,7 +85,8 @@ class TCorrelations {
   long double R(int i, int j) const { return m_r.a(i, j); }
 
   /// The partial correlation of i and j with all other properties held fixed, or 0 when its
-  /// t = sqrt(n - p - 2) r / sqrt(1 - r^2) is within +-1.96. With p <= 2 it is R(i, j). For more
+  /// t = sqrt(n - p) r / sqrt(1 - r^2) is within +-t(0.025, n - p), Student's quantile of its
+  /// n - p degrees of freedom (a two-sided test at 0.05). With p <= 2 it is R(i, j). For more
   /// properties it is -P_ij / sqrt(P_ii P_jj) with P the inverse of the correlation matrix, which
   /// is what the recursive formula PR gives with all other properties as controls, at a cost of
   /// p^3 once for all pairs instead of 3^(p - 2) for each. Fails with the Error of

@@ -104,10 +104,14 @@ TEST(PairCorrelation, SampleCoefficientWithItsSignificanceFilter) {
   const TValues x({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   // r = -0.8 with 10 values: t = 0.8 sqrt(8) / 0.6 = 3.77 keeps it.
   EXPECT_NEAR_REL(PairCorrelation(x, withCorrelation(-0.8L)), -0.8L, 1e-15L);
+  // The edge is Student's t(0.025, 8) = 2.306 (r = 0.632), not 1.96 (r = 0.57).
   // r = 0.55: t = 0.55 sqrt(8) / sqrt(0.6975) = 1.86, not significant.
   EXPECT_EQ(PairCorrelation(x, withCorrelation(0.55L)), 0);
-  // r = 0.6: t = 0.6 sqrt(8) / 0.8 = 2.12 is kept.
-  EXPECT_NEAR_REL(PairCorrelation(x, withCorrelation(0.6L)), 0.6L, 1e-15L);
+  // r = 0.6: t = 0.6 sqrt(8) / 0.8 = 2.12, beyond 1.96 but not significant (R's cor.test:
+  // p = 0.067).
+  EXPECT_EQ(PairCorrelation(x, withCorrelation(0.6L)), 0);
+  // r = 0.65: t = 0.65 sqrt(8) / sqrt(0.5775) = 2.42 is kept.
+  EXPECT_NEAR_REL(PairCorrelation(x, withCorrelation(0.65L)), 0.65L, 1e-15L);
 }
 
 TEST(PairCorrelation, Failures) {
