@@ -9,8 +9,10 @@
 
 #include "bench/benchdata.h"
 #include "core/dependence.h"
+#include "core/eigenpairs.h"
 #include "core/ndanalysis.h"
 #include "core/ndsimilarity.h"
+#include "core/objectmeasures.h"
 
 namespace statorium::bench {
 namespace {
@@ -72,6 +74,28 @@ void NDAnalysis(benchmark::State& state, Axis axis) {
   setSize(state, s.size);
 }
 ND_WORKLOAD(NDAnalysis);
+
+// The eigen decomposition of the correlation matrix alone, at the widths where it is nearly all
+// of the analysis (a table of many properties and few observations): its work grows as
+// properties^3, the rest of the analysis as properties^2.
+void EigenDecomposition(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const TDeterminant r = R(object({n, 200, n}));
+  std::vector<double> a(static_cast<size_t>(n) * n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) a[static_cast<size_t>(i) * n + j] = static_cast<double>(r.a(i, j));
+  for (auto _ : state) {
+    const EigenPairs pairs = symmetricEigenPairs(a, n);
+    benchmark::DoNotOptimize(pairs.vectors.data());
+  }
+  setSize(state, n);
+}
+BENCHMARK(EigenDecomposition)
+    ->ArgName("properties")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // The length of the texts of every cell of a grid, as a window or the batch program makes them.
 template <class Grid>

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <numeric>
 
+#include "core/eigenpairs.h"
 #include "core/errors.h"
 #include "core/fpfault.h"
-#include "core/jacobi.h"
 #include "core/largearray.h"
 #include "core/linearregression.h"  // reportNumber
 #include "core/numtext.h"
@@ -61,28 +60,18 @@ TStatsObject NDAnalysis::mainComponents() const {
 
 namespace {
 
-// The eigenpairs of the correlation matrix, largest eigenvalue first.
-void decompose(const TDeterminant& r, NDAnalysis& out) {
+// The eigenpairs of the correlation matrix, largest eigenvalue first. The decomposition fixes
+// their order (and the signs of the eigenvectors) once, which is what lets every grid and the
+// main components file speak of "component i" alike.
+void decompose(const TDeterminant& r, NDAnalysis& out, const Progress& progress) {
   const int n = r.n();
-  JacobiMatrix r2(static_cast<size_t>(n) + 1, JacobiVector(static_cast<size_t>(n) + 1, 0.0));
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) r2[i][j] = static_cast<double>(r.a(i - 1, j - 1));
-  JacobiVector vals;
-  JacobiMatrix vecs, test;
-  out.converged = JacobyEigenValuesAndVectors(r2, n, vals, vecs, test);
-
-  // The decomposition gives its pairs in no particular order. Ordering them here, once, is what
-  // lets every grid and the main components file speak of "component i" alike.
-  std::vector<int> order(static_cast<size_t>(n));
-  std::iota(order.begin(), order.end(), 1);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return vals[a] > vals[b]; });
-  out.lambda.resize(n);
-  out.vectors.assign(n, std::vector<double>(n));
-  for (int i = 0; i < n; ++i) {
-    out.lambda[i] = vals[order[i]];
-    // Column order[i] of vecs is the eigenvector of that eigenvalue.
-    for (int k = 0; k < n; ++k) out.vectors[i][k] = vecs[k + 1][order[i]];
-  }
+  std::vector<double> r2(static_cast<size_t>(n) * n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) r2[static_cast<size_t>(i) * n + j] = static_cast<double>(r.a(i, j));
+  EigenPairs pairs = symmetricEigenPairs(r2, n, progress);
+  out.converged = pairs.converged;
+  out.lambda = std::move(pairs.values);
+  out.vectors = std::move(pairs.vectors);
 }
 
 // Component i of observation l: the standardized observation times eigenvector i.
@@ -157,14 +146,19 @@ void ProcessObject(TStatsObject& obj, bool standard, NDAnalysis& out, const Prog
   const int n = obj.propCount();
   requireVaryingProperties(obj);
   // The shares of the run's stages, counted in passes over the values of one property: the
-  // standardization and the averages, the correlation matrix (as R counts it), the transformed
-  // data (the means and deviations again, then n products per observation), the deviations.
+  // standardization and the averages, the correlation matrix (as R counts it), the eigen
+  // decomposition (some 8 n^3 operations on doubles, each about a quarter of an operation on
+  // extended values: it is most of the work of a wide table of few observations), the
+  // transformed data (the means and deviations again, then n products per observation), the
+  // deviations.
   const double before = (standard ? 3.0 : 0.0) * n + n;
   const double correlations = 4.0 * n + n * (n + 1) / 2.0;
+  const double eigen = 2.0 * n * n * n / m;
   const double transformed = 3.0 * n + static_cast<double>(n) * n;
-  const double total = before + correlations + transformed + 3.0 * n;
+  const double total = before + correlations + eigen + transformed + 3.0 * n;
   const double rStart = before / total, rEnd = (before + correlations) / total;
-  const double tEnd = (before + correlations + transformed) / total;
+  const double eEnd = (before + correlations + eigen) / total;
+  const double tEnd = (before + correlations + eigen + transformed) / total;
 
   if (standard) MakeStandard(obj);
   out.properties = n;
@@ -178,8 +172,8 @@ void ProcessObject(TStatsObject& obj, bool standard, NDAnalysis& out, const Prog
   reportProgress(progress, rStart);
 
   const TDeterminant r = R(obj, progressPart(progress, rStart, rEnd));
-  decompose(r, out);
-  transform(obj, out, progressPart(progress, rEnd, tEnd));
+  decompose(r, out, progressPart(progress, rEnd, eEnd));
+  transform(obj, out, progressPart(progress, eEnd, tEnd));
   reportProgress(progress, tEnd);
 
   out.ownVV = TextGrid(kOwnValuesTitle, n + 1, n + 1, 1, 1);

@@ -53,12 +53,12 @@ struct TransformedData {
 
 /// Everything one run of the analysis produces.
 ///
-/// The eigenpairs of the correlation matrix are ordered once, by decreasing eigenvalue (equal
-/// eigenvalues in the order the decomposition gave them); "eigenvector i" below is the one of
-/// the i-th largest eigenvalue. Component i of an observation is its projection on eigenvector
-/// i: the standardized observation (every property (x - mean) / s) times that eigenvector. Up to
-/// the sign of each eigenvector these are the usual principal component scores of the
-/// standardized data.
+/// The eigenpairs of the correlation matrix are ordered once, by decreasing eigenvalue, and each
+/// eigenvector's sign is fixed (symmetricEigenPairs: its leading component positive);
+/// "eigenvector i" below is the one of the i-th largest eigenvalue. Component i of an
+/// observation is its projection on eigenvector i: the standardized observation (every property
+/// (x - mean) / s) times that eigenvector. Up to the sign of each eigenvector these are the usual
+/// principal component scores of the standardized data.
 struct NDAnalysis {
   int properties = 0;    // n
   int observations = 0;  // m
