@@ -91,11 +91,11 @@ std::string RegressionIntervals::cell(int column, int row) const {
       case 0:
         return "D*D";
       case 1:
-        return reportNumber(variance - w);
+        return reportNumber(varianceLow);
       case 2:
         return reportNumber(variance);
       default:
-        return reportNumber(variance + w);
+        return reportNumber(varianceHigh);
     }
   }
   if (row == 2) return "";
@@ -130,46 +130,46 @@ TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR
   const int q = nn - 1;  // coefficients
   // The property that coefficient i belongs to.
   auto propertyOf = [k](int i) { return i < k ? i : i + 1; };
-  // The columns of X (every property but k), then Y and T, the column of 1.96 whose product
-  // with H = X C X' sums the rows of H.
-  const std::vector<long double> T(static_cast<size_t>(N), 1.96L);
-  std::vector<const long double*> columns(q + 2);
+  // The columns of X (every property but k), then Y.
+  std::vector<const long double*> columns(q + 1);
   for (int i = 0; i < q; ++i) columns[i] = obj.Prop(propertyOf(i)).data().data();
   const long double* y = obj.Prop(k).data().data();
   columns[q] = y;
-  columns[q + 1] = T.data();
-  // X'X, X'Y and X'T in one pass over the observations; no N x N matrix and no copy of the data
+  // X'X and X'Y in one pass over the observations; no N x N matrix and no copy of the data
   // matrix is made.
   // The cross products and the pass over the observations below take nearly all the time.
   const TMatrix cross = crossProducts(columns, N, progressPart(progress, 0, 0.6));
-  TMatrix C(q, q), XtY(q, 1), XtT(q, 1);
+  TMatrix C(q, q), XtY(q, 1);
   for (int i = 0; i < q; ++i) {
     for (int j = 0; j < q; ++j) C.a(i, j) = cross.a(i, j);
     XtY.a(i, 0) = cross.a(i, q);
-    XtT.a(i, 0) = cross.a(i, q + 1);
   }
   C.reverse();  // linearly dependent properties fail here
   TMatrix A = C.Clone();
   A.mul(XtY);
-  TMatrix CXtT = C.Clone();
-  CXtT.mul(XtT);
   out.A.resize(q);
   for (int i = 0; i < q; ++i) out.A[i] = A.a(i, 0);
 
-  // Per observation: the fitted value, the residual, and h_i (times 1.96), the row sum of H.
+  // Per observation: the fitted value, the residual, and h_ii = x_l' C x_l, the diagonal of the
+  // hat matrix H = X C X', by which the fitted value's variance is S2^2 h_ii.
   out.Series1.reserve(N);
   out.g2.fitted.resize(N);
   std::vector<long double> h(static_cast<size_t>(N));
   FpScope fp;
   long double residuals = 0;
   ProgressCounter counter(progressPart(progress, 0.6, 1), N, 4096);
+  std::vector<long double> x(static_cast<size_t>(q));
   for (int l = 0; l < N; ++l) {
     counter.at(l);
     long double ey = 0, hl = 0;
     for (int j = 0; j < q; ++j) {
-      const long double xj = columns[j][l];
-      ey += out.A[j] * xj;
-      hl += xj * CXtT.a(j, 0);
+      x[j] = columns[j][l];
+      ey += out.A[j] * x[j];
+    }
+    for (int j = 0; j < q; ++j) {
+      long double row = 0;
+      for (int m = 0; m < q; ++m) row += C.a(j, m) * x[m];
+      hl += x[j] * row;
     }
     const long double e = y[l] - ey;
     residuals += e * e;
@@ -180,6 +180,9 @@ TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR
   const long double S2 = std::sqrt(residuals / (N - nn));
   fp.check(S2, h);
   out.S2 = S2;
+  // The residual's degrees of freedom and Student's quantile of them for every 95% interval.
+  const int df = N - nn;
+  const long double tq = studentT(0.025L, df);
 
   const long double Sy = obj.Prop(k).AverageQuadratic();
   out.gA = TextGrid(kRegressionParametersTitle, q + 1, 5, 1, 0);
@@ -191,9 +194,9 @@ TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR
     const long double si = obj.Prop(propertyOf(i)).AverageQuadratic();
     const long double a = out.A[i];
     const long double qi = std::sqrt(C.a(i, i));
-    const long double margin = 1.96L * S2 * qi;
+    const long double margin = tq * S2 * qi;
     // A zero residual leaves no scale for the t of a coefficient: each is then exact.
-    const bool zero = S2 > 0 && std::fabs(a / S2 / qi) <= 1.96L;
+    const bool zero = S2 > 0 && std::fabs(a / S2 / qi) <= tq;
     const long double standardized = si * a / Sy;
     fp.check(qi, margin, standardized);
     out.gA.cell(i + 1, 0) = reportNumber(a - margin);
@@ -202,17 +205,20 @@ TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR
     out.gA.cell(i + 1, 4) = reportNumber(standardized);
   }
 
-  // The half-widths XCX = H T S2 = 1.96 h_i S2.
+  // The half-widths t S2 sqrt(h_ii); rounding can leave h_ii a hair below 0 where it is 0.
   out.g2.low.resize(N);
   out.g2.high.resize(N);
   for (int l = 0; l < N; ++l) {
-    const long double XCX = h[l] * S2;
+    const long double XCX = tq * S2 * std::sqrt(std::fmax(h[l], 0.0L));
     out.g2.low[l] = out.g2.fitted[l] - XCX;
     out.g2.high[l] = out.g2.fitted[l] + XCX;
   }
+  // nu S2^2 / sigma^2 is chi-square of nu degrees of freedom.
+  const long double upper = XX(0.025L, df), lower = XX(0.975L, df);
   out.g2.variance = S2 * S2;
-  out.g2.w = 1.96L * S2 * std::sqrt(1 + 1.0L / N);
-  fp.check(out.g2.low, out.g2.high, out.g2.variance, out.g2.w);
+  out.g2.varianceLow = df * out.g2.variance / upper;
+  out.g2.varianceHigh = df * out.g2.variance / lower;
+  fp.check(out.g2.low, out.g2.high, out.g2.variance, out.g2.varianceLow, out.g2.varianceHigh);
   for (int l = 0; l < N; ++l)
     if (!std::isfinite(out.g2.low[l]) || !std::isfinite(out.g2.high[l]))
       throw FloatError(FloatError::Kind::Overflow);

@@ -55,16 +55,17 @@ std::string partialCorrelationHint(const PropertyDependence& dependence, int col
 inline constexpr const char* kNotImportant = "This correlation is not important.";
 
 /// The regression window's "Intervals": in row 0 the headers "value-", "value", "value+"; in
-/// row 1 "D*D" with the residual variance S2^2 and S2^2 -+ w, w = 1.96 S2 sqrt(1 + 1/N); row 2
-/// empty; in row i + 2 (i = 1..N) "Y" + i with the fitted value and its ends. A statobject of
+/// row 1 "D*D" with the residual variance S2^2 between the ends of its 95% chi-square interval
+/// nu S2^2 / X^2(0.025, nu) and nu S2^2 / X^2(0.975, nu), nu = N - nn; row 2 empty; in row
+/// i + 2 (i = 1..N) "Y" + i with the fitted value and the ends of its 95% interval. A statobject of
 /// many observations gives a grid too large to keep as texts, so a cell's text is made when it
 /// is asked for.
 struct RegressionIntervals {
   static constexpr const char* kTitle = "Intervals";
   long double variance = 0;  // S2^2
-  long double w = 0;
-  /// Per observation i: the fitted value -+ XCX_i, XCX_i = 1.96 h_i S2 with h_i the sum of row i
-  /// of X C X' (C = (X'X)^-1), and the fitted value itself.
+  long double varianceLow = 0, varianceHigh = 0;
+  /// Per observation i: the fitted value -+ t(0.025, N - nn) S2 sqrt(h_ii), h_ii = x_i' C x_i
+  /// the diagonal of the hat matrix X C X' (C = (X'X)^-1), and the fitted value itself.
   std::vector<long double> low, fitted, high;
 
   int columnCount() const { return 4; }

@@ -115,15 +115,13 @@ TEST(Dependence, RegressionOfANoisySum) {
   const Values& x1 = obj.Prop(0).data();
   const Values& x2 = obj.Prop(1).data();
   const Values& y = obj.Prop(2).data();
-  long double s11 = 0, s12 = 0, s22 = 0, s1y = 0, s2y = 0, t1 = 0, t2 = 0;
+  long double s11 = 0, s12 = 0, s22 = 0, s1y = 0, s2y = 0;
   for (int l = 0; l < 20; ++l) {
     s11 += x1[l] * x1[l];
     s12 += x1[l] * x2[l];
     s22 += x2[l] * x2[l];
     s1y += x1[l] * y[l];
     s2y += x2[l] * y[l];
-    t1 += 1.96L * x1[l];
-    t2 += 1.96L * x2[l];
   }
   const long double det = s11 * s22 - s12 * s12;
   const long double c11 = s22 / det, c12 = -s12 / det, c22 = s11 / det;
@@ -142,38 +140,47 @@ TEST(Dependence, RegressionOfANoisySum) {
   }
   const long double S2 = std::sqrt(residuals / (20 - 3));
   EXPECT_NEAR_REL(r.S2, S2, 1e-14L);
+  // Every interval takes the residual's 17 degrees of freedom: R's qt(0.975, 17) and
+  // qchisq(0.975 and 0.025, 17).
+  const long double t17 = 2.1098155778333165L;
+  const long double chiHigh = 30.191009121639805L, chiLow = 7.5641864495775692L;
 
   EXPECT_EQ(r.gA.title, "Regression parameters");
   ASSERT_EQ(r.gA.columnCount(), 3);
   ASSERT_EQ(r.gA.rowCount(), 5);
   const std::vector<std::string> labels = {" Ak-", " Ak", " Ak+", "", " st. Ak"};
   for (int row = 0; row < 5; ++row) EXPECT_EQ(r.gA.cell(0, row), labels[row]);
-  EXPECT_EQ(r.gA.cell(1, 0), reportNumber(a1 - 1.96L * S2 * std::sqrt(c11)));
+  EXPECT_EQ(r.gA.cell(1, 0), reportNumber(a1 - t17 * S2 * std::sqrt(c11)));
   EXPECT_EQ(r.gA.cell(1, 1), reportNumber(a1));
-  EXPECT_EQ(r.gA.cell(2, 2), reportNumber(a2 + 1.96L * S2 * std::sqrt(c22)));
+  EXPECT_EQ(r.gA.cell(2, 2), reportNumber(a2 + t17 * S2 * std::sqrt(c22)));
   EXPECT_EQ(r.gA.cell(1, 3), "");
   EXPECT_EQ(r.gA.cell(1, 4), reportNumber(D(obj, 0) * a1 / D(obj, 2)));
   EXPECT_EQ(r.gA.cell(2, 4), reportNumber(D(obj, 1) * a2 / D(obj, 2)));
 
-  // Half-width of fitted value l: 1.96 h_l S2 with h_l the row sum of X C X'.
+  // Half-width of fitted value l: t S2 sqrt(h_ll) with h_ll = x_l' C x_l the diagonal of the hat
+  // matrix X C X'; the variance between 17 S2^2 / 30.19 and 17 S2^2 / 7.564.
   const RegressionIntervals& g = r.g2;
   ASSERT_EQ(g.rowCount(), 23);
   ASSERT_EQ(g.columnCount(), 4);
   EXPECT_EQ(g.cell(0, 0), "");
   EXPECT_EQ(g.cell(1, 0), "value-");
   EXPECT_EQ(g.cell(3, 0), "value+");
-  const long double w = 1.96L * S2 * std::sqrt(1 + 1.0L / 20);
   EXPECT_EQ(g.cell(0, 1), "D*D");
-  EXPECT_EQ(g.cell(1, 1), reportNumber(S2 * S2 - w));
+  EXPECT_EQ(g.cell(1, 1), reportNumber(17 * S2 * S2 / chiHigh));
   EXPECT_EQ(g.cell(2, 1), reportNumber(S2 * S2));
+  EXPECT_EQ(g.cell(3, 1), reportNumber(17 * S2 * S2 / chiLow));
   for (int column = 0; column < 4; ++column) EXPECT_EQ(g.cell(column, 2), "");
   for (int l = 0; l < 20; ++l) {
     const long double fitted = a1 * x1[l] + a2 * x2[l];
-    const long double h = x1[l] * (c11 * t1 + c12 * t2) + x2[l] * (c12 * t1 + c22 * t2);
+    const long double h =
+        x1[l] * (c11 * x1[l] + c12 * x2[l]) + x2[l] * (c12 * x1[l] + c22 * x2[l]);
+    ASSERT_GE(h, 0);  // a leverage: 0 for an observation of zeros
+    ASSERT_LT(h, 1);
+    const long double half = t17 * S2 * std::sqrt(h);
     EXPECT_EQ(g.cell(0, l + 3), "Y" + std::to_string(l + 1));
-    EXPECT_EQ(g.cell(1, l + 3), reportNumber(fitted - h * S2));
+    EXPECT_EQ(g.cell(1, l + 3), reportNumber(fitted - half));
     EXPECT_EQ(g.cell(2, l + 3), reportNumber(fitted));
-    EXPECT_EQ(g.cell(3, l + 3), reportNumber(fitted + h * S2));
+    EXPECT_EQ(g.cell(3, l + 3), reportNumber(fitted + half));
   }
 
   long double R;
