@@ -299,7 +299,9 @@ long double TVariants::Contrexcess(long double* D) const {
   const long double c = 1 / std::sqrt(std::fabs(e));
   fp.check(c);
   if (D) {
-    *D = e * std::sqrt(2 * e * e + 1) / std::sqrt(2 * N);
+    // A standard error: the size of the excess, whatever its sign (a negative one reversed the
+    // edges of the characteristics table).
+    *D = std::fabs(e) * std::sqrt(2 * e * e + 1) / std::sqrt(2 * N);
     fp.check(*D);
   }
   return c;

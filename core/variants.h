@@ -57,7 +57,8 @@ class TVariants {
   long double PirsonsVariation(long double* D = nullptr) const;
   /// Kurtosis excess with the small-sample correction; D from the 6-based expression.
   long double Excess(long double* D = nullptr) const;
-  /// 1 / sqrt(|excess|).
+  /// 1 / sqrt(|excess|); D receives its standard error |e| sqrt(2 e^2 + 1) / sqrt(2 N), never
+  /// negative.
   long double Contrexcess(long double* D = nullptr) const;
   /// Mean absolute deviation relative to s, corrected for small samples.
   long double AbsoluteDigression(long double* D = nullptr) const;

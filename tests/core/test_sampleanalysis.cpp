@@ -308,7 +308,7 @@ std::vector<Characteristic> referenceCharacteristics(const Xs& x) {
       {skew, std::sqrt(24 / n * (1 - 225 / (15 * n + 124)))},
       {s / mean, std::sqrt(std::fabs(e) / (29 * n)) * std::pow(std::fabs(e * e - 1), 0.75L)},
       {e, std::sqrt(6 / n * (1 - 12 / (2 * n + 7)))},
-      {1 / std::sqrt(std::fabs(e)), e * std::sqrt(2 * e * e + 1) / std::sqrt(2 * n)},
+      {1 / std::sqrt(std::fabs(e)), std::fabs(e) * std::sqrt(2 * e * e + 1) / std::sqrt(2 * n)},
       {absolute * std::sqrt(2 / 3.1415926L) * (1 + 2 / (8 * n - 9)) / (s * std::sqrt(n * (n - 1))),
        std::sqrt((0.04507L - 0.079L / n) / n)},
   };

@@ -272,7 +272,7 @@ TEST(Characteristics, SmallSampleByHand) {
   EXPECT_NEAR_REL(v.Excess(&d), E, 1e-18L);
   EXPECT_NEAR_REL(d, std::sqrt(33.0L / 92), 1e-18L);  // (6/8)(1 - 12/23)
   EXPECT_NEAR_REL(v.Contrexcess(&d), 1 / std::sqrt(-E), 1e-18L);
-  EXPECT_NEAR_REL(d, E * std::sqrt(2 * E * E + 1) / 4, 1e-18L);
+  EXPECT_NEAR_REL(d, -E * std::sqrt(2 * E * E + 1) / 4, 1e-18L);  // a negative excess: |E|
   EXPECT_NEAR_REL(v.PirsonsVariation(&d), s / 5, 1e-18L);
   EXPECT_NEAR_REL(d, std::sqrt(-E / (29 * N)) * std::pow(1 - E * E, 0.75L), 1e-18L);
   // 12 * sqrt(2 / 3.1415926) * (1 + 2/55) / (s * sqrt(56)).
