@@ -23,7 +23,10 @@ struct SeriesMoments {
 };
 
 // Two passes per series: the deviations from the series' own mean keep the sums accurate when
-// the values are large compared with their spread.
+// the values are large compared with their spread. The mean is corrected by the mean deviation
+// from it (the corrected two-pass algorithm), which gives equal values back exactly: their
+// variance is then 0 whatever their decimal form, not the rounding noise of a sum of ten 0.1,
+// and Bartlett's criterion fails on it as on any zero spread.
 SeriesMoments momentsOf(const TValues& s) {
   SeriesMoments m;
   m.n = static_cast<long double>(s.count());
@@ -31,6 +34,9 @@ SeriesMoments momentsOf(const TValues& s) {
   long double sum = 0;
   for (long double v : s.data()) sum += v;
   m.mean = sum / m.n;
+  long double correction = 0;
+  for (long double v : s.data()) correction += v - m.mean;
+  m.mean += correction / m.n;
   long double squares = 0;
   for (long double v : s.data()) squares += (v - m.mean) * (v - m.mean);
   m.variance = squares / (m.n - 1);

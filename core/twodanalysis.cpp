@@ -134,6 +134,14 @@ long double normalLawStatistic(const std::vector<long double>& xs,
   }
   mx /= n;
   my /= n;
+  // The corrected two-pass mean: equal values give their value back, and no spread is left.
+  long double cx = 0, cy = 0;
+  for (size_t i = 0; i < count; ++i) {
+    cx += xs[i] - mx;
+    cy += ys[i] - my;
+  }
+  mx += cx / n;
+  my += cy / n;
   long double sxx = 0, syy = 0, sxy = 0;
   for (size_t i = 0; i < count; ++i) {
     const long double dx = xs[i] - mx, dy = ys[i] - my;
@@ -297,6 +305,9 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
   for (int i = 0; i < N; ++i) meanD += xv[i] - yv[i];
   FpScope fpSimilar;
   meanD /= n;
+  long double correction = 0;  // equal differences give their value back exactly
+  for (int i = 0; i < N; ++i) correction += xv[i] - yv[i] - meanD;
+  meanD += correction / n;
   long double ssD = 0;
   for (int i = 0; i < N; ++i) ssD += (xv[i] - yv[i] - meanD) * (xv[i] - yv[i] - meanD);
   const long double sD = std::sqrt(ssD / (n - 1));

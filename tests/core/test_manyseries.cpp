@@ -115,9 +115,16 @@ TEST(ManySeries, DegenerateSeriesFailBeforeAnyLine) {
     TValues degenerate;
     const char* error;
   };
-  const Case cases[] = {{"constant", TValues({4, 4, 4}), test::kDivByZero},
-                        {"one value", TValues({4}), test::kInvalidOp},
-                        {"empty", TValues(), test::kInvalidOp}};
+  // Equal values whose decimal form is not exact in binary have no spread either: a rounded mean
+  // left rounding noise there, which Bartlett's criterion took for a variance (X^2 = 805.247).
+  const Case cases[] = {
+      {"constant", TValues({4, 4, 4}), test::kDivByZero},
+      {"ten times 0.1", TValues(std::vector<long double>(10, 0.1L)), test::kDivByZero},
+      {"seven times 1/3", TValues(std::vector<long double>(7, 1.0L / 3)), test::kDivByZero},
+      {"1e7 + 0.1 eleven times", TValues(std::vector<long double>(11, 1e7L + 0.1L)),
+       test::kDivByZero},
+      {"one value", TValues({4}), test::kInvalidOp},
+      {"empty", TValues(), test::kInvalidOp}};
   for (const Case& c : cases)
     EXPECT_EQ(test::errorText([&] {
                 ManySeriesCheck({TValues({1, 2, 3}), c.degenerate});
