@@ -5,6 +5,7 @@
 #include "cli/output.h"
 #include "core/checkseries.h"
 #include "core/manyseries.h"
+#include "core/quantiles.h"
 
 namespace statorium::cli {
 
@@ -13,7 +14,12 @@ namespace {
 void run(const std::vector<std::string>& args, std::ostream& out) {
   std::vector<TValues> series;
   std::vector<std::string> files;
+  bool pValues = false;
   for (const std::string& a : args) {
+    if (a == "--p-values") {
+      pValues = true;
+      continue;
+    }
     if (a.size() > 1 && a[0] == '-') throw UsageError{"unknown option '" + a + "'"};
     files.push_back(a);
   }
@@ -21,19 +27,26 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   // As in the window, a file that cannot be read ends the run before any line.
   for (const std::string& file : files) series.push_back(loadCheckSeries(file));
   const ManySeriesLines lines = ManySeriesCheck(series);
+  // The verdict is each block's last line; its p-value follows it when asked for (not after
+  // the "You need ..." line of too few series).
+  const bool checked = pValues && lines.bartlett.size() > 1;
   printLines(out, lines.bartlett);
+  if (checked) out << pValueText(lines.pBartlett) << "\n";
   out << "\n";
   printLines(out, lines.variance);
+  if (checked) out << pValueText(lines.pVariance) << "\n";
   out << "\n";
   printLines(out, lines.rank);
+  if (checked) out << pValueText(lines.pRank) << "\n";
 }
 
 }  // namespace
 
 Command manySeriesCommand() {
-  return {"many-series", "FILE FILE [FILE...]",
+  return {"many-series", "FILE FILE [FILE...] [--p-values]",
           "The many-series similarity check of all files in order: Bartlett's criterion lines,\n"
-          "an empty line, the analysis of variance lines, an empty line, the H-criterion lines.",
+          "an empty line, the analysis of variance lines, an empty line, the H-criterion lines.\n"
+          "--p-values prints each verdict's exact p-value after it.",
           run};
 }
 

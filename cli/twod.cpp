@@ -1,9 +1,11 @@
 #include "cli/twod.h"
 
+#include <optional>
 #include <ostream>
 
 #include "cli/arguments.h"
 #include "core/errors.h"
+#include "core/quantiles.h"
 #include "core/statsobject.h"
 #include "core/twodanalysis.h"
 
@@ -15,6 +17,7 @@ struct TwoDOptions {
   std::string file;
   int x = 1, y = 2;  // property numbers from 1
   bool independent = false;
+  bool pValues = false;
 };
 
 TwoDOptions parse(const std::vector<std::string>& args) {
@@ -26,12 +29,29 @@ TwoDOptions parse(const std::vector<std::string>& args) {
       o.y = static_cast<int>(in.nextInteger("property number", 1, 1 << 30));
     } else if (a == "--independent") {
       o.independent = true;
+    } else if (a == "--p-values") {
+      o.pValues = true;
     } else {
       return false;
     }
     return true;
   });
   return o;
+}
+
+// The p-value that belongs after a report line, when the line is a verdict the run reached.
+std::optional<long double> pValueAfter(const std::string& line, const TwoDPValues& p) {
+  const auto starts = [&line](const char* begin) { return line.rfind(begin, 0) == 0; };
+  if (starts("R<>0 (") || starts("R=0 (")) return p.R;
+  if (starts("Ro<>0 (") || starts("Ro=0 (")) return p.Ro;
+  if (line == "It is normal law." || line == "It is not normal law.") return p.normal;
+  if (line == "Facts are similar." || line == "Facts are not similar.") return p.similar;
+  if (line == "Facts are independent." || line == "There is linear regressive dependence." ||
+      line == "There is linear functional dependence.")
+    return p.dependence;
+  if (line == "a=0" || line == "a<>0") return p.a;
+  if (line == "b=0" || line == "b<>0") return p.b;
+  return std::nullopt;
 }
 
 void run(const std::vector<std::string>& args, std::ostream& out) {
@@ -50,16 +70,22 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     for (const std::string& line : result.lines) out << line << "\n";  // shown behind the error
     throw;
   }
-  for (const std::string& line : result.lines) out << line << "\n";
+  for (const std::string& line : result.lines) {
+    out << line << "\n";
+    if (!o.pValues) continue;
+    if (const std::optional<long double> p = pValueAfter(line, result.p))
+      out << pValueText(*p) << "\n";
+  }
 }
 
 }  // namespace
 
 Command twoDCommand() {
-  return {"twod", "FILE [--x I] [--y J] [--independent]",
+  return {"twod", "FILE [--x I] [--y J] [--independent] [--p-values]",
           "The two-dimensional analysis of properties I (default 1, the X variable) and J\n"
           "(default 2, the Y variable) of the statobject FILE, with \"Independent properties\"\n"
-          "checked when --independent is given. Prints the report.",
+          "checked when --independent is given. Prints the report; --p-values adds each\n"
+          "verdict's exact p-value after it.",
           run};
 }
 

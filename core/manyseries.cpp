@@ -131,6 +131,10 @@ ManySeriesLines ManySeriesCheck(const std::vector<TValues>& series) {
   const long double chi = XX(0.05L, k - 1);
   const long double f0 = f(0.05L, k - 1, dfWithin);
 
+  out.pBartlett = chiSquareUpper(X2, k - 1);
+  out.pVariance = fUpper(F, k - 1, dfWithin);
+  out.pRank = chiSquareUpper(H, k - 1);
+
   const std::string kText = std::to_string(k);
   out.bartlett = {"X^2 = " + checkNumber(X2),
                   "X^2(0.05," + std::to_string(k - 1) + ") = " + checkNumber(chi), kCheckSeparator,

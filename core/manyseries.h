@@ -17,6 +17,9 @@ struct ManySeriesLines {
   std::vector<std::string> bartlett;
   std::vector<std::string> variance;
   std::vector<std::string> rank;
+  /// The exact p-values of the three verdicts (1 when no check ran): Bartlett's X^2 and the
+  /// H-criterion against chi-square of k - 1 degrees of freedom, F against F(k - 1, N - k).
+  long double pBartlett = 1, pVariance = 1, pRank = 1;
 };
 
 /// Checks k >= 2 series at once. Every statistic is computed before any line is written, so a

@@ -46,6 +46,24 @@ TEST(ManySeriesCommand, PrintsTheThreeBlocks) {
   EXPECT_EQ(out[13], "Accepted. Series are similar.");
 }
 
+// Each verdict followed by its p-value: R's bartlett.test, F(2, 6) beyond 6 (1/27) and
+// chi-square of 2 beyond H = 5 (e^-2.5).
+TEST(ManySeriesCommand, PValuesFollowTheVerdicts) {
+  TempDir dir;
+  const std::string a = dir.write("a.txt", "1\n2\n3\n");
+  const std::string b = dir.write("b.txt", "2\n4\n6\n");
+  const std::string c = dir.write("c.txt", "5\n6\n7\n");
+  const Result r = cli({"many-series", a, b, "--p-values", c});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> out = lines(r.out);
+  ASSERT_EQ(out.size(), 17u) << r.out;
+  EXPECT_EQ(out[4], "p = 0.5672");
+  EXPECT_EQ(out[10], "p = 0.0370");
+  EXPECT_EQ(out[16], "p = 0.0821");
+  EXPECT_EQ(out[3], "Accepted. D1 = D2 =... = D3");
+  EXPECT_EQ(out[9], "Rejected. There is mI != mJ.");
+}
+
 TEST(ManySeriesCommand, FailuresAndUsage) {
   TempDir dir;
   const std::string a = dir.write("a.txt", "1\n2\n3\n");

@@ -74,6 +74,26 @@ TEST_F(TwoDCommand, PrintsTheReportOfTheChosenProperties) {
   EXPECT_EQ(same[18], "Facts are similar.");
 }
 
+// After each verdict its p-value: the normal law check's chi-square of 4 beyond 1.5841 (R:
+// 0.81165, a hair below the half); the similarity's doubled smaller one, of the paired t
+// (0.0031844 doubled); the others far below 0.0001 (cor.test, aov, lm).
+TEST_F(TwoDCommand, PValuesFollowTheVerdicts) {
+  const Lines lines = linesOf(twod({file, "--p-values"}).out);
+  const Lines plain = linesOf(twod({file}).out);
+  ASSERT_EQ(lines.size(), plain.size() + 7);
+  EXPECT_EQ(lines[6], plain[6]);
+  EXPECT_EQ(lines[7], "p < 0.0001");   // R<>0
+  EXPECT_EQ(lines[10], "p < 0.0001");  // Ro<>0
+  EXPECT_EQ(lines[15], "It is normal law.");
+  EXPECT_EQ(lines[16], "p = 0.8116");
+  EXPECT_EQ(lines[21], "Facts are not similar.");
+  EXPECT_EQ(lines[22], "p = 0.0064");
+  EXPECT_EQ(lines[25], "There is linear regressive dependence.");
+  EXPECT_EQ(lines[26], "p < 0.0001");
+  EXPECT_EQ(lines[27], "a<>0");
+  EXPECT_EQ(lines[28], "p < 0.0001");
+}
+
 TEST_F(TwoDCommand, IndependentTurnsThePairAndTheLocaleSetsTheSeparator) {
   const Lines turned = linesOf(twod({file, "--independent"}).out);
   EXPECT_EQ(turned[6], "R=0 (t=0.0000) - not important");

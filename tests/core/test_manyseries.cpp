@@ -59,6 +59,11 @@ TEST(ManySeries, HandWorkedCase) {
             (Lines{"F = 6.000", "F(0.05,2,6) = " + f3(f0), kSep,
                    6 > f0 ? "Rejected. There is mI != mJ." : "Accepted. m1 = m2 =... = m3"}));
   EXPECT_EQ(lines.rank, (Lines{"H = 5.000", chi, kSep, "Accepted. Series are similar."}));
+  // The p-values: R's bartlett.test; F(2, 6) exceeds 6 with probability 3^-3; chi-square of 2
+  // exceeds 5 with probability e^-2.5 (R's kruskal.test corrects H for ties, this H does not).
+  EXPECT_NEAR_REL(lines.pBartlett, 0.567156261098L, 1e-11L);
+  EXPECT_NEAR_REL(lines.pVariance, 1.0L / 27, 1e-16L);
+  EXPECT_NEAR_REL(lines.pRank, std::exp(-2.5L), 1e-16L);
 }
 
 // Each criterion on the other side of its critical value (X^2(0.05, 2) = 5.991).
