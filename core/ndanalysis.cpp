@@ -145,17 +145,19 @@ void ProcessObject(TStatsObject& obj, bool standard, NDAnalysis& out, const Prog
   if (m < 3) throw Error("The multi-dimensional analysis needs at least 3 observations.");
   const int n = obj.propCount();
   requireVaryingProperties(obj);
-  // The shares of the run's stages, counted in passes over the values of one property: the
-  // standardization and the averages, the correlation matrix (as R counts it), the eigen
-  // decomposition (some 8 n^3 operations on doubles, each about a quarter of an operation on
-  // extended values: it is most of the work of a wide table of few observations), the
-  // transformed data (the means and deviations again, then n products per observation), the
-  // deviations.
+  // The shares of the run's stages, counted in passes over the values of one property (about a
+  // nanosecond a value): the standardization and the averages, the correlation matrix (as R
+  // counts it), the eigen decomposition (about n^3 nanoseconds: most of the work for a table of
+  // many properties and few observations), the transformed data (the means and deviations again,
+  // then n products per observation), and the grids with the deviations (some 2 n^2 texts of
+  // about 400 nanoseconds each).
   const double before = (standard ? 3.0 : 0.0) * n + n;
   const double correlations = 4.0 * n + n * (n + 1) / 2.0;
-  const double eigen = 2.0 * n * n * n / m;
+  const double eigen = static_cast<double>(n) * n * n / m;
   const double transformed = 3.0 * n + static_cast<double>(n) * n;
-  const double total = before + correlations + eigen + transformed + 3.0 * n;
+  const long long texts = static_cast<long long>(n) * n + static_cast<long long>(n) * (n - 1);
+  const double grids = 3.0 * n + 400.0 * static_cast<double>(texts) / m;
+  const double total = before + correlations + eigen + transformed + grids;
   const double rStart = before / total, rEnd = (before + correlations) / total;
   const double eEnd = (before + correlations + eigen) / total;
   const double tEnd = (before + correlations + eigen + transformed) / total;
@@ -176,12 +178,17 @@ void ProcessObject(TStatsObject& obj, bool standard, NDAnalysis& out, const Prog
   transform(obj, out, progressPart(progress, eEnd, tEnd));
   reportProgress(progress, tEnd);
 
+  // The texts of n eigenvectors, n (n - 1) / 2 correlations and as many covariations: seconds
+  // for a few thousand properties.
+  ProgressCounter written(progressPart(progress, tEnd, 1), texts, std::max(1LL, texts / 100));
+  long long done = 0;
   out.ownVV = TextGrid(kOwnValuesTitle, n + 1, n + 1, 1, 1);
   for (int i = 1; i <= n; ++i) {
     out.ownVV.cell(i, 0) = "F" + std::to_string(i);
     if (out.lambda[i - 1] >= kMainComponentLambda) out.ownVV.cell(i, 0) += "*";
     out.ownVV.cell(0, i) = "X" + std::to_string(i);
     for (int k = 1; k <= n; ++k) out.ownVV.cell(i, k) = reportNumber(out.vectors[i - 1][k - 1]);
+    written.at(done += n);
   }
 
   while (out.n2 < n && out.lambda[out.n2] >= kMainComponentLambda) ++out.n2;
@@ -211,6 +218,7 @@ void ProcessObject(TStatsObject& obj, bool standard, NDAnalysis& out, const Prog
     out.gR.cell(i, i) = "1";
     for (int j = i + 1; j <= n; ++j)
       out.gR.cell(i, j) = out.gR.cell(j, i) = reportNumber(r.a(i - 1, j - 1));
+    written.at(done += n - i);
   }
 
   out.gD = TextGrid(kDispersionsTitle, n + 1, n + 1, 1, 1);
@@ -219,6 +227,7 @@ void ProcessObject(TStatsObject& obj, bool standard, NDAnalysis& out, const Prog
     out.gD.cell(i, i) = reportNumber(d[i - 1] * d[i - 1]);
     for (int j = i + 1; j <= n; ++j)
       out.gD.cell(i, j) = out.gD.cell(j, i) = reportNumber(d[i - 1] * d[j - 1] * r.a(i - 1, j - 1));
+    written.at(done += n - i);
   }
   reportProgress(progress, 1);
 }

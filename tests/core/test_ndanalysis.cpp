@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -262,6 +263,30 @@ TEST(NDAnalysis, MainComponentsFile) {
   EXPECT_EQ(TempDir::read(other), "keep me");
   writeMainComponents(a, other, true);
   EXPECT_EQ(TempDir::read(other), before);
+}
+
+// A table of many properties and few observations spends its time on the eigen decomposition
+// and the texts of the grids: the run reports all along, never leaving a tenth of it unreported.
+TEST(NDAnalysis, AWideTableReportsAllAlong) {
+  std::mt19937_64 gen(3);
+  std::normal_distribution<double> z(0, 1);
+  std::vector<std::vector<long double>> props(150, std::vector<long double>(6));
+  for (int l = 0; l < 6; ++l) {
+    const double common = z(gen);
+    for (auto& p : props) p[l] = common + z(gen);
+  }
+  TStatsObject obj = objectOf(props);
+  NDAnalysis a;
+  std::vector<double> shares;
+  ProcessObject(obj, false, a, [&](double done) {
+    shares.push_back(done);
+    return true;
+  });
+  ASSERT_FALSE(shares.empty());
+  EXPECT_EQ(shares.back(), 1.0);
+  double widest = shares.front();
+  for (size_t i = 1; i < shares.size(); ++i) widest = std::max(widest, shares[i] - shares[i - 1]);
+  EXPECT_LT(widest, 0.1);
 }
 
 // Unsound statobjects fail with a message saying what is wrong; few observations, even fewer
