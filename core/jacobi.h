@@ -1,5 +1,7 @@
 #pragma once
 // The eigenvalues and eigenvectors of a symmetric matrix by Jacobi rotations, in 64-bit reals.
+// The analyses use symmetricEigenPairs (core/eigenpairs.h), whose work grows far more slowly
+// with the order; the rotations remain as the reference its results are checked against.
 
 #include <vector>
 
