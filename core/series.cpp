@@ -153,6 +153,26 @@ std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeTe
   }
 }
 
+long double weibullShapeBias(int32_t N) {
+  // E(beta^ / beta), simulated with 40000 series of up to 100 values, 4000000 values in all
+  // above, from the program's own generator; linear in ln N between the sizes.
+  static const struct {
+    long double n, mean;
+  } kTable[] = {{10, 0.9318L},   {15, 0.9249L},   {20, 0.9244L},   {30, 0.9321L},  {50, 0.9475L},
+                {70, 0.9539L},   {100, 0.9615L},  {150, 0.9694L},  {200, 0.9742L}, {300, 0.9801L},
+                {500, 0.9853L},  {700, 0.9891L},  {1000, 0.9921L}, {2000, 0.9945L},
+                {5000, 0.9975L}, {10000, 0.9983L}, {30000, 0.9994L}};
+  constexpr size_t kSizes = sizeof(kTable) / sizeof(kTable[0]);
+  const long double n = N;
+  if (n <= kTable[0].n) return kTable[0].mean;
+  // Beyond the table the bias falls as 1 / N.
+  if (n >= kTable[kSizes - 1].n) return 1 - (1 - kTable[kSizes - 1].mean) * kTable[kSizes - 1].n / n;
+  size_t i = 1;
+  while (kTable[i].n < n) ++i;
+  const long double t = std::log(n / kTable[i - 1].n) / std::log(kTable[i].n / kTable[i - 1].n);
+  return kTable[i - 1].mean + t * (kTable[i].mean - kTable[i - 1].mean);
+}
+
 LawEstimates estimateLawParameters(SeriesLaw law, const TVariants& variants) {
   switch (law) {
     case SeriesLaw::Exponential: {
@@ -168,7 +188,24 @@ LawEstimates estimateLawParameters(SeriesLaw law, const TVariants& variants) {
     case SeriesLaw::Weibull: {
       TWeibullsLaw fit;
       fit.evaluateParams(variants);
-      return {fit.alpha, fit.Dalpha, fit.beta, fit.Dbeta};
+      // The fit's Dalpha and Dbeta are residual variances of the line through the probability
+      // plot, whose points are neither independent nor equally scattered: far too small, they
+      // rejected b = b0 in three series of four drawn with that very b. The estimates of the
+      // plot are scale-free: beta^ / beta and beta ln(alpha^ / alpha) have laws of their own
+      // that depend on N alone, whose variances, simulated from 10 to 30000 values (4000 series
+      // each up to 1000 values), are 1.1 / N and 1.2 / N within a few percent at every size.
+      // beta^ is biased low, by 7% up to 30 values and 0.2% at 10000 (weibullShapeBias):
+      // beta^ / bias is the estimate checked and reported.
+      // Its variance is that of beta^ divided by the bias squared.
+      const long double bias = weibullShapeBias(variants.m_Total);
+      FpScope fp;
+      const long double N = variants.m_Total;
+      const long double beta = fit.beta / bias;
+      const long double dBeta = kWeibullShapeVariance * beta * beta / (N * bias * bias);
+      const long double dAlpha =
+          kWeibullScaleVariance * fit.alpha * fit.alpha / (fit.beta * fit.beta * N);
+      fp.check(beta, dAlpha, dBeta);
+      return {fit.alpha, dAlpha, beta, dBeta};
     }
   }
   return {};

@@ -44,8 +44,19 @@ SeriesParameters parseSeriesParameters(SeriesLaw law, const std::string& first,
 /// error it stands for (an infinity: "Floating point overflow").
 TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomSource& random);
 
-/// The estimates of a law's parameters from a variation series, each with its variance as the
-/// law's fit gives it: lambda; sigma and m; alpha and beta. Fails as the law's fit.
+/// N Var(beta^) / beta^2 and N beta^2 Var(alpha^) / alpha^2 of the Weibull law's estimates by
+/// the probability plot, simulated (see estimateLawParameters).
+constexpr long double kWeibullShapeVariance = 1.1L;
+constexpr long double kWeibullScaleVariance = 1.2L;
+
+/// E(beta^ / beta) of the Weibull law's shape estimated by the probability plot from N values,
+/// simulated (0.93 up to 30 values, 0.992 at 1000, 0.998 at 10000).
+long double weibullShapeBias(int32_t N);
+
+/// The estimates of a law's parameters from a variation series, each with its variance: lambda;
+/// sigma and m, as the law's fit gives them; alpha and beta / weibullShapeBias(N) with the
+/// variances of these estimators, 1.2 alpha^2 / (beta^2 N) and 1.1 beta^2 / (N bias^2)
+/// (simulated: the fit's own are those of the residuals of its line). Fails as the law's fit.
 struct LawEstimates {
   long double first = 0, firstVariance = 0;
   long double second = 0, secondVariance = 0;

@@ -8,6 +8,7 @@
 
 #include "core/numtext.h"
 #include "core/series.h"
+#include "core/variants.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 #include "tests/support/tempdir.h"
@@ -172,6 +173,39 @@ TEST(Series, WeibullScaleCheckAcceptsMostGeneratedSeries) {
     accepted += lines[2].rfind("a = a0: accepted", 0) == 0;
   }
   EXPECT_GE(accepted, runs * 8 / 10);
+}
+
+// The shape check takes the variance of the estimate, not the residual variance of the line:
+// 200000 values of b = 4.2 gave the estimate 4.194 and "rejected 125.861". Now its error is
+// about sqrt(1.1 / 200000) 4.2 = 0.0098, and the series is accepted.
+TEST(Series, WeibullShapeCheckOfALargeSeries) {
+  TRandomSource random(3);
+  TValues w = generateSeries(SeriesLaw::Weibull, {10.5, 4.2}, 200000, random);
+  w.QuickSort();
+  TVariants v;
+  v.setVariants(w);
+  const LawEstimates e = estimateLawParameters(SeriesLaw::Weibull, v);
+  EXPECT_NEAR(static_cast<double>(e.second), 4.2, 0.03);
+  EXPECT_NEAR(static_cast<double>(std::sqrt(e.secondVariance)), 0.0098, 0.0002);
+  const std::vector<std::string> lines = evaluateSeries(SeriesLaw::Weibull, {10.5, 4.2}, w);
+  EXPECT_EQ(lines[3].rfind("b = b0: accepted", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[2].rfind("a = a0: accepted", 0), 0u) << lines[2];
+}
+
+// The bias of the shape estimate: the simulated table, linear in ln N between its sizes, 1 / N
+// beyond, no jump anywhere.
+TEST(Series, WeibullShapeBias) {
+  EXPECT_EQ(weibullShapeBias(5), weibullShapeBias(10));
+  EXPECT_NEAR_REL(weibullShapeBias(100), 0.9615L, 1e-18L);
+  const long double between = weibullShapeBias(122);  // ln 122 is 0.49 of the way to 150
+  EXPECT_GT(between, 0.9615L);
+  EXPECT_LT(between, 0.9694L);
+  EXPECT_NEAR_REL(weibullShapeBias(30000), 0.9994L, 1e-18L);
+  EXPECT_NEAR_REL(weibullShapeBias(60000), 0.9997L, 1e-18L);
+  for (int n = 10; n < 100000; n += n / 7 + 1) {
+    EXPECT_LE(std::fabs(weibullShapeBias(n + 1) - weibullShapeBias(n)), 0.002L) << n;
+    EXPECT_LT(weibullShapeBias(n), 1);
+  }
 }
 
 }  // namespace
