@@ -1,0 +1,325 @@
+#include "bench/calibrationcases.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "core/correlationtable.h"
+#include "core/errors.h"
+#include "core/experiment.h"
+#include "core/exponentlaw.h"
+#include "core/fitcriteria.h"
+#include "core/fpfault.h"
+#include "core/manyseries.h"
+#include "core/normallaw.h"
+#include "core/randomsource.h"
+#include "core/series.h"
+#include "core/ttest.h"
+#include "core/twodanalysis.h"
+#include "core/twoseries.h"
+#include "core/uniformlaw.h"
+#include "core/variants.h"
+#include "core/weibulllaw.h"
+
+namespace statorium::calibration {
+
+namespace {
+
+using Engine = std::mt19937_64;
+using Xs = std::vector<long double>;
+
+// A verdict on one sample of size n drawn from the engine: true when it rejects.
+using Verdict = std::function<bool(Engine&, int)>;
+
+struct Case {
+  std::string test, data;
+  bool null;
+  Verdict rejects;
+  int largestSize;  // the case runs at the sizes up to this one
+};
+
+Xs draw(Engine& e, int n, const std::function<double(Engine&)>& one) {
+  Xs x(static_cast<size_t>(n));
+  for (long double& v : x) v = one(e);
+  return x;
+}
+
+std::function<double(Engine&)> normal(double m, double s) {
+  return [m, s](Engine& e) { return std::normal_distribution<double>(m, s)(e); };
+}
+std::function<double(Engine&)> exponential(double rate) {
+  return [rate](Engine& e) { return std::exponential_distribution<double>(rate)(e); };
+}
+std::function<double(Engine&)> uniform(double a, double b) {
+  return [a, b](Engine& e) { return std::uniform_real_distribution<double>(a, b)(e); };
+}
+std::function<double(Engine&)> weibull(double shape, double scale) {
+  return [shape, scale](Engine& e) { return std::weibull_distribution<double>(shape, scale)(e); };
+}
+
+// Pairs of standard normal values with correlation rho, scaled and shifted.
+void normalPairs(Engine& e, int n, double rho, Xs& x, Xs& y) {
+  x.resize(static_cast<size_t>(n));
+  y.resize(static_cast<size_t>(n));
+  std::normal_distribution<double> z;
+  for (int i = 0; i < n; ++i) {
+    const double a = z(e), b = z(e);
+    x[i] = 10 + 2 * a;
+    y[i] = 10 + 2 * (rho * a + std::sqrt(1 - rho * rho) * b);
+  }
+}
+
+TVariants variationSeries(Xs x) {
+  std::sort(x.begin(), x.end());
+  TVariants v;
+  v.setVariants(TValues(std::move(x)));
+  return v;
+}
+
+// The main window's fit of a law and its two criteria at 0.05: a fit that fails is a rejection
+// ("It is imposible to apply ..."), as it is in the window.
+template <class Law>
+Verdict kolmogorov(std::function<double(Engine&)> law) {
+  return [law](Engine& e, int n) {
+    const TVariants v = variationSeries(draw(e, n, law));
+    try {
+      Law fit;
+      fit.evaluateParams(v);
+      return !KolmogorovsCheck(v, fit, 0.05L);
+    } catch (const Error&) {
+      clearFpFaults();
+      return true;
+    }
+  };
+}
+
+template <class Law>
+Verdict pearson(std::function<double(Engine&)> law) {
+  return [law](Engine& e, int n) {
+    const TVariants v = variationSeries(draw(e, n, law));
+    try {
+      Law fit;
+      fit.evaluateParams(v);
+      TVariants classes;
+      classes.setClasses(v, TVariants::calcClassCount(v.m_Total));
+      return !PearsonsCheck(classes, fit, 0.05L);
+    } catch (const Error&) {
+      clearFpFaults();
+      return true;
+    }
+  };
+}
+
+bool startsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+// The two-series check; `line` picks the verdict: 0 the U-criterion, 1 F, 2 t.
+Verdict twoSeries(int line, bool dependent, double shift, double spread) {
+  return [=](Engine& e, int n) {
+    Xs x, y;
+    if (dependent) {
+      normalPairs(e, n, 0.5, x, y);
+      for (long double& v : y) v += shift;
+    } else {
+      x = draw(e, n, normal(10, 2));
+      y = draw(e, n, normal(10 + shift, 2 * spread));
+    }
+    std::vector<std::string> u, normalLines;
+    TwoSeriesCheck(TValues(x), TValues(y), dependent, u, normalLines);
+    const std::string& verdict = line == 0 ? u[3] : line == 1 ? normalLines[3] : normalLines[8];
+    return startsWith(verdict, "Rejected");
+  };
+}
+
+// Three series of n values; `which` picks Bartlett's criterion (0), the analysis of
+// variance (1) or the H-criterion (2).
+Verdict manySeries(int which, double thirdShift, double thirdSpread) {
+  return [=](Engine& e, int n) {
+    const std::vector<TValues> series = {
+        TValues(draw(e, n, normal(10, 2))), TValues(draw(e, n, normal(10, 2))),
+        TValues(draw(e, n, normal(10 + thirdShift, 2 * thirdSpread)))};
+    const ManySeriesLines lines = ManySeriesCheck(series);
+    const std::vector<std::string>& block = which == 0   ? lines.bartlett
+                                            : which == 1 ? lines.variance
+                                                         : lines.rank;
+    return startsWith(block[3], "Rejected");
+  };
+}
+
+// The two-dimensional report's verdict line `index` on n pairs made by `pairs`; `rejected`
+// says which text of it rejects.
+Verdict twoD(std::function<void(Engine&, int, Xs&, Xs&)> pairs, size_t index,
+             std::function<bool(const std::string&)> rejected) {
+  return [=](Engine& e, int n) {
+    Xs x, y;
+    pairs(e, n, x, y);
+    T2DAnalysis a;
+    ProcessObject(TValues(x), TValues(y), false, a);
+    return rejected(a.lines.at(index));
+  };
+}
+
+std::function<void(Engine&, int, Xs&, Xs&)> correlated(double rho) {
+  return [rho](Engine& e, int n, Xs& x, Xs& y) { normalPairs(e, n, rho, x, y); };
+}
+
+std::function<void(Engine&, int, Xs&, Xs&)> independentPairs(std::function<double(Engine&)> law) {
+  return [law](Engine& e, int n, Xs& x, Xs& y) {
+    x = draw(e, n, law);
+    y = draw(e, n, law);
+  };
+}
+
+bool important(const std::string& line) {
+  return line.find(" - important") != std::string::npos;
+}
+
+// A series of the program's own generator (the series creation and the experiment), its
+// parameters estimated, parameter `which` (0 or 1) tested against the truth.
+Verdict parameterCheck(SeriesLaw law, SeriesParameters p, int which) {
+  return [=](Engine& e, int n) {
+    TRandomSource random(e());
+    TValues series = generateSeries(law, p, n, random);
+    series.QuickSort();
+    TVariants v;
+    v.setVariants(series);
+    const LawEstimates est = estimateLawParameters(law, v);
+    const LawReference truth = fittedScale(law, p);
+    return which == 0 ? !tTest(truth.first, est.first, est.firstVariance)
+                      : !tTest(truth.second, est.second, est.secondVariance);
+  };
+}
+
+// The experiment's pair table: two series of the law compared by the U-criterion.
+Verdict pairMatch() {
+  return [](Engine& e, int n) {
+    TRandomSource random(e());
+    const SeriesParameters p{2, 10};
+    TValues a = generateSeries(SeriesLaw::Normal, p, n, random);
+    TValues b = generateSeries(SeriesLaw::Normal, p, n, random);
+    a.QuickSort();
+    b.QuickSort();
+    return startsWith(pairMatchCell(a.data(), b.data()), "-(");
+  };
+}
+
+Verdict pairCorrelation(double rho) {
+  return [rho](Engine& e, int n) {
+    Xs x, y;
+    normalPairs(e, n, rho, x, y);
+    return PairCorrelation(TValues(x), TValues(y)) != 0;
+  };
+}
+
+std::vector<Case> cases() {
+  const int all = 1 << 30;
+  const auto notNormal = [](const std::string& l) { return l == "It is not normal law."; };
+  const auto notSimilar = [](const std::string& l) { return l == "Facts are not similar."; };
+  return {
+      {"Kolmogorov, normal law (m, sigma estimated)", "normal(10, 2)", true,
+       kolmogorov<TNormalLaw>(normal(10, 2)), all},
+      {"Kolmogorov, exponential law (lambda estimated)", "exponential(0.5)", true,
+       kolmogorov<TExponentLaw>(exponential(0.5)), all},
+      {"Kolmogorov, uniform law (a, b estimated)", "uniform(2, 5)", true,
+       kolmogorov<TUniformLaw>(uniform(2, 5)), all},
+      {"Kolmogorov, Weibull law (alpha, beta estimated)", "Weibull(beta 4.2, alpha 2)", true,
+       kolmogorov<TWeibullsLaw>(weibull(4.2, 2)), all},
+      {"Kolmogorov, normal law (m, sigma estimated)", "alternative: uniform(2, 5)", false,
+       kolmogorov<TNormalLaw>(uniform(2, 5)), 1000},
+      {"Pearson, normal law", "normal(10, 2)", true, pearson<TNormalLaw>(normal(10, 2)), all},
+      {"Pearson, exponential law", "exponential(0.5)", true,
+       pearson<TExponentLaw>(exponential(0.5)), all},
+      {"Pearson, uniform law", "uniform(2, 5)", true, pearson<TUniformLaw>(uniform(2, 5)), all},
+      {"Pearson, Weibull law", "Weibull(beta 4.2, alpha 2)", true,
+       pearson<TWeibullsLaw>(weibull(4.2, 2)), all},
+      {"Two series: U-criterion", "two normal(10, 2)", true, twoSeries(0, false, 0, 1), all},
+      {"Two series: U-criterion", "alternative: second shifted by 0.25 sigma", false,
+       twoSeries(0, false, 0.5, 1), 1000},
+      {"Two series: F-criterion", "two normal(10, 2)", true, twoSeries(1, false, 0, 1), all},
+      {"Two series: F-criterion", "alternative: second sigma 1.5 times", false,
+       twoSeries(1, false, 0, 1.5), 1000},
+      {"Two series: t-criterion, independent", "two normal(10, 2)", true, twoSeries(2, false, 0, 1),
+       all},
+      {"Two series: t-criterion, independent", "normal(10, 2) and normal(10, 4)", true,
+       twoSeries(2, false, 0, 2), all},
+      {"Two series: t-criterion, independent", "alternative: second shifted by 0.25 sigma", false,
+       twoSeries(2, false, 0.5, 1), 1000},
+      {"Two series: t-criterion, paired", "normal pairs, correlation 0.5", true,
+       twoSeries(2, true, 0, 1), all},
+      {"Many series: Bartlett's criterion", "three normal(10, 2)", true, manySeries(0, 0, 1), all},
+      {"Many series: Bartlett's criterion", "alternative: third sigma 1.5 times", false,
+       manySeries(0, 0, 1.5), 1000},
+      {"Many series: analysis of variance", "three normal(10, 2)", true, manySeries(1, 0, 1), all},
+      {"Many series: analysis of variance", "alternative: third shifted by 0.25 sigma", false,
+       manySeries(1, 0.5, 1), 1000},
+      {"Many series: H-criterion", "three normal(10, 2)", true, manySeries(2, 0, 1), all},
+      {"Two-dimensional: R <> 0", "independent normal pairs", true,
+       twoD(correlated(0), 6, important), all},
+      {"Two-dimensional: R <> 0", "alternative: correlation 0.3", false,
+       twoD(correlated(0.3), 6, important), 1000},
+      {"Two-dimensional: Ro <> 0", "independent normal pairs", true,
+       twoD(correlated(0), 8, important), all},
+      {"Two-dimensional: normal law check", "normal pairs, correlation 0.6", true,
+       twoD(correlated(0.6), 13, notNormal), all},
+      {"Two-dimensional: normal law check", "alternative: uniform x uniform", false,
+       twoD(independentPairs(uniform(0, 1)), 13, notNormal), 1000},
+      {"Two-dimensional: normal law check", "alternative: exponential x exponential", false,
+       twoD(independentPairs(exponential(1)), 13, notNormal), 1000},
+      {"Two-dimensional: similarity", "normal pairs, correlation 0.5, equal laws", true,
+       twoD(correlated(0.5), 18, notSimilar), all},
+      {"Pair correlation kept (multi-dimensional)", "independent normal pairs", true,
+       pairCorrelation(0), all},
+      {"Series check: exponential lambda = lambda0", "program's generator, lambda 0.5", true,
+       parameterCheck(SeriesLaw::Exponential, {0.5, 0}, 0), all},
+      {"Series check: normal sigma = sigma0", "program's generator, sigma 2, m 10", true,
+       parameterCheck(SeriesLaw::Normal, {2, 10}, 0), all},
+      {"Series check: normal m = m0", "program's generator, sigma 2, m 10", true,
+       parameterCheck(SeriesLaw::Normal, {2, 10}, 1), all},
+      {"Series check: Weibull a = a0", "program's generator, a 10.5, b 4.2", true,
+       parameterCheck(SeriesLaw::Weibull, {10.5, 4.2}, 0), all},
+      {"Series check: Weibull b = b0", "program's generator, a 10.5, b 4.2", true,
+       parameterCheck(SeriesLaw::Weibull, {10.5, 4.2}, 1), all},
+      {"Experiment pair table: U-criterion", "two series of the program's normal generator", true,
+       pairMatch(), all},
+  };
+}
+
+}  // namespace
+
+std::vector<Result> runAll(const Options& options) {
+  std::vector<Result> out;
+  const std::vector<Case> all = cases();
+  for (size_t c = 0; c < all.size(); ++c) {
+    const Case& k = all[c];
+    if (!options.only.empty() && k.test.find(options.only) == std::string::npos) continue;
+    for (const int n : options.sizes) {
+      if (n > k.largestSize) continue;
+      // Each case and size draws from its own seed.
+      Engine engine(options.seed * 1000003u + c * 1009u + static_cast<uint64_t>(n));
+      Result r{k.test, k.data, k.null, n, 0, options.samples};
+      for (int s = 0; s < options.samples; ++s) {
+        bool rejected;
+        try {
+          rejected = k.rejects(engine, n);
+        } catch (const Error&) {
+          clearFpFaults();
+          rejected = true;  // a failure gives no acceptance
+        }
+        r.rejected += rejected;
+      }
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+Interval wilson(int k, int n) {
+  const double z = 1.959963984540054, p = static_cast<double>(k) / n;
+  const double centre = (p + z * z / (2.0 * n)) / (1 + z * z / n);
+  const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / (1 + z * z / n);
+  return {centre - half, centre + half};
+}
+
+}  // namespace statorium::calibration

@@ -1,0 +1,66 @@
+// A small seeded run of the calibration (bench/calibrationcases.cpp): every verdict's real
+// level under its null hypothesis stays between 3% and 6.5%, and the two-dimensional normal law
+// check keeps its power. The bounds are the binomial ones that a test of level exactly 3% or
+// 6.5% (power exactly 90%) passes with probability above 1 - 1e-6 over all the checks together.
+
+#include <gtest/gtest.h>
+
+#include <boost/math/distributions/binomial.hpp>
+#include <string>
+
+#include "bench/calibrationcases.h"
+
+namespace statorium {
+namespace {
+
+using calibration::Options;
+using calibration::Result;
+
+// The cases whose level is known to miss the band, left out here and stated in
+// docs/validation.md: Kolmogorov's criterion with estimated parameters (its limiting law is that
+// of known parameters, far too wide) and Pearson's with estimated parameters.
+bool outsideTheBand(const std::string& test) {
+  return test.rfind("Kolmogorov", 0) == 0 || test.rfind("Pearson", 0) == 0;
+}
+
+constexpr double kAllChecksFail = 1e-6;
+
+TEST(Calibration, RealLevelsStayNearTheNominal) {
+  Options o;
+  o.samples = 3000;
+  o.sizes = {30};
+  o.seed = 17;
+  std::vector<Result> nulls;
+  for (const Result& r : calibration::runAll(o))
+    if (r.null && !outsideTheBand(r.test)) nulls.push_back(r);
+  ASSERT_GE(nulls.size(), 15u);
+  // Each count gets an equal share of the failure probability, half to each side.
+  const double tail = kAllChecksFail / (2.0 * static_cast<double>(nulls.size()));
+  const boost::math::binomial_distribution<double> low(o.samples, 0.03), high(o.samples, 0.065);
+  const double least = boost::math::quantile(low, tail);
+  const double most = boost::math::quantile(boost::math::complement(high, tail));
+  for (const Result& r : nulls) {
+    EXPECT_GE(r.rejected, least) << r.test << ", " << r.data;
+    EXPECT_LE(r.rejected, most) << r.test << ", " << r.data;
+  }
+}
+
+TEST(Calibration, TheNormalLawCheckRejectsFlatAndSkewedPairs) {
+  Options o;
+  o.samples = 300;
+  o.sizes = {100};
+  o.seed = 23;
+  o.only = "normal law check";
+  const boost::math::binomial_distribution<double> power(o.samples, 0.9);
+  const double least = boost::math::quantile(power, kAllChecksFail / 2);
+  int alternatives = 0;
+  for (const Result& r : calibration::runAll(o)) {
+    if (r.null) continue;
+    ++alternatives;
+    EXPECT_GE(r.rejected, least) << r.data;
+  }
+  EXPECT_EQ(alternatives, 2);
+}
+
+}  // namespace
+}  // namespace statorium
