@@ -60,7 +60,8 @@ void checkPositive(long double n) {
 long double U(long double p) {
   checkUpperProbability(p);
   if (p == 1) throw FloatError(FloatError::Kind::DivideByZero);
-  return guarded([&] { return bm::quantile(bm::complement(bm::normal_distribution<long double>(), p)); });
+  return guarded(
+      [&] { return bm::quantile(bm::complement(bm::normal_distribution<long double>(), p)); });
 }
 
 long double XX(long double alpha, int32_t nyu) {
@@ -95,7 +96,8 @@ long double studentT(long double a, long double nyu) {
 long double normalUpper(long double x) {
   if (std::isnan(x)) throw FloatError(FloatError::Kind::Invalid);
   if (std::isinf(x)) return x > 0 ? 0 : 1;
-  return guarded([&] { return bm::cdf(bm::complement(bm::normal_distribution<long double>(), x)); });
+  return guarded(
+      [&] { return bm::cdf(bm::complement(bm::normal_distribution<long double>(), x)); });
 }
 
 long double chiSquareUpper(long double x, long double nyu) {

@@ -158,15 +158,17 @@ long double weibullShapeBias(int32_t N) {
   // above, from the program's own generator; linear in ln N between the sizes.
   static const struct {
     long double n, mean;
-  } kTable[] = {{10, 0.9318L},   {15, 0.9249L},   {20, 0.9244L},   {30, 0.9321L},  {50, 0.9475L},
-                {70, 0.9539L},   {100, 0.9615L},  {150, 0.9694L},  {200, 0.9742L}, {300, 0.9801L},
-                {500, 0.9853L},  {700, 0.9891L},  {1000, 0.9921L}, {2000, 0.9945L},
-                {5000, 0.9975L}, {10000, 0.9983L}, {30000, 0.9994L}};
+  } kTable[] = {{10, 0.9318L},   {15, 0.9249L},   {20, 0.9244L},   {30, 0.9321L},
+                {50, 0.9475L},   {70, 0.9539L},   {100, 0.9615L},  {150, 0.9694L},
+                {200, 0.9742L},  {300, 0.9801L},  {500, 0.9853L},  {700, 0.9891L},
+                {1000, 0.9921L}, {2000, 0.9945L}, {5000, 0.9975L}, {10000, 0.9983L},
+                {30000, 0.9994L}};
   constexpr size_t kSizes = sizeof(kTable) / sizeof(kTable[0]);
   const long double n = N;
   if (n <= kTable[0].n) return kTable[0].mean;
   // Beyond the table the bias falls as 1 / N.
-  if (n >= kTable[kSizes - 1].n) return 1 - (1 - kTable[kSizes - 1].mean) * kTable[kSizes - 1].n / n;
+  if (n >= kTable[kSizes - 1].n)
+    return 1 - (1 - kTable[kSizes - 1].mean) * kTable[kSizes - 1].n / n;
   size_t i = 1;
   while (kTable[i].n < n) ++i;
   const long double t = std::log(n / kTable[i - 1].n) / std::log(kTable[i].n / kTable[i - 1].n);

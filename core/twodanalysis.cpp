@@ -98,8 +98,8 @@ long double correlationCritical(long double n) {
 // D'Agostino's normal transform of the skewness sqrt(b1) of n values (D'Agostino, Belanger &
 // D'Agostino 1990, used by Doornik & Hansen 2008, eq. 2).
 long double skewnessZ(long double rootB1, long double n) {
-  const long double beta = 3 * (n * n + 27 * n - 70) * (n + 1) * (n + 3) /
-                           ((n - 2) * (n + 5) * (n + 7) * (n + 9));
+  const long double beta =
+      3 * (n * n + 27 * n - 70) * (n + 1) * (n + 3) / ((n - 2) * (n + 5) * (n + 7) * (n + 9));
   const long double w2 = -1 + std::sqrt(2 * (beta - 1));
   const long double delta = 1 / std::sqrt(std::log(std::sqrt(w2)));
   const long double y = rootB1 * std::sqrt((w2 - 1) / 2 * (n + 1) * (n + 3) / (6 * (n - 2)));
@@ -123,7 +123,8 @@ long double kurtosisZ(long double b1, long double b2, long double n) {
 long double normalLawStatistic(const std::vector<long double>& xs,
                                const std::vector<long double>& ys) {
   const size_t count = std::min(xs.size(), ys.size());
-  if (count < static_cast<size_t>(kMinNormalCheckPairs)) throw FloatError(FloatError::Kind::Invalid);
+  if (count < static_cast<size_t>(kMinNormalCheckPairs))
+    throw FloatError(FloatError::Kind::Invalid);
   const long double n = static_cast<long double>(count);
   FpScope fp;
   // Two passes: the means, then the centred moments.
@@ -254,8 +255,8 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
       1 - absR <= kUnitR ? std::copysign(kInfiniteT, R) : R * std::sqrt((n - 2) / (1 - R * R));
   fpR.check(low, high, TR);
   out.p.R = 1 - absR <= kUnitR ? 0 : studentTwoSided(TR, n - 2);
-  lines.push_back("R=" + reportNumber(R) + " in [" + reportNumber(low) + ";" +
-                  reportNumber(high) + "]");
+  lines.push_back("R=" + reportNumber(R) + " in [" + reportNumber(low) + ";" + reportNumber(high) +
+                  "]");
   lines.push_back(significanceLine("R", TR, tR));
 
   // Correlation ratio of x over the k non-empty classes of y: the analysis of variance's
@@ -272,8 +273,7 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
   const bool unitRo = std::fabs(1 - Ro) <= kUnitRo || k >= N || k < 2;
   const long double fRo = unitRo ? kInfiniteT : f(0.05L, k - 1, n - k);
   FpScope fpRo;
-  const long double FRo =
-      unitRo ? kInfiniteT : Ro * Ro / (k - 1) / ((1 - Ro * Ro) / (n - k));
+  const long double FRo = unitRo ? kInfiniteT : Ro * Ro / (k - 1) / ((1 - Ro * Ro) / (n - k));
   fpRo.check(FRo);
   out.p.Ro = unitRo ? 0 : fUpper(FRo, k - 1, n - k);
   lines.push_back("Ro=" + reportNumber(Ro));
@@ -312,15 +312,14 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
   for (int i = 0; i < N; ++i) ssD += (xv[i] - yv[i] - meanD) * (xv[i] - yv[i] - meanD);
   const long double sD = std::sqrt(ssD / (n - 1));
   // Differences that are all equal: t is 0 when they are 0, unbounded otherwise.
-  const long double TS = sD > 0 ? meanD / (sD / std::sqrt(n))
-                                : (meanD == 0 ? 0 : std::copysign(kInfiniteT, meanD));
+  const long double TS =
+      sD > 0 ? meanD / (sD / std::sqrt(n)) : (meanD == 0 ? 0 : std::copysign(kInfiniteT, meanD));
   const long double fS =
       e.SY >= e.SX ? (e.SY / e.SX) * (e.SY / e.SX) : (e.SX / e.SY) * (e.SX / e.SY);
   const bool functional = 1 - absR <= kFunctionalR;
-  const long double TPM =
-      functional ? (fS == 1 ? 0 : kInfiniteT)
-                 : (e.SX * e.SX - e.SY * e.SY) * std::sqrt(n - 2) /
-                       (2 * e.SX * e.SY * std::sqrt(1 - R * R));
+  const long double TPM = functional ? (fS == 1 ? 0 : kInfiniteT)
+                                     : (e.SX * e.SX - e.SY * e.SY) * std::sqrt(n - 2) /
+                                           (2 * e.SX * e.SY * std::sqrt(1 - R * R));
   fpSimilar.check(TS, fS, TPM);
   const long double pMeans = std::fabs(TS) == kInfiniteT ? 0 : studentTwoSided(TS, n - 1);
   const long double pVariances = std::fabs(TPM) == kInfiniteT ? 0 : studentTwoSided(TPM, n - 2);

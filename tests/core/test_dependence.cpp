@@ -172,8 +172,7 @@ TEST(Dependence, RegressionOfANoisySum) {
   for (int column = 0; column < 4; ++column) EXPECT_EQ(g.cell(column, 2), "");
   for (int l = 0; l < 20; ++l) {
     const long double fitted = a1 * x1[l] + a2 * x2[l];
-    const long double h =
-        x1[l] * (c11 * x1[l] + c12 * x2[l]) + x2[l] * (c12 * x1[l] + c22 * x2[l]);
+    const long double h = x1[l] * (c11 * x1[l] + c12 * x2[l]) + x2[l] * (c12 * x1[l] + c22 * x2[l]);
     ASSERT_GE(h, 0);  // a leverage: 0 for an observation of zeros
     ASSERT_LT(h, 1);
     const long double half = t17 * S2 * std::sqrt(h);

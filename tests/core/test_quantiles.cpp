@@ -36,8 +36,8 @@ TEST(NormalQuantile, AgreesWithTheComplementaryErrorFunction) {
   EXPECT_NEAR_REL(U(0.025L), 1.959963984540054L, 1e-15L);
   EXPECT_NEAR_REL(U(0.05L), 1.644853626951472L, 1e-15L);
   EXPECT_EQ(U(0.5L), 0);
-  for (const long double p : {1e-300L, 1e-12L, 1e-6L, 1e-3L, 0.01L, 0.025L, 0.05L, 0.1L, 0.2L,
-                              0.3L, 0.4L, 0.45L, 0.55L, 0.9L, 0.999L}) {
+  for (const long double p : {1e-300L, 1e-12L, 1e-6L, 1e-3L, 0.01L, 0.025L, 0.05L, 0.1L, 0.2L, 0.3L,
+                              0.4L, 0.45L, 0.55L, 0.9L, 0.999L}) {
     EXPECT_NEAR_REL(U(p), exactUpperQuantile(p), 1e-16L) << "p=" << p;
   }
   // The lower half mirrors the upper one.
@@ -45,7 +45,7 @@ TEST(NormalQuantile, AgreesWithTheComplementaryErrorFunction) {
 }
 
 // Laws whose quantiles have closed forms check the library at full precision: chi-square of two
-// degrees of freedom, -2 ln a; Cauchy (t of 1), tan(pi (1/2 - a)); t of 2, (1 - 2a) / sqrt(2a(1-a));
+// degrees of freedom, -2 ln a; Cauchy (t of 1), cot(pi a); t of 2, (1 - 2a) / sqrt(2a(1-a));
 // F(2, 2), (1 - a) / a; and t^2 of nyu equals F(1, nyu) at the doubled tail.
 TEST(Quantiles, ClosedForms) {
   const long double pi = std::numbers::pi_v<long double>;
