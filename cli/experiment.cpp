@@ -1,11 +1,13 @@
 #include "cli/experiment.h"
 
+#include <array>
 #include <ostream>
 
 #include "cli/arguments.h"
 #include "cli/lawoptions.h"
 #include "cli/output.h"
 #include "core/experiment.h"
+#include "core/quantiles.h"
 
 namespace statorium::cli {
 
@@ -15,6 +17,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   ArgumentReader in(args);
   LawOptions options;
   std::optional<long long> size, checks, seed;
+  bool pValues = false;
   while (!in.done()) {
     const std::string a = in.next("argument");
     if (options.take(a, in)) continue;
@@ -24,6 +27,8 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
       checks = in.nextInteger("checks", 0, 2147483647);
     else if (a == "--seed")
       seed = in.nextInteger("seed", 0, 9223372036854775807LL);
+    else if (a == "--p-values")
+      pValues = true;
     else
       throw UsageError{"unexpected argument '" + a + "'"};
   }
@@ -43,9 +48,22 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   // before an error stay printed.
   out << "Evaluation details\n";
   printRow(out, kExperimentDetailsHeader);
-  for (int c = 0; c < experiment.checkCount(); ++c) printRow(out, experiment.runCheck());
+  for (int c = 0; c < experiment.checkCount(); ++c) {
+    printRow(out, experiment.runCheck());
+    if (!pValues) continue;
+    // Under each verdict cell its p-value, in the same column.
+    std::array<std::string, 4> p;
+    for (size_t k = 0; k < 2; ++k)
+      if (experiment.lastPValues()[k]) p[2 * k + 1] = pValueText(*experiment.lastPValues()[k]);
+    printRow(out, p);
+  }
   out << "\t\t\t\n\n";  // the grid's last, empty row
-  for (const std::string& line : experiment.results()) out << line << "\n";
+  std::vector<long double> resultP;
+  const std::vector<std::string> results = experiment.results(&resultP);
+  for (size_t i = 0; i < results.size(); ++i) {
+    out << results[i] << "\n";
+    if (pValues) out << pValueText(resultP[i]) << "\n";
+  }
   out << "\nPair match\n";
   for (int i = 0; i < experiment.checksDone(); ++i) printRow(out, experiment.pairRow(i));
   out << "\n";
@@ -56,7 +74,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 Command experimentCommand() {
   return {"experiment",
           "--law exponential|normal|weibull --size N --checks K [--lambda L] [--sigma S --m M] "
-          "[--alpha A --beta B] [--seed S]",
+          "[--alpha A --beta B] [--seed S] [--p-values]",
           "The average-parameters experiment: K checks of a series of N values of the law\n"
           "(F(x) = 1 - exp(-x^B / A) for the Weibull law, whose estimate is compared with\n"
           "A^(1/B)). Prints the grid \"Evaluation details\", the average lines, an empty line\n"

@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/lawoptions.h"
+#include "core/quantiles.h"
 #include "core/series.h"
 
 namespace statorium::cli {
@@ -15,6 +16,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   LawOptions options;
   std::optional<long long> size, seed;
   std::string outPath;
+  bool pValues = false;
   while (!in.done()) {
     const std::string a = in.next("argument");
     if (options.take(a, in)) continue;
@@ -24,6 +26,8 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
       outPath = in.next("output path");
     } else if (a == "--seed") {
       seed = in.nextInteger("seed", 0, 9223372036854775807LL);
+    } else if (a == "--p-values") {
+      pValues = true;
     } else {
       throw UsageError{"unexpected argument '" + a + "'"};
     }
@@ -38,7 +42,12 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   TValues values = generateSeries(*law, p, static_cast<int>(*size), random);
   values.SaveToFile(outPath);
   if (!values.empty()) values.QuickSort();
-  for (const std::string& line : evaluateSeries(*law, p, values)) out << line << "\n";
+  std::vector<std::optional<long double>> checks;
+  const std::vector<std::string> lines = evaluateSeries(*law, p, values, &checks);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out << lines[i] << "\n";
+    if (pValues && checks[i]) out << pValueText(*checks[i]) << "\n";
+  }
 }
 
 }  // namespace
@@ -46,7 +55,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 Command generateCommand() {
   return {"generate",
           "--law exponential|normal|weibull --size N [--lambda L] [--sigma S --m M] "
-          "[--alpha A --beta B] --out PATH [--seed S]",
+          "[--alpha A --beta B] --out PATH [--seed S] [--p-values]",
           "Series creation: generates N values of the law (F(x) = 1 - exp(-x^B / A) for the\n"
           "Weibull law), writes them to PATH as a sample text file and prints the evaluation\n"
           "lines. Parameters not given take the window's start values; the same seed gives the\n"

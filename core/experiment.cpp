@@ -24,13 +24,15 @@ std::string fixed3(long double v) {
 
 // The average of the estimates with its verdict. The average of k estimates varies k times
 // less than one estimate, so it is tested with the estimates' variance divided by k.
-std::string averageLine(const std::vector<long double>& estimates, long double trueValue) {
+std::string averageLine(const std::vector<long double>& estimates, long double trueValue,
+                        std::vector<long double>* pValues) {
   const TValues values(estimates);
   const long double average = values.Average();
   const long double spread = values.AverageQuadratic();  // fewer than two checks: invalid
   FpScope fp;
   const long double variance = spread * spread / static_cast<long double>(estimates.size());
   fp.check(variance);
+  if (pValues) pValues->push_back(tTestPValue(trueValue, average, variance));
   return fixed3(average) + "; " + tTestVerdict(trueValue, average, variance);
 }
 
@@ -65,9 +67,11 @@ std::array<std::string, 4> TExperiment::runCheck() {
   std::array<std::string, 4> row;
   row[0] = fixed3(e.first);
   row[1] = tTestVerdict(truth.first, e.first, e.firstVariance);
+  m_lastP = {tTestPValue(truth.first, e.first, e.firstVariance), std::nullopt};
   if (paramCount() == 2) {
     row[2] = fixed3(e.second);
     row[3] = tTestVerdict(truth.second, e.second, e.secondVariance);
+    m_lastP[1] = tTestPValue(truth.second, e.second, e.secondVariance);
   }
   m_p1.push_back(e.first);
   if (paramCount() == 2) m_p2.push_back(e.second);
@@ -75,10 +79,11 @@ std::array<std::string, 4> TExperiment::runCheck() {
   return row;
 }
 
-std::vector<std::string> TExperiment::results() const {
+std::vector<std::string> TExperiment::results(std::vector<long double>* pValues) const {
   const LawReference truth = fittedScale(m_plan.law, m_plan.parameters);
-  std::vector<std::string> lines{averageLine(m_p1, truth.first)};
-  if (paramCount() == 2) lines.push_back(averageLine(m_p2, truth.second));
+  if (pValues) pValues->clear();
+  std::vector<std::string> lines{averageLine(m_p1, truth.first, pValues)};
+  if (paramCount() == 2) lines.push_back(averageLine(m_p2, truth.second, pValues));
   return lines;
 }
 

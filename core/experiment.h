@@ -5,6 +5,7 @@
 // pair of generated series is compared with the U-criterion.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,15 @@ class TExperiment {
   /// "accepted 0.512" or "rejected -2.347". Fails with a floating-point error when the series
   /// cannot be generated or its parameters cannot be estimated; the check then does not count.
   std::array<std::string, 4> runCheck();
+  /// The two-sided p-values of the last check's verdicts (the second none for the exponential
+  /// law), in the order of its row.
+  const std::array<std::optional<long double>, 2>& lastPValues() const { return m_lastP; }
 
   /// The result lines, one per parameter: the average estimate, "; " and its verdict against
   /// the true value, with the variance of the average (the estimates' variance over the checks
-  /// divided by their number). Fewer than two checks fail with an invalid operation.
-  std::vector<std::string> results() const;
+  /// divided by their number). Fewer than two checks fail with an invalid operation. `pValues`,
+  /// when given, receives each line's two-sided p-value.
+  std::vector<std::string> results(std::vector<long double>* pValues = nullptr) const;
 
   /// The pair table's row i: the pairMatchCell of series i and j for every later check j; the
   /// cells on and before the diagonal are empty. The row has checksDone() cells.
@@ -75,6 +80,7 @@ class TExperiment {
   TRandomSource& m_random;
   std::vector<std::vector<long double>> m_series;  // each sorted ascending
   std::vector<long double> m_p1, m_p2;             // the estimates over the checks
+  std::array<std::optional<long double>, 2> m_lastP;
 };
 
 }  // namespace statorium

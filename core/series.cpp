@@ -223,29 +223,41 @@ LawReference fittedScale(SeriesLaw law, const SeriesParameters& p) {
 }
 
 std::vector<std::string> evaluateSeries(SeriesLaw law, const SeriesParameters& p,
-                                        const TValues& sorted) {
+                                        const TValues& sorted,
+                                        std::vector<std::optional<long double>>* pValues) {
   TVariants variants;
   variants.setVariants(sorted);
   std::vector<std::string> lines;
+  if (pValues) pValues->clear();
   if (variants.m_Total <= 0) return lines;
   const LawEstimates e = estimateLawParameters(law, variants);
+  // The p-values line up with the lines: none for an estimate, one for a check.
+  const auto estimate = [&](const std::string& line) {
+    lines.push_back(line);
+    if (pValues) pValues->push_back(std::nullopt);
+  };
+  const auto check = [&](const std::string& prefix, long double p0, long double value,
+                         long double variance) {
+    lines.push_back(checkLine(prefix, p0, value, variance));
+    if (pValues) pValues->push_back(tTestPValue(p0, value, variance));
+  };
   switch (law) {
     case SeriesLaw::Exponential:
-      lines.push_back("L = " + fixed3(e.first));
-      lines.push_back(checkLine("L = L0: ", p.first, e.first, e.firstVariance));
+      estimate("L = " + fixed3(e.first));
+      check("L = L0: ", p.first, e.first, e.firstVariance);
       break;
     case SeriesLaw::Normal:
-      lines.push_back("S = " + fixed3(e.first));
-      lines.push_back("m = " + fixed3(e.second));
-      lines.push_back(checkLine("S = S0: ", p.first, e.first, e.firstVariance));
-      lines.push_back(checkLine("m = m0: ", p.second, e.second, e.secondVariance));
+      estimate("S = " + fixed3(e.first));
+      estimate("m = " + fixed3(e.second));
+      check("S = S0: ", p.first, e.first, e.firstVariance);
+      check("m = m0: ", p.second, e.second, e.secondVariance);
       break;
     case SeriesLaw::Weibull: {
-      lines.push_back("a = " + fixed3(e.first));
-      lines.push_back("b = " + fixed3(e.second));
+      estimate("a = " + fixed3(e.first));
+      estimate("b = " + fixed3(e.second));
       const LawReference reference = fittedScale(law, p);
-      lines.push_back(checkLine("a = a0: ", reference.first, e.first, e.firstVariance));
-      lines.push_back(checkLine("b = b0: ", p.second, e.second, e.secondVariance));
+      check("a = a0: ", reference.first, e.first, e.firstVariance);
+      check("b = b0: ", p.second, e.second, e.secondVariance);
       break;
     }
   }

@@ -2,6 +2,7 @@
 // Random series of the exponential, normal and Weibull laws, their files under the program's
 // folder, and the check of the parameters estimated back from them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,10 @@ std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeTe
 
 /// The evaluation lines of a generated series (sorted values): each estimate with 3 decimals
 /// and, for each parameter, "<p> = <p>0: accepted|rejected <t>". The Weibull law's a is
-/// compared in the law's own scale, a^(1/b) against the estimated alpha.
+/// compared in the law's own scale, a^(1/b) against the estimated alpha. `pValues`, when given,
+/// receives one entry per line: the check's two-sided p-value, none for an estimate.
 std::vector<std::string> evaluateSeries(SeriesLaw law, const SeriesParameters& p,
-                                        const TValues& sorted);
+                                        const TValues& sorted,
+                                        std::vector<std::optional<long double>>* pValues = nullptr);
 
 }  // namespace statorium

@@ -4,6 +4,7 @@
 
 #include "core/fpfault.h"
 #include "core/numtext.h"
+#include "core/quantiles.h"
 
 namespace statorium {
 
@@ -20,6 +21,10 @@ bool tTest(long double T, long double T0, long double DT) {
 
 std::string tTestStr(long double T, long double T0, long double DT) {
   return formatFixed(tStatistic(T, T0, DT), 3);
+}
+
+long double tTestPValue(long double T, long double T0, long double DT) {
+  return normalTwoSided(tStatistic(T, T0, DT));
 }
 
 std::string tTestVerdict(long double T, long double T0, long double DT) {

@@ -102,6 +102,24 @@ TEST(ExperimentCommand, PrintsTheGridsAndRepeatsWithASeed) {
   EXPECT_EQ(out[16], "");
 }
 
+// Under each verdict cell of the details its p-value in the same column, and after each result
+// line its own.
+TEST(ExperimentCommand, PValuesUnderTheVerdicts) {
+  const Result r = cli({"experiment", "--law", "normal", "--size", "100", "--checks", "3", "--seed",
+                        "3", "--p-values"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> out = lines(r.out);
+  ASSERT_GE(out.size(), 14u) << r.out;
+  EXPECT_EQ(out[2], "93.946\taccepted 0.957\t25.425\taccepted 1.040");
+  EXPECT_EQ(out[3], "\tp = 0.3388\t\tp = 0.2981");
+  EXPECT_EQ(out[4], "112.270\taccepted -1.508\t65.463\trejected -2.696");
+  EXPECT_EQ(out[5], "\tp = 0.1316\t\tp = 0.0070");
+  EXPECT_EQ(out[8], "\t\t\t");
+  EXPECT_EQ(out[10], "101.656; accepted -0.247");
+  EXPECT_EQ(out[11], "p = 0.8047");
+  EXPECT_EQ(out[13], "p = 0.3749");
+}
+
 TEST(ExperimentCommand, OneCheckStopsAfterTheGrid) {
   const Result r =
       cli({"experiment", "--law", "exponential", "--size", "50", "--checks", "1", "--seed", "2"});

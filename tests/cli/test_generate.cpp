@@ -52,6 +52,17 @@ TEST(Generate, WritesTheSeriesAndPrintsItsEvaluation) {
   }
 }
 
+// Each check followed by its two-sided p-value, 2 (1 - Phi(|t|)) of its unrounded t.
+TEST(Generate, PValuesFollowTheChecks) {
+  TempDir dir;
+  const Result r = generate({"--law", "weibull", "--size", "100", "--alpha", "10.5", "--beta",
+                             "4.2", "--out", dir.file("w"), "--seed", "5", "--p-values"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "a = 1.662\nb = 4.490\na = a0: rejected 2.098\np = 0.0359\n"
+            "b = b0: accepted -0.591\np = 0.5542\n");
+}
+
 TEST(Generate, TheSameSeedGivesTheSameSeries) {
   TempDir dir;
   auto run = [&](const std::string& name, const std::string& seed) {

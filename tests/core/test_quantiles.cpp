@@ -142,6 +142,13 @@ TEST(TTest, VerdictAndText) {
   EXPECT_EQ(tTestStr(2.5L, 2, 0.0625L), "2,000");
 }
 
+TEST(TTest, PValue) {
+  // |0.5| / 0.25 = 2: R's 2 * pnorm(-2).
+  EXPECT_NEAR_REL(tTestPValue(2.5L, 2, 0.0625L), 0.0455002638964L, 1e-11L);
+  EXPECT_EQ(tTestPValue(2, 2, 1), 1);
+  EXPECT_EQ(errorText([] { tTestPValue(2.5L, 2, 0); }), kDivByZero);
+}
+
 TEST(TTest, ZeroOrNegativeVarianceFails) {
   EXPECT_EQ(errorText([] { tTest(2.5L, 2, 0); }), kDivByZero);
   EXPECT_EQ(errorText([] { tTest(2, 2, 0); }), kInvalidOp);
