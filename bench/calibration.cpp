@@ -5,9 +5,11 @@
 // version of the same cases).
 //
 //   statorium_calibration [--samples K] [--sizes 20,100,1000,10000] [--seed S] [--only TEXT]
+//                         [--dump DIR]
 //
 // Prints one Markdown table row per case and size; --only keeps the tests whose name holds
-// TEXT.
+// TEXT; --dump writes the samples of the cases R has a textbook test for (sizes up to 100) to
+// DIR for scripts/calibrate-r.R.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
       o.seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (a == "--only" && hasValue) {
       o.only = argv[++i];
+    } else if (a == "--dump" && hasValue) {
+      o.dumpDir = argv[++i];
     } else if (a == "--sizes" && hasValue) {
       o.sizes.clear();
       std::string list = argv[++i];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 
@@ -39,9 +40,38 @@ struct Case {
   int largestSize;  // the case runs at the sizes up to this one
 };
 
+// R's textbook test for the data of a case (scripts/calibrate-r.R), or "" when it has none.
+std::string rTestOf(const std::string& test) {
+  static const struct {
+    const char *part, *r;
+  } kTests[] = {{"Kolmogorov, normal", "ks.norm"},
+                {"Kolmogorov, exponential", "ks.exp"},
+                {"U-criterion", "wilcox"},
+                {"Two series: F-criterion", "var"},
+                {"t-criterion, independent", "welch"},
+                {"t-criterion, paired", "paired"},
+                {"Bartlett", "bartlett"},
+                {"analysis of variance", "anova"},
+                {"H-criterion", "kruskal"},
+                {"R <> 0", "cor"},
+                {"Pair correlation", "cor"}};
+  for (const auto& t : kTests)
+    if (test.find(t.part) != std::string::npos && test.find("pair table") == std::string::npos)
+      return t.r;
+  return "";
+}
+
+// The largest size whose samples are dumped for R: 2000 samples of 100 pairs are some 10 MB of
+// text per case.
+constexpr int kLargestDumped = 100;
+
+// While a sample is dumped for R, every vector drawn for it is kept here.
+std::vector<Xs>* drawn = nullptr;
+
 Xs draw(Engine& e, int n, const std::function<double(Engine&)>& one) {
   Xs x(static_cast<size_t>(n));
   for (long double& v : x) v = one(e);
+  if (drawn) drawn->push_back(x);
   return x;
 }
 
@@ -67,6 +97,10 @@ void normalPairs(Engine& e, int n, double rho, Xs& x, Xs& y) {
     const double a = z(e), b = z(e);
     x[i] = 10 + 2 * a;
     y[i] = 10 + 2 * (rho * a + std::sqrt(1 - rho * rho) * b);
+  }
+  if (drawn) {
+    drawn->push_back(x);
+    drawn->push_back(y);
   }
 }
 
@@ -299,7 +333,19 @@ std::vector<Result> runAll(const Options& options) {
       // Each case and size draws from its own seed.
       Engine engine(options.seed * 1000003u + c * 1009u + static_cast<uint64_t>(n));
       Result r{k.test, k.data, k.null, n, 0, options.samples};
+      const std::string rTest = rTestOf(k.test);
+      std::FILE* dump = nullptr;
+      if (!options.dumpDir.empty() && !rTest.empty() && n <= kLargestDumped) {
+        const std::string path =
+            options.dumpDir + "/" + std::to_string(c) + "_" + std::to_string(n) + ".txt";
+        dump = std::fopen(path.c_str(), "w");
+        if (dump)
+          std::fprintf(dump, "%s\n%s\n%s\n%d\n", rTest.c_str(), k.test.c_str(), k.data.c_str(), n);
+      }
+      std::vector<Xs> vectors;
+      drawn = dump ? &vectors : nullptr;
       for (int s = 0; s < options.samples; ++s) {
+        vectors.clear();
         bool rejected;
         try {
           rejected = k.rejects(engine, n);
@@ -308,7 +354,15 @@ std::vector<Result> runAll(const Options& options) {
           rejected = true;  // a failure gives no acceptance
         }
         r.rejected += rejected;
+        // One line per sample: its vectors separated by ";", the values by ",".
+        for (size_t v = 0; dump && v < vectors.size(); ++v) {
+          for (size_t i = 0; i < vectors[v].size(); ++i)
+            std::fprintf(dump, i ? ",%.17Lg" : "%.17Lg", vectors[v][i]);
+          std::fputs(v + 1 < vectors.size() ? ";" : "\n", dump);
+        }
       }
+      drawn = nullptr;
+      if (dump) std::fclose(dump);
       out.push_back(r);
     }
   }

@@ -14,6 +14,9 @@ struct Options {
   std::vector<int> sizes{20, 100, 1000, 10000};  // observations per sample (per series, pair)
   uint64_t seed = 20261213;
   std::string only;  // keep the tests whose name holds this text; all when empty
+  /// When set, the samples of the cases R has a textbook test for, at sizes up to 100, are
+  /// written to this folder for scripts/calibrate-r.R (one file per case and size).
+  std::string dumpDir;
 };
 
 /// One case at one size: how many of `samples` samples the verdict rejected. `null` tells a
