@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/fpfault.h"
 #include "core/numtext.h"
+#include "core/sampleopening.h"
 #include "core/statsobject.h"
 
 namespace statorium {
@@ -13,23 +14,27 @@ std::string checkNumber(long double v) {
   return formatFixed(finiteOrThrow(v), 3);
 }
 
-TValues loadCheckSeries(const std::string& fileName, const Progress& progress) {
+TValues loadCheckSeries(const std::string& fileName, const Progress& progress, ReadNotes* notes) {
+  TValues values;
   if (lowerExtension(fileName) == ".sta") {
     TStatsObject obj;
     obj.readObject(fileName, progress);
     if (obj.propCount() == 0) throw Error("The statobject \"" + fileName + "\" has no properties.");
-    return obj.Prop(0).Clone();
+    values = obj.Prop(0).Clone();
+  } else {
+    values.LoadFromFile(fileName, progress, notes);
   }
-  TValues values;
-  values.LoadFromFile(fileName, progress);
+  requireValues(fileName, values);
   return values;
 }
 
-std::optional<TValues> readCheckSeries(const std::string& fileName, const Progress& progress) {
+std::optional<TValues> readCheckSeries(const std::string& fileName, const Progress& progress,
+                                       ReadNotes* notes, std::string* failure) {
   try {
-    return loadCheckSeries(fileName, progress);
-  } catch (const Error&) {
+    return loadCheckSeries(fileName, progress, notes);
+  } catch (const Error& e) {
     // A file that cannot be read in full gives no series; the check says two are needed.
+    if (failure) *failure = e.what();
     return std::nullopt;
   }
 }

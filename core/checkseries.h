@@ -16,13 +16,17 @@ extern const char* const kCheckSeparator;
 std::string checkNumber(long double v);
 
 /// Reads one checked series: a ".sta" file (any letter case, as everywhere in the program)
-/// gives its first property, any other file is read as a sample file. Fails with the reading
-/// error, or when a statobject file holds no property. The reader reports the share of the file
-/// read to `progress`; a stop it asks for throws Cancelled.
-TValues loadCheckSeries(const std::string& fileName, const Progress& progress = {});
+/// gives its first property, any other file is read as a sample file; what the reading noticed
+/// is appended to `notes` when given. Fails with the reading error, or when the file yields no
+/// value. The reader reports the share of the file read to `progress`; a stop it asks for throws
+/// Cancelled.
+TValues loadCheckSeries(const std::string& fileName, const Progress& progress = {},
+                        ReadNotes* notes = nullptr);
 
-/// loadCheckSeries without the error: nothing when the file cannot be read in full or holds no
-/// property. A stop asked for still throws Cancelled: it is no unreadable file.
-std::optional<TValues> readCheckSeries(const std::string& fileName, const Progress& progress = {});
+/// loadCheckSeries without the error: nothing when the file cannot be read in full or yields no
+/// value, and then the sentence that says why goes to `failure` when given. A stop asked for
+/// still throws Cancelled: it is no unreadable file.
+std::optional<TValues> readCheckSeries(const std::string& fileName, const Progress& progress = {},
+                                       ReadNotes* notes = nullptr, std::string* failure = nullptr);
 
 }  // namespace statorium

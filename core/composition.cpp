@@ -37,20 +37,35 @@ TStatsObject composeObject(const std::string& name, const std::vector<PropertySo
   return obj;
 }
 
-TValues openProperty(const PropertySource& source) {
+int propertyNamed(const TStatsObject& obj, const std::string& name) {
+  for (int i = 0; i < obj.propCount(); ++i)
+    if (!name.empty() && obj.propName(i) == name) return i;
+  return -1;
+}
+
+TValues openProperty(const PropertySource& source, ReadNotes* notes) {
   const auto missing = [&] {
     return Error("The file \"" + source.fileName + "\" has no property " +
-                 std::to_string(source.number + 1));
+                 (source.name.empty() ? std::to_string(source.number + 1) : source.name));
   };
   if (source.number < 0) throw missing();
-  bool asked = false;
-  TValues values = openValues(source.fileName, [&](const TStatsObject& obj) {
-    asked = true;
-    if (source.number >= obj.propCount()) throw missing();
-    return source.number;
-  });
-  // Without a question the file had at most one property: only the first exists.
-  if (!asked && source.number > 0) throw missing();
+  const std::string ext = lowerExtension(source.fileName);
+  if (ext != ".sta" && ext != ".csv") {
+    // A sample file is one property.
+    if (source.number > 0 || !source.name.empty()) throw missing();
+    return openValues(source.fileName, nullptr, {}, notes);
+  }
+  TStatsObject obj;
+  obj.readObject(source.fileName);
+  const int index = source.name.empty() ? source.number : propertyNamed(obj, source.name);
+  if (index < 0 || index >= obj.propCount()) throw missing();
+  TValues values = obj.Prop(index).Clone();
+  requireValues(source.fileName, values);
+  if (notes) {
+    notes->insert(notes->end(), obj.notes.begin(), obj.notes.end());
+    if (obj.missingCount(index) > 0)
+      notes->push_back(missingValuesNote(source.fileName, obj.missingCount(index)));
+  }
   return values;
 }
 

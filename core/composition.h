@@ -29,9 +29,14 @@ std::optional<PropertyRow> propertyRow(const std::string& path, const TValues& v
 
 /// Where one property of a composed object comes from.
 struct PropertySource {
+  PropertySource() = default;
+  PropertySource(std::string file, int property = 0, std::string propertyName = {})
+      : fileName(std::move(file)), number(property), name(std::move(propertyName)) {}
   std::string fileName;
   /// The property of a statobject file (from 0), for readers that take it by number.
   int number = 0;
+  /// The property's name in the file's header; when not empty it is taken instead of `number`.
+  std::string name;
 };
 
 /// Reads the sample of one source.
@@ -43,10 +48,15 @@ using SourceReader = std::function<TValues(const PropertySource&)>;
 TStatsObject composeObject(const std::string& name, const std::vector<PropertySource>& sources,
                            const SourceReader& read);
 
-/// Reads property `source.number` of a file as the sample opening does, without asking: a
-/// statobject file gives that property, any other file is one property. A property the file
-/// does not have fails with "The file "NAME" has no property N" (N counted from 1); reading
-/// errors propagate.
-TValues openProperty(const PropertySource& source);
+/// Reads property `source.number` (or the one `source.name` names) of a file as the sample
+/// opening does, without asking: a statobject file gives that property, any other file is one
+/// property. A property the file does not have fails with "The file "FILE" has no property N"
+/// (N counted from 1, or the name); reading errors propagate, a file without values fails as
+/// openValues does. What the reading noticed goes to `notes` when given.
+TValues openProperty(const PropertySource& source, ReadNotes* notes = nullptr);
+
+/// The position (from 0) of the property of `obj` named `name` in its file's header; -1 when
+/// none is.
+int propertyNamed(const TStatsObject& obj, const std::string& name);
 
 }  // namespace statorium

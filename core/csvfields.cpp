@@ -5,23 +5,85 @@
 namespace statorium {
 
 namespace {
+
 bool isBlank(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
   return u >= 1 && u <= 32;
 }
+
+std::string_view trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && isBlank(s[b])) ++b;
+  while (e > b && isBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+bool isMissingMark(std::string_view field) {
+  const std::string_view f = trimmed(field);
+  return f.empty() || f == "NA" || f == "NaN" || f == "nan" || f == "N/A" || f == "." || f == "-" ||
+         f == "?";
+}
+
+// The number of times `c` stands outside double quotes in the line.
+int countUnquoted(std::string_view line, char c) {
+  bool quoted = false;
+  int n = 0;
+  for (char ch : line) {
+    if (ch == '"')
+      quoted = !quoted;  // a doubled quote toggles twice and stays inside
+    else if (ch == c && !quoted)
+      ++n;
+  }
+  return n;
+}
+
+bool isNumberWith(std::string_view field, char decimal) {
+  long double v;
+  return parseNumberWith(field, decimal, v);
+}
+
+// The decimal sign the numbers among the fields show: '.' or ',' when only that one is used,
+// `ambiguous` when both are, 0 when neither.
+char decimalOfFields(const std::vector<std::vector<std::string>>& rows, char ambiguous) {
+  bool point = false, comma = false;
+  for (const auto& fields : rows) {
+    for (const std::string& f : fields) {
+      if (f.find('.') != std::string::npos && isNumberWith(f, '.')) point = true;
+      if (f.find(',') != std::string::npos && isNumberWith(f, ',')) comma = true;
+    }
+  }
+  if (point && comma) return ambiguous;
+  return point ? '.' : comma ? ',' : 0;
+}
+
 }  // namespace
 
 void splitCsvFields(std::string_view line, std::vector<std::string>& fields, char separator) {
   fields.clear();
+  const bool blanksSeparate = separator == kBlankSeparated;
   const size_t n = line.size();
   size_t i = 0;
   auto skipBlanks = [&] {
-    while (i < n && isBlank(line[i])) ++i;
+    while (i < n && isBlank(line[i]) && (blanksSeparate || line[i] != separator)) ++i;
   };
   skipBlanks();
   if (i >= n) return;  // empty, or blanks only: no fields
   for (;;) {
     std::string field;
+    auto takeUnquoted = [&] {
+      if (blanksSeparate) {
+        while (i < n && !isBlank(line[i])) field.push_back(line[i++]);
+        return;
+      }
+      // Blanks inside the field belong to it; those before the separator do not.
+      size_t kept = field.size();
+      while (i < n && line[i] != separator) {
+        field.push_back(line[i]);
+        if (!isBlank(line[i])) kept = field.size();
+        ++i;
+      }
+      field.resize(kept);
+    };
     if (line[i] == '"') {
       ++i;
       while (i < n) {
@@ -37,43 +99,117 @@ void splitCsvFields(std::string_view line, std::vector<std::string>& fields, cha
         field.push_back(line[i++]);
       }
       // Anything glued to the closing quote up to the next separator belongs to the field.
-      while (i < n && line[i] != separator && !isBlank(line[i])) field.push_back(line[i++]);
+      takeUnquoted();
     } else {
-      while (i < n && line[i] != separator && !isBlank(line[i])) field.push_back(line[i++]);
+      takeUnquoted();
     }
     fields.push_back(std::move(field));
-    skipBlanks();
-    if (i >= n) return;
-    if (line[i] == separator) {
-      ++i;
+    if (blanksSeparate) {
       skipBlanks();
-      if (i >= n) {
-        fields.emplace_back();  // a separator at the end gives a final empty field
-        return;
+      if (i >= n) return;
+      continue;
+    }
+    if (i >= n) return;
+    ++i;  // the separator
+    skipBlanks();
+    if (i >= n) {
+      fields.emplace_back();  // a separator at the end gives a final empty field
+      return;
+    }
+  }
+}
+
+TTableFormat detectTableFormat(const std::vector<std::string>& lines, char localeDecimal) {
+  std::vector<std::string_view> text;
+  for (const std::string& l : lines)
+    if (!trimmed(l).empty()) text.push_back(l);
+  TTableFormat format;
+  // Tabs separate only when every line has one; tabs here and there among blanks are blanks.
+  bool tab = !text.empty(), semicolon = false, comma = false;
+  for (std::string_view l : text) {
+    tab = tab && countUnquoted(l, '\t') > 0;
+    semicolon = semicolon || countUnquoted(l, ';') > 0;
+    comma = comma || countUnquoted(l, ',') > 0;
+  }
+  format.separator = tab ? '\t' : semicolon ? ';' : comma ? ',' : kBlankSeparated;
+
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> fields;
+  for (std::string_view l : text) {
+    splitCsvFields(l, fields, format.separator);
+    rows.push_back(fields);
+  }
+  const bool header = !rows.empty() && isTableHeader(rows.front());
+  const size_t first = header ? 1 : 0;
+  if (format.separator != ',') {
+    format.decimal =
+        decimalOfFields({rows.begin() + static_cast<long>(first), rows.end()}, localeDecimal);
+    return format;
+  }
+
+  // Commas: separators, or decimal signs of one column (or of columns separated by blanks)?
+  for (size_t r = first; r < rows.size(); ++r) {
+    for (const std::string& f : rows[r]) {
+      if (f.find('.') != std::string::npos && isNumberWith(f, '.')) {
+        format.decimal = '.';  // "1.5,2.5": the comma can only separate
+        return format;
+      }
+      if (f.find(',') != std::string::npos && isNumberWith(f, ',')) {
+        format.decimal = ',';  // a quoted "1,5": the comma separates outside quotes only
+        return format;
       }
     }
-    // Otherwise a run of blanks ended the field and the next field starts here.
   }
+  bool allCommaNumbers = true, severalPerLine = false;
+  for (size_t r = first; r < text.size() && allCommaNumbers; ++r) {
+    splitCsvFields(text[r], fields, kBlankSeparated);
+    severalPerLine = severalPerLine || fields.size() > 1;
+    for (const std::string& f : fields) {
+      if (isMissingMark(f)) continue;
+      if (!isNumberWith(f, ',')) {
+        allCommaNumbers = false;
+        break;
+      }
+    }
+  }
+  const TTableFormat commaDecimals{kBlankSeparated, ','};
+  if (!allCommaNumbers || first >= text.size()) {
+    format.decimal = '.';
+    return format;
+  }
+  if (severalPerLine) return commaDecimals;  // "1,5 2,5": the commas cannot separate
+  // Every line is a number written with a decimal comma or an integer: a header of one name
+  // tells one column; without a header both readings hold ("1,5" is one and a half, or 1 and
+  // 5) and the reader's own habit decides.
+  if (header) {
+    splitCsvFields(text.front(), fields, ',');
+    if (fields.size() == 1) return commaDecimals;
+    format.decimal = '.';
+    return format;
+  }
+  if (localeDecimal == ',') return commaDecimals;
+  format.decimal = '.';
+  return format;
 }
 
-char csvSeparatorOf(std::string_view firstLine) {
-  bool quoted = false;
-  for (char c : firstLine) {
-    if (c == '"')
-      quoted = !quoted;  // a doubled quote toggles twice and stays inside
-    else if (c == ';' && !quoted)
-      return ';';
-  }
-  return ',';
+bool TNumberReader::read(std::string_view field, long double& out) {
+  if (m_decimal) return parseNumberWith(field, m_decimal, out);
+  const bool point = field.find('.') != std::string_view::npos;
+  const bool comma = field.find(',') != std::string_view::npos;
+  if (point == comma) return parseNumberWith(field, '.', out);  // neither sign, or both
+  const char sign = point ? '.' : ',';
+  if (!parseNumberWith(field, sign, out)) return false;
+  m_decimal = sign;
+  return true;
 }
 
-void CsvLineSplitter::split(std::string_view line, std::vector<std::string>& fields) {
-  if (!m_separator) {
-    bool blank = true;
-    for (char c : line) blank = blank && isBlank(c);
-    if (!blank) m_separator = csvSeparatorOf(line);
+bool isTableHeader(const std::vector<std::string>& fields) {
+  bool named = false;
+  for (const std::string& f : fields) {
+    if (isNumberWith(f, '.') || isNumberWith(f, ',')) return false;
+    named = named || !isMissingMark(f);
   }
-  splitCsvFields(line, fields, m_separator ? m_separator : ',');
+  return named;
 }
 
 char csvSeparatorForLocale() {
@@ -91,14 +227,6 @@ std::string quoteCsvField(std::string_view text, char separator) {
   }
   out.push_back('"');
   return out;
-}
-
-bool isCsvHeader(const std::vector<std::string>& fields) {
-  if (fields.empty()) return false;
-  long double v;
-  for (const std::string& f : fields)
-    if (parseLocaleNumber(f, v)) return false;
-  return true;
 }
 
 }  // namespace statorium

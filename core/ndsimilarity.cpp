@@ -78,26 +78,24 @@ long double quadraticForm(const TMatrix& row, const TMatrix& M) {
 
 }  // namespace
 
-std::optional<TStatsObject> readNCheckObject(const std::string& fileName,
-                                             const Progress& progress) {
-  const size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || fileName.compare(dot, std::string::npos, ".sta") != 0)
-    return std::nullopt;
+TStatsObject loadNCheckObject(const std::string& fileName, const Progress& progress,
+                              ReadNotes* notes) {
+  const std::string ext = lowerExtension(fileName);
+  if (ext != ".sta" && ext != ".csv")
+    throw Error("The file \"" + fileName + "\" is not a statobject file.");
   TStatsObject obj;
-  try {
-    obj.readObject(fileName, progress);
-  } catch (const Error&) {
-    return std::nullopt;  // the window leaves out what it cannot read, without a message
-  }
+  readObjectOfCompleteRows(obj, fileName, progress, notes);
   return obj;
 }
 
-std::vector<TStatsObject> readNCheckObjects(const std::vector<std::string>& files) {
-  std::vector<TStatsObject> objects;
-  for (const std::string& file : files)
-    if (std::optional<TStatsObject> obj = readNCheckObject(file))
-      objects.push_back(std::move(*obj));
-  return objects;
+std::optional<TStatsObject> readNCheckObject(const std::string& fileName, const Progress& progress,
+                                             ReadNotes* notes, std::string* failure) {
+  try {
+    return loadNCheckObject(fileName, progress, notes);
+  } catch (const Error& e) {
+    if (failure) *failure = e.what();
+    return std::nullopt;
+  }
 }
 
 void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResults& out) {

@@ -22,16 +22,20 @@ struct NSimilarityResults {
   std::vector<std::string> normalResults;
 };
 
-/// Reads one checked file as the window does: only a name whose extension (from the last "."
-/// on) is ".sta", in this letter case, is read, with TStatsObject::readObject; nothing for
-/// another name or a file that cannot be read in full. The reader reports to `progress`; a stop
-/// it asks for throws Cancelled.
-std::optional<TStatsObject> readNCheckObject(const std::string& fileName,
-                                             const Progress& progress = {});
+/// Reads one checked file: a name ending in ".sta" or ".csv" (any letter case) is read as a
+/// statobject of the rows complete in all its properties (readObjectOfCompleteRows, its notes to
+/// `notes` when given). Fails with the reading error, and with "The file "FILE" is not a
+/// statobject file." for another name. The reader reports to `progress`; a stop it asks for
+/// throws Cancelled.
+TStatsObject loadNCheckObject(const std::string& fileName, const Progress& progress = {},
+                              ReadNotes* notes = nullptr);
 
-/// readNCheckObject of every checked file: those it gives nothing for are left out without a
-/// message.
-std::vector<TStatsObject> readNCheckObjects(const std::vector<std::string>& files);
+/// loadNCheckObject without the error: nothing for a file it fails on, and then the sentence
+/// that says why goes to `failure` when given. The window leaves such a file out of the check.
+std::optional<TStatsObject> readNCheckObject(const std::string& fileName,
+                                             const Progress& progress = {},
+                                             ReadNotes* notes = nullptr,
+                                             std::string* failure = nullptr);
 
 /// Checks the statobjects. With fewer than two, both memos get the one line
 /// "You need to have two series selected at least.". `out` is cleared and then filled memo by

@@ -314,10 +314,14 @@ std::string formatFileField(long double v) {
 }
 
 bool parseLocaleNumber(std::string_view text, long double& out) {
+  return parseNumberWith(text, g_separator, out);
+}
+
+bool parseNumberWith(std::string_view text, char decimal, long double& out) {
   size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
-  return parseNumber(text.substr(b, e - b), g_separator, out);
+  return parseNumber(text.substr(b, e - b), decimal, out);
 }
 
 bool parsePointNumber(std::string_view token, long double& out) {

@@ -49,6 +49,11 @@ std::string formatFileField(long double v);
 /// Returns false for any other text and for a value beyond the extended range.
 bool parseLocaleNumber(std::string_view text, long double& out);
 
+/// Converts a number written with the decimal sign `decimal` ('.' or ','), whatever the locale:
+/// surrounding blanks ignored, optional sign, digits with an optional fraction, optional
+/// exponent. Returns false for any other text and for a value beyond the extended range.
+bool parseNumberWith(std::string_view text, char decimal, long double& out);
+
 /// Converts a token of a sample text file: "." as the decimal point whatever the locale,
 /// no surrounding blanks. Returns false when the token is not a number or overflows.
 bool parsePointNumber(std::string_view token, long double& out);

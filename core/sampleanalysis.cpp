@@ -96,6 +96,20 @@ TSampleAnalysis::TSampleAnalysis(TSampleAnalysis&&) noexcept = default;
 TSampleAnalysis& TSampleAnalysis::operator=(TSampleAnalysis&&) noexcept = default;
 
 TSampleAnalysis TSampleAnalysis::successor() const {
+  TSampleAnalysis next = successorForNewData();
+  next.classes = classes;
+  next.histogram = histogram;
+  next.curves = curves;
+  next.lawParamsText = lawParamsText;
+  next.criteria1Text = criteria1Text;
+  next.criteria2Text = criteria2Text;
+  next.characteristicsGrid = characteristicsGrid;
+  next.characteristicsShown = characteristicsShown;
+  next.chartMaximum = chartMaximum;
+  return next;
+}
+
+TSampleAnalysis TSampleAnalysis::successorForNewData() const {
   TSampleAnalysis next;
   next.setClassCount = setClassCount;
   next.classCountText = classCountText;
@@ -107,15 +121,6 @@ TSampleAnalysis TSampleAnalysis::successor() const {
   next.leftText = leftText;
   next.rightText = rightText;
   next.lawIndex = lawIndex;
-  next.classes = classes;
-  next.histogram = histogram;
-  next.curves = curves;
-  next.lawParamsText = lawParamsText;
-  next.criteria1Text = criteria1Text;
-  next.criteria2Text = criteria2Text;
-  next.characteristicsGrid = characteristicsGrid;
-  next.characteristicsShown = characteristicsShown;
-  next.chartMaximum = chartMaximum;
   return next;
 }
 

@@ -86,6 +86,9 @@ class TSampleAnalysis {
   /// law's curves and the chart scale). The empirical function's steps, as many as the values,
   /// are not copied: the new analysis has none until a step draws them.
   TSampleAnalysis successor() const;
+  /// A new analysis for another file: the same inputs and no results, so that a step that fails
+  /// on the new file leaves nothing of the old one's results in view.
+  TSampleAnalysis successorForNewData() const;
 
   // ---- Steps ----
   /// Takes freshly read values as the file data (sorted); false, changing nothing, when empty.

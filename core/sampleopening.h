@@ -14,12 +14,17 @@ namespace statorium {
 /// returns its 0-based position (the first property when the question is cancelled).
 using PropertyChooser = std::function<int(const TStatsObject&)>;
 
-/// Reads ".sta" and ".csv" files (any case) as statobjects: no property gives an empty sample,
-/// one property a copy of it, several the property `choose` names. Any other file is read as a
-/// sample text file. The values come in file order, unsorted. Reading errors propagate. The
-/// reading reports its progress to `progress`; a stop it asks for throws Cancelled (before
-/// `choose` is asked anything).
+/// Reads ".sta" and ".csv" files (any case) as statobjects: one property gives a copy of it,
+/// several the property `choose` names. Any other file is read as a sample text file. The values
+/// come in file order, unsorted; the missing cells of a table's column are left out. What the
+/// reading noticed (values left out, a reading stopped early) is appended to `notes` when given.
+/// Reading errors propagate; a file that yields no value fails with "The file "FILE" holds no
+/// numbers.". The reading reports its progress to `progress`; a stop it asks for throws
+/// Cancelled (before `choose` is asked anything).
 TValues openValues(const std::string& fileName, const PropertyChooser& choose,
-                   const Progress& progress = {});
+                   const Progress& progress = {}, ReadNotes* notes = nullptr);
+
+/// Fails with "The file "FILE" holds no numbers." when `values` is empty.
+void requireValues(const std::string& fileName, const TValues& values);
 
 }  // namespace statorium

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 
-#include "core/csvfields.h"
 #include "core/errors.h"
 #include "core/extended80.h"
 #include "core/numtext.h"
@@ -132,6 +131,89 @@ int TStatsObject::MinValuesCount() const {
   return least;
 }
 
+const std::string& TStatsObject::propName(int i) const {
+  static const std::string kNone;
+  Prop(i);  // the index rule
+  return static_cast<size_t>(i) < m_names.size() ? m_names[static_cast<size_t>(i)] : kNone;
+}
+
+int TStatsObject::missingCount(int i) const {
+  Prop(i);
+  return static_cast<size_t>(i) < m_missingRows.size()
+             ? static_cast<int>(m_missingRows[static_cast<size_t>(i)].size())
+             : 0;
+}
+
+bool TStatsObject::hasMissing() const {
+  for (const auto& rows : m_missingRows)
+    if (!rows.empty()) return true;
+  return false;
+}
+
+TStatsObject TStatsObject::completeRows(const std::vector<int>& props, long long* dropped) const {
+  TStatsObject out;
+  out.name = name;
+  bool missing = false;
+  for (int p : props) missing = missing || missingCount(p) > 0;
+  if (dropped) *dropped = 0;
+  if (!missing) {
+    for (int p : props) {
+      out.addValues(Prop(p));
+      out.m_names.resize(out.m_properties.size());
+      out.m_names.back() = propName(p);
+    }
+    return out;
+  }
+  // Every property of a table spans the same rows: its values plus its missing cells.
+  const auto rowsOf = [&](int p) {
+    return static_cast<size_t>(Prop(p).count()) + static_cast<size_t>(missingCount(p));
+  };
+  const size_t rows = rowsOf(props.front());
+  std::vector<char> incomplete(rows, 0);
+  for (int p : props) {
+    if (rowsOf(p) != rows) throw Error("The properties span different numbers of rows.");
+    if (static_cast<size_t>(p) < m_missingRows.size())
+      for (int32_t r : m_missingRows[static_cast<size_t>(p)])
+        incomplete[static_cast<size_t>(r)] = 1;
+  }
+  const long long left = std::count(incomplete.begin(), incomplete.end(), 1);
+  for (int p : props) {
+    const std::vector<long double>& values = Prop(p).data();
+    static const std::vector<int32_t> kNoRows;
+    const std::vector<int32_t>& missingRows = static_cast<size_t>(p) < m_missingRows.size()
+                                                  ? m_missingRows[static_cast<size_t>(p)]
+                                                  : kNoRows;
+    std::vector<long double> kept;
+    kept.reserve(rows - static_cast<size_t>(left));
+    size_t k = 0, m = 0;
+    for (size_t r = 0; r < rows; ++r) {
+      if (m < missingRows.size() && static_cast<size_t>(missingRows[m]) == r) {
+        ++m;
+        continue;
+      }
+      const long double v = values[k++];
+      if (!incomplete[r]) kept.push_back(v);
+    }
+    out.m_properties.emplace_back(std::move(kept));
+    out.m_names.resize(out.m_properties.size());
+    out.m_names.back() = propName(p);
+  }
+  if (dropped) *dropped = left;
+  return out;
+}
+
+long long TStatsObject::dropIncompleteRows() {
+  if (!hasMissing()) return 0;
+  std::vector<int> all(static_cast<size_t>(propCount()));
+  for (int i = 0; i < propCount(); ++i) all[static_cast<size_t>(i)] = i;
+  long long dropped = 0;
+  TStatsObject complete = completeRows(all, &dropped);
+  m_properties = std::move(complete.m_properties);
+  m_names = std::move(complete.m_names);
+  m_missingRows.clear();
+  return dropped;
+}
+
 void TStatsObject::readObject(const std::string& fileName, const Progress& progress) {
   if (lowerExtension(fileName) == ".sta")
     readStaObject(fileName, progress);
@@ -163,32 +245,15 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
 }
 
 void TStatsObject::readCsvObject(const std::string& fileName, const Progress& progress) {
-  std::vector<std::vector<long double>> columns;
-  std::vector<std::string> fields;
-  CsvLineSplitter splitter;
-  bool first = true;
-  forEachLine(
-      fileName,
-      [&](std::string_view line) {
-        splitter.split(line, fields);
-        if (first) {
-          first = false;
-          columns.resize(fields.size());
-          if (isCsvHeader(fields)) return true;
-        } else if (fields.empty()) {
-          // A blank line (often a doubled line end at the close of the file) holds no observation;
-          // reading it as a row of zeros would add data that is not in the file.
-          return true;
-        }
-        for (size_t j = 0; j < columns.size(); ++j) {
-          long double v = 0;
-          if (j >= fields.size() || !parseLocaleNumber(fields[j], v)) v = 0;
-          columns[j].push_back(v);
-        }
-        return true;
-      },
-      progress);
-  for (auto& c : columns) m_properties.emplace_back(std::move(c));
+  TDataTable table = readDelimitedFile(fileName, progress);
+  m_names.resize(m_properties.size());
+  m_missingRows.resize(m_properties.size());
+  for (TDataColumn& c : table.columns) {
+    m_properties.emplace_back(std::move(c.values));
+    m_names.push_back(std::move(c.name));
+    m_missingRows.push_back(std::move(c.missingRows));
+  }
+  notes.insert(notes.end(), table.notes.begin(), table.notes.end());
   name = baseName(fileName);
 }
 
@@ -235,6 +300,15 @@ void TValues::LoadFromObject(const std::string& fileName, int number) {
   } catch (const Error&) {
     // Failures are swallowed here by design; a damaged property appends nothing.
   }
+}
+
+void readObjectOfCompleteRows(TStatsObject& obj, const std::string& fileName,
+                              const Progress& progress, ReadNotes* notes) {
+  obj.readObject(fileName, progress);
+  const long long dropped = obj.dropIncompleteRows();
+  if (!notes) return;
+  notes->insert(notes->end(), obj.notes.begin(), obj.notes.end());
+  if (dropped > 0) notes->push_back(incompleteRowsNote(fileName, dropped));
 }
 
 std::u16string utf8ToUtf16(const std::string& text) {

@@ -1,20 +1,26 @@
 #pragma once
 // TStatsObject: a named table of properties (samples) of the same observations, and its files.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/datatable.h"
 #include "core/progress.h"
 #include "core/values.h"
 
 namespace statorium {
 
 /// Properties are addressed by 0-based position. Nothing forces equal lengths; the analyses take
-/// the length of property 0 as the number of observations.
+/// the length of property 0 as the number of observations. A property read from a table with
+/// missing cells holds only its numbers and remembers the rows it misses, so that the analyses
+/// of several properties can take the rows complete in them (completeRows).
 class TStatsObject {
  public:
   /// The name (UTF-8); the default file name when saving.
   std::string name;
+  /// What the reading of the file noticed that the user must be told.
+  ReadNotes notes;
 
   int propCount() const { return static_cast<int>(m_properties.size()); }
   /// Appends a copy of `values` and returns the new number of properties.
@@ -24,6 +30,18 @@ class TStatsObject {
   const TValues& Prop(int i) const;
   /// The smallest number of values over the properties; 0 without properties.
   int MinValuesCount() const;
+  /// The name of property i from the file's header; "" when the file names none.
+  const std::string& propName(int i) const;
+  /// The number of missing cells of property i (0 for a property without a table behind it).
+  int missingCount(int i) const;
+  /// True when some property misses a cell.
+  bool hasMissing() const;
+  /// A new object of the properties `props` (positions, in that order, names kept) holding only
+  /// the rows complete in all of them; `dropped` (when given) receives the number of rows left
+  /// out. Properties without missing cells are copied whole.
+  TStatsObject completeRows(const std::vector<int>& props, long long* dropped = nullptr) const;
+  /// Keeps only the rows complete in every property; returns the number of rows left out.
+  long long dropIncompleteRows();
 
   // The readers report the share of the file read to `progress`; a stop it asks for throws
   // Cancelled and adds nothing of the file.
@@ -35,11 +53,9 @@ class TStatsObject {
   /// counts announce more than the file holds or a value is not a finite number; then nothing
   /// of the file is added.
   void readStaObject(const std::string& fileName, const Progress& progress = {});
-  /// Reads a CSV statobject file: the first line's fields fix the number of properties (a first
-  /// line of names only is a header, skipped); every line gives one value to each property,
-  /// 0 for a missing or unconvertible field. Fields are split with ';' when the first line
-  /// that is not blank has one, else with ','. The name becomes the file's name. An unopenable
-  /// file fails with "I/O error 103".
+  /// Reads a delimited table (readDelimitedFile): one property per column that holds numbers,
+  /// named by the header, its missing cells remembered; `notes` receives the reader's notes.
+  /// The name becomes the file's name. Fails as the reader does.
   void readCsvObject(const std::string& fileName, const Progress& progress = {});
   /// Writes the statobject file; an existing file is replaced only by a complete new one.
   /// Fails with "Cannot create file ..." or a write error.
@@ -47,7 +63,15 @@ class TStatsObject {
 
  private:
   std::vector<TValues> m_properties;
+  std::vector<std::string> m_names;                 // by property; may be shorter
+  std::vector<std::vector<int32_t>> m_missingRows;  // by property; may be shorter
 };
+
+/// Reads `fileName` into `obj` for an analysis of all its properties: readObject, then only the
+/// rows complete in every property. The reader's notes, and a note of the rows left out, are
+/// appended to `notes` when given. Fails as readObject does.
+void readObjectOfCompleteRows(TStatsObject& obj, const std::string& fileName,
+                              const Progress& progress = {}, ReadNotes* notes = nullptr);
 
 /// UTF-8 to UTF-16 code units and back (the statobject file keeps its name in UTF-16LE).
 std::u16string utf8ToUtf16(const std::string& text);

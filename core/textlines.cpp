@@ -1,11 +1,13 @@
 #include "core/textlines.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/errors.h"
@@ -13,10 +15,180 @@
 namespace statorium {
 
 namespace {
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+
+// Closes the descriptor when the reading ends, however it ends.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : m_fd(fd) {}
+  ~FileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return m_fd; }
+
+ private:
+  int m_fd;
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+void refuseIrregular(const std::string& fileName, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) throw cannotOpenFile(fileName, std::strerror(EISDIR));
+  // A pipe or a device may never end, or block the program until a writer comes.
+  if (!S_ISREG(st.st_mode)) throw cannotOpenFile(fileName, "It is not a regular file.");
+}
+
+// Opens a regular file for reading without ever blocking on it.
+int openRegular(const std::string& fileName, struct stat& st) {
+  if (::stat(fileName.c_str(), &st) != 0) throw cannotOpenFile(fileName, std::strerror(errno));
+  refuseIrregular(fileName, st);
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw cannotOpenFile(fileName, std::strerror(errno));
+  if (::fstat(fd, &st) != 0) {
+    const int code = errno;
+    ::close(fd);
+    throw cannotOpenFile(fileName, std::strerror(code));
+  }
+  if (!S_ISREG(st.st_mode)) {  // replaced between the two looks
+    ::close(fd);
+    refuseIrregular(fileName, st);
+  }
+  return fd;
+}
+
+enum class Encoding { Bytes, Utf16LE, Utf16BE };
+
+// The bytes of a text file as UTF-8: a UTF-8 byte order mark dropped, UTF-16 converted.
+class TextSource {
+ public:
+  TextSource(int fd, const std::string& fileName) : m_fd(fd), m_fileName(fileName) {
+    m_head.resize(4096);
+    m_head.resize(readRaw(reinterpret_cast<unsigned char*>(m_head.data()), m_head.size()));
+    const auto* h = reinterpret_cast<const unsigned char*>(m_head.data());
+    const size_t n = m_head.size();
+    if (n >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF) {
+      m_headPos = 3;
+    } else if (n >= 2 && h[0] == 0xFF && h[1] == 0xFE) {
+      m_encoding = Encoding::Utf16LE;
+      m_headPos = 2;
+    } else if (n >= 2 && h[0] == 0xFE && h[1] == 0xFF) {
+      m_encoding = Encoding::Utf16BE;
+      m_headPos = 2;
+    } else if (n >= 4 && h[0] != 0 && h[1] == 0 && h[2] != 0 && h[3] == 0) {
+      m_encoding = Encoding::Utf16LE;  // text of Latin letters and digits without a mark
+    } else if (n >= 4 && h[0] == 0 && h[1] != 0 && h[2] == 0 && h[3] != 0) {
+      m_encoding = Encoding::Utf16BE;
+    }
+  }
+
+  // The bytes of the file read so far.
+  long long passed() const { return m_passed; }
+
+  // Up to `cap` (at least 8) bytes of text; 0 at the end of the file.
+  size_t read(char* out, size_t cap) {
+    if (m_encoding == Encoding::Bytes) {
+      if (m_headPos < m_head.size()) {
+        const size_t n = std::min(cap, m_head.size() - m_headPos);
+        std::memcpy(out, m_head.data() + m_headPos, n);
+        m_headPos += n;
+        return n;
+      }
+      return readRaw(reinterpret_cast<unsigned char*>(out), cap);
+    }
+    // Two bytes of UTF-16 give at most three of UTF-8, four bytes (a surrogate pair) four.
+    const size_t want = std::max<size_t>(4, (cap / 3) * 2 & ~size_t{1});
+    size_t produced = 0;
+    while (produced == 0) {
+      const size_t have = m_pending.size();
+      if (have < want) {
+        m_pending.resize(want);
+        size_t got = 0;
+        if (m_headPos < m_head.size()) {
+          got = std::min(want - have, m_head.size() - m_headPos);
+          std::memcpy(m_pending.data() + have, m_head.data() + m_headPos, got);
+          m_headPos += got;
+        } else {
+          got = readRaw(m_pending.data() + have, want - have);
+        }
+        m_pending.resize(have + got);
+        if (got == 0) m_atEnd = true;
+      }
+      size_t used = 0;
+      produced = decode(out, used);
+      m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(used));
+      if (produced == 0 && m_atEnd) return 0;
+    }
+    return produced;
+  }
+
+ private:
+  size_t readRaw(unsigned char* out, size_t size) {
+    for (;;) {
+      const ssize_t got = ::read(m_fd, out, size);
+      if (got >= 0) {
+        m_passed += got;
+        return static_cast<size_t>(got);
+      }
+      if (errno == EINTR) continue;
+      throw damagedFile(m_fileName, std::strerror(errno));
+    }
+  }
+
+  unsigned unit(size_t i) const {
+    const unsigned a = m_pending[i], b = m_pending[i + 1];
+    return m_encoding == Encoding::Utf16LE ? (a | b << 8) : (a << 8 | b);
+  }
+
+  // Converts the whole units of m_pending; `used` receives the bytes taken.
+  size_t decode(char* out, size_t& used) {
+    size_t o = 0, i = 0;
+    const size_t n = m_pending.size();
+    while (i + 1 < n) {
+      char32_t cp = unit(i);
+      size_t step = 2;
+      if (cp >= 0xD800 && cp <= 0xDBFF) {
+        if (i + 3 >= n && !m_atEnd) break;  // its second half has not come yet
+        const unsigned low = i + 3 < n ? unit(i + 2) : 0;
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          step = 4;
+        } else {
+          cp = 0xFFFD;
+        }
+      } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+        cp = 0xFFFD;
+      }
+      if (cp < 0x80) {
+        out[o++] = static_cast<char>(cp);
+      } else if (cp < 0x800) {
+        out[o++] = static_cast<char>(0xC0 | (cp >> 6));
+        out[o++] = static_cast<char>(0x80 | (cp & 0x3F));
+      } else if (cp < 0x10000) {
+        out[o++] = static_cast<char>(0xE0 | (cp >> 12));
+        out[o++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[o++] = static_cast<char>(0x80 | (cp & 0x3F));
+      } else {
+        out[o++] = static_cast<char>(0xF0 | (cp >> 18));
+        out[o++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out[o++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[o++] = static_cast<char>(0x80 | (cp & 0x3F));
+      }
+      i += step;
+    }
+    if (m_atEnd && i + 1 == n) i = n;  // an odd last byte is half a character: dropped
+    used = i;
+    return o;
+  }
+
+  int m_fd;
+  const std::string& m_fileName;
+  Encoding m_encoding = Encoding::Bytes;
+  std::string m_head;  // the first bytes, read to tell the encoding
+  size_t m_headPos = 0;
+  std::vector<unsigned char> m_pending;  // UTF-16 bytes not yet converted
+  bool m_atEnd = false;
+  long long m_passed = 0;
+};
+
 }  // namespace
 
 long long regularFileSize(const std::string& fileName) {
@@ -25,49 +197,82 @@ long long regularFileSize(const std::string& fileName) {
   return static_cast<long long>(st.st_size);
 }
 
-void forEachLine(const std::string& fileName, const std::function<bool(std::string_view)>& onLine,
-                 const Progress& progress) {
-  // A folder opens for reading on this system but holds no text: treat it as unopenable.
+void requireReadableFile(const std::string& fileName) {
   struct stat st;
-  if (::stat(fileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) throw ioError(kFileNotOpen);
-  FilePtr file(std::fopen(fileName.c_str(), "rb"));
-  if (!file) throw ioError(kFileNotOpen);
+  FileDescriptor fd(openRegular(fileName, st));
+}
 
-  constexpr size_t kChunk = 1 << 20;
-  // A short file gets a buffer of its own size: every fresh page costs a fault, and on a virtual
-  // machine a chunk's worth of them outweighs reading the file.
+void forEachLine(const std::string& fileName, const std::function<bool(std::string_view)>& onLine,
+                 const Progress& progress, size_t maxLine, LongLines longLines) {
+  struct stat st;
+  FileDescriptor fd(openRegular(fileName, st));
+  TextSource source(fd.get(), fileName);
+
+  // Reports come once a chunk, so a chunk is no larger than the stride of the reports. A short
+  // file gets a buffer of its own size: every fresh page costs a fault, and on a virtual machine
+  // a chunk's worth of them outweighs reading the file.
+  constexpr size_t kChunk = static_cast<size_t>(kReadProgressBytes);
   const size_t size = static_cast<size_t>(st.st_size);
-  std::vector<char> buffer(S_ISREG(st.st_mode) && size < kChunk ? size + 1 : kChunk);
-  size_t kept = 0;  // bytes of an unfinished line carried over from the previous chunk
-  bool atStart = true;
-  ProgressCounter counter(progress, S_ISREG(st.st_mode) ? static_cast<long long>(size) : 0,
-                          kReadProgressBytes);
-  long long passed = 0;  // bytes of the file before the current chunk's first byte
+  std::vector<char> buffer(std::max<size_t>(size < kChunk ? size + 16 : kChunk, 64));
+  ProgressCounter counter(progress, static_cast<long long>(size), kReadProgressBytes);
+  size_t kept = 0;        // bytes of an unfinished line carried over from the previous chunk
+  bool skipLf = false;    // the previous chunk ended in a carriage return
+  bool skipLine = false;  // the rest of a line cut short is passed over
+  long long lineNumber = 0;
   for (;;) {
-    if (kept == buffer.size()) buffer.resize(buffer.size() * 2);  // a very long line
-    const size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, file.get());
+    if (kept >= maxLine) {
+      if (longLines == LongLines::Fail)
+        throw Error("Line " + std::to_string(lineNumber + 1) + " of \"" + fileName +
+                    "\" is longer than " + std::to_string(maxLine) + " bytes.");
+      ++lineNumber;
+      if (!onLine(std::string_view(buffer.data(), maxLine))) return;
+      kept = 0;
+      skipLine = true;
+    } else if (buffer.size() - kept < 16) {
+      buffer.resize(std::min(buffer.size() * 2, maxLine + 16));  // a long line
+    }
+    const size_t got = source.read(buffer.data() + kept, buffer.size() - kept);
+    counter.at(source.passed());
     if (got == 0) {
-      if (std::ferror(file.get())) throw ioError(errno != 0 ? errno : EIO);
-      if (kept > 0) onLine(std::string_view(buffer.data(), kept));
+      if (kept > 0 && !skipLine) onLine(std::string_view(buffer.data(), kept));
       return;
     }
     const char* begin = buffer.data();
     const char* end = begin + kept + got;
     const char* line = begin;
-    if (atStart) {
-      // Editors on some systems open a text file with a UTF-8 byte order mark; it is no data.
-      atStart = false;
-      if (end - begin >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0) line += 3;
+    if (skipLf) {
+      skipLf = false;
+      if (*line == '\n') ++line;
     }
+    // The next line feed is looked for once and kept, so that a file of carriage returns alone
+    // is not searched to the end of the chunk for every line.
+    const char* lf = nullptr;
+    auto findLf = [&] {
+      lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+      if (!lf) lf = end;
+    };
+    findLf();
     for (;;) {
-      const char* lf = static_cast<const char*>(std::memchr(line, '\n', end - line));
-      if (!lf) break;
-      if (!onLine(std::string_view(line, lf - line))) return;
-      line = lf + 1;
-      counter.at(passed + (line - begin));
+      const char* cr =
+          static_cast<const char*>(std::memchr(line, '\r', static_cast<size_t>(lf - line)));
+      const char* stop = cr ? cr : lf;
+      if (stop == end) break;
+      if (skipLine) {
+        skipLine = false;
+      } else {
+        ++lineNumber;
+        if (!onLine(std::string_view(line, static_cast<size_t>(stop - line)))) return;
+      }
+      line = stop + 1;
+      if (stop == cr) {
+        if (line == end)
+          skipLf = true;
+        else if (*line == '\n')
+          ++line;
+      }
+      if (line > lf) findLf();
     }
-    kept = static_cast<size_t>(end - line);
-    passed += line - begin;
+    kept = skipLine ? 0 : static_cast<size_t>(end - line);
     if (kept > 0 && line != begin) std::memmove(buffer.data(), line, kept);
   }
 }

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/csvfields.h"
 #include "core/errors.h"
 #include "core/extendedsort.h"
 #include "core/fpfault.h"
 #include "core/largearray.h"
 #include "core/numtext.h"
 #include "core/safefile.h"
-#include "core/textlines.h"
 
 namespace statorium {
 
@@ -118,74 +116,35 @@ void TValues::QuickSort() {
   sortExtended(m_x);
 }
 
-void TValues::LoadFromFile(const std::string& fileName, const Progress& progress) {
+void TValues::LoadFromFile(const std::string& fileName, const Progress& progress,
+                           ReadNotes* notes) {
   if (lowerExtension(fileName) == ".csv")
-    LoadFromCsvFile(fileName, 0, progress);
+    LoadFromCsvFile(fileName, 0, progress, notes);
   else
-    LoadFromTxtFile(fileName, progress);
+    LoadFromTxtFile(fileName, progress, notes);
 }
 
-namespace {
-
-// Reads lines into `values` as forEachLine does; a cancelled reading leaves no values, and none
-// of the memory reserved for them.
-void readLines(std::vector<long double>& values, const std::string& fileName,
-               const std::function<bool(std::string_view)>& onLine, const Progress& progress) {
-  try {
-    forEachLine(fileName, onLine, progress);
-  } catch (const Cancelled&) {
-    values = {};
-    throw;
-  }
-}
-
-}  // namespace
-
-void TValues::LoadFromTxtFile(const std::string& fileName, const Progress& progress) {
+void TValues::LoadFromTxtFile(const std::string& fileName, const Progress& progress,
+                              ReadNotes* notes) {
   m_x.clear();
-  // Growing the array by doubling copies it again and again for a large file; after the first
-  // lines the file's size tells about how many values follow, so the array is sized once.
-  const long long fileSize = regularFileSize(fileName);
-  long long bytesSeen = 0;
-  constexpr size_t kSampleLines = 1024;
-  readLines(
-      m_x, fileName,
-      [&](std::string_view line) {
-        bytesSeen += static_cast<long long>(line.size()) + 1;
-        if (m_x.size() == kSampleLines && fileSize > bytesSeen) {
-          const long double perLine = static_cast<long double>(bytesSeen) / kSampleLines;
-          reserveLarge(m_x, static_cast<size_t>(fileSize / perLine * 1.05L) + kSampleLines);
-        }
-        size_t b = 0;
-        while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32) ++b;
-        if (b == line.size()) return true;  // blank line: no number is due here
-        long double v;
-        if (parsePointToken(line.substr(b), v) == 0) return false;
-        m_x.push_back(v);
-        return true;
-      },
-      progress);
+  TDataTable table = readSampleTextFile(fileName, progress);
+  m_x = std::move(table.columns.front().values);
+  if (notes) notes->insert(notes->end(), table.notes.begin(), table.notes.end());
 }
 
-void TValues::LoadFromCsvFile(const std::string& fileName, int index, const Progress& progress) {
+void TValues::LoadFromCsvFile(const std::string& fileName, int index, const Progress& progress,
+                              ReadNotes* notes) {
   m_x.clear();
-  std::vector<std::string> fields;
-  CsvLineSplitter splitter;
-  bool first = true;
-  readLines(
-      m_x, fileName,
-      [&](std::string_view line) {
-        splitter.split(line, fields);
-        if (first) {
-          first = false;
-          if (isCsvHeader(fields)) return true;
-        }
-        if (index < 0 || static_cast<size_t>(index) >= fields.size()) return false;
-        long double v;
-        m_x.push_back(parseLocaleNumber(fields[index], v) ? v : 0.0L);
-        return true;
-      },
-      progress);
+  TDataTable table = readDelimitedFile(fileName, progress);
+  if (index < 0 || static_cast<size_t>(index) >= table.columns.size())
+    throw Error("The file \"" + fileName + "\" has no column " + std::to_string(index + 1));
+  TDataColumn& column = table.columns[static_cast<size_t>(index)];
+  m_x = std::move(column.values);
+  if (!notes) return;
+  notes->insert(notes->end(), table.notes.begin(), table.notes.end());
+  if (!column.missingRows.empty())
+    notes->push_back(
+        missingValuesNote(fileName, static_cast<long long>(column.missingRows.size())));
 }
 
 void TValues::SaveToFile(const std::string& fileName, const Progress& progress) const {

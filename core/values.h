@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/datatable.h"
 #include "core/progress.h"
 
 namespace statorium {
@@ -57,16 +58,20 @@ class TValues {
   // Cancelled and leaves the sample empty.
 
   /// Reads by extension: ".csv" (any case) as the first CSV column, anything else as text.
-  void LoadFromFile(const std::string& fileName, const Progress& progress = {});
-  /// Reads a sample text file: the first token of each line, "." as decimal point; the first
-  /// token that is not a number ends the reading silently. Blank lines are skipped and add no
-  /// value. An unopenable file fails with "I/O error 103" and leaves the sample empty.
-  void LoadFromTxtFile(const std::string& fileName, const Progress& progress = {});
-  /// Reads column `index` (from 0) of a CSV file with the locale's decimal separator; a field
-  /// that is no number gives 0, a line without that field ends the reading, and a first line
-  /// of names only is skipped as a header. Fields are split as splitCsvFields says, with ';'
-  /// as the separator when the first line that is not blank has one (csvSeparatorOf).
-  void LoadFromCsvFile(const std::string& fileName, int index, const Progress& progress = {});
+  /// What the reading noticed (values left out, a reading stopped early) is appended to
+  /// `notes` when given.
+  void LoadFromFile(const std::string& fileName, const Progress& progress = {},
+                    ReadNotes* notes = nullptr);
+  /// Reads a sample text file as readSampleTextFile does (a header line names nothing here;
+  /// a token that is no number ends the reading with a note). Fails as that reader does and
+  /// leaves the sample empty.
+  void LoadFromTxtFile(const std::string& fileName, const Progress& progress = {},
+                       ReadNotes* notes = nullptr);
+  /// Reads the numbers of column `index` (from 0, among the columns that hold numbers) of a
+  /// delimited file as readDelimitedFile does; missing cells are left out and counted in a
+  /// note. A column the file does not have fails with "The file "FILE" has no column N".
+  void LoadFromCsvFile(const std::string& fileName, int index, const Progress& progress = {},
+                       ReadNotes* notes = nullptr);
   /// Writes one " " + 23-character field line per value (CR LF); an existing file is replaced
   /// only by a complete new one. Fails with "Cannot create file ..." or a write error. The share
   /// of the values written goes to `progress`; a stop it asks for throws Cancelled and leaves

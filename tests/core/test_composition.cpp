@@ -115,13 +115,31 @@ TEST_F(OpenProperty, AMissingPropertyFails) {
                 openProperty({c.file, c.number});
               }),
               "The file \"" + c.file + "\" has no property " + std::to_string(c.number + 1));
-  // A statobject without properties has no first property either, but it gives no values:
-  // the composition skips it as it skips an empty series.
-  EXPECT_TRUE(openProperty({none, 0}).empty());
+  // A statobject without properties has no first property either.
+  EXPECT_EQ(errorText([&] {
+              openProperty({none, 0});
+            }),
+            "The file \"" + none + "\" has no property 1");
+}
+
+TEST_F(OpenProperty, TakesThePropertyItsHeaderNames) {
+  const std::string csv = dir.write("body.csv", "height,weight\n170,70\n180,NA\n");
+  ReadNotes notes;
+  EXPECT_EQ(openProperty({csv, 0, "weight"}, &notes).data(), (Values{70}));
+  EXPECT_EQ(notes, (ReadNotes{"Left out 1 missing value of \"" + csv + "\"."}));
+  EXPECT_EQ(openProperty({csv, 1, "height"}).data(), (Values{170, 180}));  // the name wins
+  EXPECT_EQ(errorText([&] {
+              openProperty({csv, 0, "age"});
+            }),
+            "The file \"" + csv + "\" has no property age");
 }
 
 TEST_F(OpenProperty, ReadingErrorsPropagate) {
-  EXPECT_EQ(errorText([&] { openProperty({dir.file("missing.txt"), 0}); }), "I/O error 103");
+  const std::string missing = dir.file("missing.txt");
+  EXPECT_EQ(errorText([&] {
+              openProperty({missing, 0});
+            }),
+            "Cannot open file \"" + missing + "\". No such file or directory");
 }
 
 }  // namespace

@@ -19,13 +19,14 @@ Fields split(std::string_view line) {
   return fields;
 }
 
-TEST(CsvFields, SplitsAtCommasAndBlanks) {
+TEST(CsvFields, SplitsAtCommasKeepingBlanksInsideFields) {
   const struct {
     std::string line;
     Fields fields;
   } cases[] = {
       {"1.5,2.5", {"1.5", "2.5"}},
-      {"1.5 2.5", {"1.5", "2.5"}},
+      {"body weight, height", {"body weight", "height"}},  // a header's names keep their blanks
+      {"1.5 2.5", {"1.5 2.5"}},
       {"a,,b", {"a", "", "b"}},
       {"x,", {"x", ""}},
       {"x, \r", {"x", ""}},
@@ -33,11 +34,9 @@ TEST(CsvFields, SplitsAtCommasAndBlanks) {
       {",", {"", ""}},
       {"1, ,2", {"1", "", "2"}},
       {"  1.5  ,  2.5  ", {"1.5", "2.5"}},
-      {"\t1\t\t2\r", {"1", "2"}},
       {"", {}},
       {"   \t\r", {}},
       {"\"a,b\",c", {"a,b", "c"}},
-      {"\"a b\" c", {"a b", "c"}},
       {"\"he said \"\"hi\"\"\",x", {"he said \"hi\"", "x"}},
       {"\"\",1", {"", "1"}},
       {"\"1,5\" , \"2,5\"", {"1,5", "2,5"}},
@@ -48,39 +47,76 @@ TEST(CsvFields, SplitsAtCommasAndBlanks) {
   for (const auto& c : cases) EXPECT_EQ(split(c.line), c.fields) << c.line;
 }
 
-TEST(CsvFields, SplitsAtSemicolonsWhenToldSo) {
+TEST(CsvFields, SplitsAtTheSeparatorItIsGiven) {
   const struct {
+    char separator;
     std::string line;
     Fields fields;
   } cases[] = {
-      {"1,5;2,5", {"1,5", "2,5"}}, {" 1,5 ; 2,5 \r", {"1,5", "2,5"}}, {"a;;b;", {"a", "", "b", ""}},
-      {"\"x;y\";z", {"x;y", "z"}}, {"1 2;3", {"1", "2", "3"}},  // blanks still separate
+      {';', "1,5;2,5", {"1,5", "2,5"}},
+      {';', " 1,5 ; 2,5 \r", {"1,5", "2,5"}},
+      {';', "a;;b;", {"a", "", "b", ""}},
+      {';', "\"x;y\";z", {"x;y", "z"}},
+      {'\t', "1,5\t\t2,5", {"1,5", "", "2,5"}},
+      {'\t', "body weight\theight\r", {"body weight", "height"}},
+      {kBlankSeparated, "\t1\t\t2\r", {"1", "2"}},
+      {kBlankSeparated, "1,5  2,5", {"1,5", "2,5"}},
+      {kBlankSeparated, "\"a b\" c", {"a b", "c"}},
   };
   for (const auto& c : cases) {
     Fields fields;
-    splitCsvFields(c.line, fields, ';');
+    splitCsvFields(c.line, fields, c.separator);
     EXPECT_EQ(fields, c.fields) << c.line;
   }
 }
 
-TEST(CsvFields, FirstLineWithTextDecidesTheSeparator) {
+// The same file gives the same format whatever the reader's own decimal separator, except a
+// file that both readings fit.
+TEST(CsvFields, TheFileShowsItsFormat) {
+  using L = std::vector<std::string>;
+  const TTableFormat commaPoint{',', '.'}, semicolonComma{';', ','}, oneColumnComma{' ', ','};
   const struct {
-    std::vector<std::string> lines;
-    Fields lastFields;
+    const char* name;
+    L lines;
+    TTableFormat underPoint, underComma;
   } cases[] = {
-      {{"1,5;2,5"}, {"1,5", "2,5"}},
-      {{"a;b", "1,5;2"}, {"1,5", "2"}},
-      {{"", "  \r", "x;y", "1,5;2"}, {"1,5", "2"}},
-      {{"1,2", "3;4,5"}, {"3;4", "5"}},
-      {{"\"a;b\",c", "1,2"}, {"1", "2"}},
-      {{"\"a\"\"b\";c", "1;2"}, {"1", "2"}},  // a doubled quote stays inside the field
+      {"commas and points", {"x,y", "1.5,2", "3,4.25"}, commaPoint, commaPoint},
+      {"semicolons and decimal commas",
+       {"a;b", "170,7;2", "", "1;2"},
+       semicolonComma,
+       semicolonComma},
+      {"semicolons and points", {"1.5;2"}, {';', '.'}, {';', '.'}},
+      {"semicolons with integers only", {"1;2", "3;4"}, {';', 0}, {';', 0}},
+      {"tabs and decimal commas", {"a\tb", "1,5\t2,5"}, {'\t', ','}, {'\t', ','}},
+      {"one column of decimal commas", {"1,5", "2,25", "3"}, commaPoint, oneColumnComma},
+      {"one named column of decimal commas",
+       {"length", "1,5", "2,25"},
+       oneColumnComma,
+       oneColumnComma},
+      {"two named columns of integers", {"x,y", "1,5", "2,25"}, commaPoint, commaPoint},
+      {"blank-separated decimal commas", {"1,5 2,5", "3,25 4"}, oneColumnComma, oneColumnComma},
+      {"quoted decimal commas", {"\"1,5\",\"2,5\"", "3,4"}, {',', ','}, {',', ','}},
+      {"commas with text", {"a,1", "b,2"}, commaPoint, commaPoint},
+      {"rows of three", {"1,2,3", "4,5", "7,8,9,10"}, commaPoint, commaPoint},
+      {"blank-separated points", {"1.5 2.5"}, {' ', '.'}, {' ', '.'}},
+      {"ambiguous pairs", {"1,5", "2,25"}, commaPoint, oneColumnComma},
   };
   for (const auto& c : cases) {
-    CsvLineSplitter splitter;
-    Fields fields;
-    for (const std::string& line : c.lines) splitter.split(line, fields);
-    EXPECT_EQ(fields, c.lastFields) << c.lines.front();
+    EXPECT_EQ(detectTableFormat(c.lines, '.'), c.underPoint) << c.name;
+    EXPECT_EQ(detectTableFormat(c.lines, ','), c.underComma) << c.name;
   }
+}
+
+TEST(CsvFields, TheFirstDecimalSignDecidesWhereTheFormatCouldNot) {
+  TNumberReader numbers(0);
+  long double v = 0;
+  EXPECT_TRUE(numbers.read("12", v));
+  EXPECT_EQ(numbers.decimal(), 0);
+  EXPECT_TRUE(numbers.read(" 1,5 ", v));
+  EXPECT_EQ(v, 1.5L);
+  EXPECT_EQ(numbers.decimal(), ',');
+  EXPECT_FALSE(numbers.read("2.5", v));
+  EXPECT_FALSE(TNumberReader('.').read("2,5", v));
 }
 
 TEST(CsvFields, QuotedFieldsSplitBackToThemselves) {
@@ -107,17 +143,14 @@ TEST(CsvFields, WrittenSeparatorFollowsTheDecimalSeparator) {
   EXPECT_EQ(csvSeparatorForLocale(), ';');
 }
 
-TEST(CsvFields, HeaderIsALineWithoutAnyNumber) {
-  EXPECT_TRUE(isCsvHeader({"x", "y"}));
-  EXPECT_TRUE(isCsvHeader({"name", ""}));
-  EXPECT_FALSE(isCsvHeader({"x", "1"}));
-  EXPECT_FALSE(isCsvHeader({}));
-  // Whether a field is a number depends on the separator.
-  EXPECT_TRUE(isCsvHeader({"1,5"}));
-  EXPECT_FALSE(isCsvHeader({"1.5"}));
-  DecimalSeparatorScope comma(',');
-  EXPECT_FALSE(isCsvHeader({"1,5"}));
-  EXPECT_TRUE(isCsvHeader({"1.5"}));
+TEST(CsvFields, HeaderIsALineOfNamesWithoutAnyNumber) {
+  EXPECT_TRUE(isTableHeader({"x", "y"}));
+  EXPECT_TRUE(isTableHeader({"name", ""}));
+  EXPECT_FALSE(isTableHeader({"x", "1"}));
+  EXPECT_FALSE(isTableHeader({}));
+  EXPECT_FALSE(isTableHeader({"1,5"}));  // a number in either form, whatever the locale
+  EXPECT_FALSE(isTableHeader({"1.5"}));
+  EXPECT_FALSE(isTableHeader({"NA", "", "-"}));  // a first row of missing values is data
 }
 
 }  // namespace

@@ -164,8 +164,15 @@ TEST(CheckSeries, StatobjectsByExtensionInAnyCaseAndReadingErrors) {
   const std::string empty = test::writeStaFile(dir, "none.sta", {});
   EXPECT_EQ(test::errorText([&] { loadCheckSeries(empty); }),
             "The statobject \"" + empty + "\" has no properties.");
-  EXPECT_EQ(test::errorText([&] { loadCheckSeries(dir.file("missing.txt")); }), "I/O error 103");
-  EXPECT_FALSE(readCheckSeries(dir.file("missing.txt")).has_value());
+  const std::string missing = dir.file("missing.txt");
+  const std::string cannotOpen = "Cannot open file \"" + missing + "\". No such file or directory";
+  EXPECT_EQ(test::errorText([&] { loadCheckSeries(missing); }), cannotOpen);
+  std::string failure;
+  EXPECT_FALSE(readCheckSeries(missing, {}, nullptr, &failure).has_value());
+  EXPECT_EQ(failure, cannotOpen);
+  const std::string words = dir.write("words.txt", "a\nb\n");
+  EXPECT_EQ(test::errorText([&] { loadCheckSeries(words); }),
+            "The file \"" + words + "\" holds no numbers.");
 }
 
 }  // namespace

@@ -151,18 +151,35 @@ TEST(NSimilarity, FewerThanTwoStatobjects) {
   }
 }
 
-// Only names ending in ".sta", in this letter case, are read; what cannot be read is left out.
+// Statobject files in any letter case and CSV tables are read, the tables with their complete
+// rows; anything else fails by name, and the window's reader says why it left a file out.
 TEST(NSimilarity, ReadingTheCheckedFiles) {
   const test::TempDir dir;
   const std::string good = test::writeStaFile(dir, "good.sta", {{1, 2, 3}, {3, 1, 2}});
   const std::string upper = test::writeStaFile(dir, "upper.STA", {{1, 2, 3}});
-  const std::string text = dir.write("series.txt", "1\n2\n3\n");
-  const std::string damaged = dir.write("damaged.sta", std::string("\x02\x00\x00\x00x", 5));
-  const std::vector<TStatsObject> objects =
-      readNCheckObjects({good, text, upper, damaged, dir.file("missing.sta"), good});
-  ASSERT_EQ(objects.size(), 2u);
-  EXPECT_EQ(objects[1].propCount(), 2);
-  EXPECT_EQ(objects[1].Prop(1).data(), (Values{3, 1, 2}));
+  const std::string table = dir.write("table.csv", "x,y\n1,3\n2,NA\n3,2\n");
+  EXPECT_EQ(loadNCheckObject(good).Prop(1).data(), (Values{3, 1, 2}));
+  EXPECT_EQ(loadNCheckObject(upper).Prop(0).data(), (Values{1, 2, 3}));
+  ReadNotes notes;
+  const TStatsObject complete = loadNCheckObject(table, {}, &notes);
+  EXPECT_EQ(complete.Prop(0).data(), (Values{1, 3}));
+  EXPECT_EQ(complete.Prop(1).data(), (Values{3, 2}));
+  EXPECT_EQ(notes, (ReadNotes{"Left out 1 row of \"" + table + "\" with missing values."}));
+
+  const struct {
+    std::string file, failure;
+  } failures[] = {
+      {dir.write("series.txt", "1\n2\n3\n"), "\" is not a statobject file."},
+      {dir.write("damaged.sta", std::string("\x02\x00\x00\x00x", 5)),
+       "\". The file is truncated or damaged."},
+      {dir.file("missing.sta"), "\". No such file or directory"},
+  };
+  for (const auto& f : failures) {
+    std::string failure;
+    EXPECT_FALSE(readNCheckObject(f.file, {}, nullptr, &failure).has_value()) << f.file;
+    EXPECT_TRUE(failure.find(f.file) != std::string::npos) << failure;
+    EXPECT_TRUE(failure.ends_with(f.failure)) << failure;
+  }
 }
 
 TEST(NSimilarity, UnsoundSelections) {

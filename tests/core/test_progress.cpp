@@ -231,30 +231,6 @@ TEST_F(ReadingProgress, TheCheckReadersReportAndLetAStopThrough) {
   }
 }
 
-// One file of the multi-dimensional check is taken as readNCheckObjects takes it.
-TEST(CheckReaders, AStatobjectOfTheMultiDimensionalCheckIsReadAsInTheList) {
-  const TempDir dir;
-  const std::vector<std::string> files = {
-      test::writeStaFile(dir, "good.sta", {{1, 2, 3}, {3, 1, 2}}),
-      test::writeStaFile(dir, "upper.STA", {{1, 2, 3}}),
-      dir.write("series.txt", "1\n2\n3\n"),
-      dir.write("damaged.sta", std::string("\x02\x00\x00\x00x", 5)),
-      dir.file("missing.sta"),
-      dir.file("noextension"),
-  };
-  for (const std::string& file : files) {
-    SCOPED_TRACE(file);
-    const std::vector<TStatsObject> listed = readNCheckObjects({file});
-    const std::optional<TStatsObject> one = readNCheckObject(file);
-    ASSERT_EQ(one.has_value(), listed.size() == 1);
-    if (one) {
-      EXPECT_EQ(one->propCount(), listed[0].propCount());
-      EXPECT_EQ(one->Prop(1).data(), listed[0].Prop(1).data());
-    }
-  }
-  EXPECT_TRUE(readNCheckObject(files[0]).has_value());
-}
-
 // ---- The counting of reports ----------------------------------------------------------------
 
 TEST(ProgressCounter, ReportsOncePerStrideWithTheShareOfTheTotal) {

@@ -45,14 +45,18 @@ TEST_F(SampleFiles, TextReaderTakesTheFirstTokenOfEachLine) {
       {"trailing empty line adds nothing", "3\n1\n2\n\n", {3, 1, 2}},
       {"blanks after the last line end", "3\n1\n2\n  \t \n   ", {3, 1, 2}},
       {"empty lines between numbers", "\n\n5\n  \n\n6", {5, 6}},
-      {"carriage returns", "3\r\n1\r\n2\r\n\r\n", {3, 1, 2}},
+      {"carriage returns and line feeds", "3\r\n1\r\n2\r\n\r\n", {3, 1, 2}},
+      {"carriage returns alone", "3\r1\r2\r", {3, 1, 2}},
       {"no final line end", "4\n5", {4, 5}},
       {"word stops the reading", "1\n2\nabc\n4\n", {1, 2}},
       {"rest of the line ignored", "1.5e3   remark 7\n1.5 2.5\n", {1500, 1.5}},
       {"leading blanks and tabs", "  \t 7\n\t-8\n", {7, -8}},
       {"signs and exponents", "-2.5E-3\n+4\n1e+2\n.5\n6.\n", {-0.0025L, 4, 100, 0.5, 6}},
-      {"decimal comma stops", "1,5\n2\n", {}},
+      {"decimal commas", "170,7\n2\n-0,25\n", {170.7L, 2, -0.25L}},
+      {"the first decimal sign holds", "1.5\n2,5\n3\n", {1.5L}},
       {"number glued to a comma stops", "1\n1.5,\n2\n", {1}},
+      {"a header line names the sample", "diameter_mm\n10.1\n10.3\n", {10.1L, 10.3L}},
+      {"a header of words", "  Body weight, kg \n70\n", {70}},
       {"byte order mark at the start",
        "\xEF\xBB\xBF"
        "1\n2\n",
@@ -61,10 +65,17 @@ TEST_F(SampleFiles, TextReaderTakesTheFirstTokenOfEachLine) {
        "1\n\xEF\xBB\xBF"
        "2\n",
        {1}},
-      {"empty file", "", {}},
+      {"UTF-16 with its mark",
+       std::string("\xFF\xFE"
+                   "1\0.\0"
+                   "5\0\n\0"
+                   "2\0",
+                   12),
+       {1.5L, 2}},
       {"beyond double range", "1e4000\n-1e-4000\n", {1e4000L, -1e-4000L}},
+      {"beyond the extended range stops", "1\n1e5000\n2\n", {1}},
   };
-  // The text file always uses ".", whatever the user's separator.
+  // The file decides its decimal sign, whatever the user's separator.
   for (char sep : {'.', ','}) {
     DecimalSeparatorScope scope(sep);
     for (const TextCase& c : cases) {
@@ -76,25 +87,35 @@ TEST_F(SampleFiles, TextReaderTakesTheFirstTokenOfEachLine) {
   }
 }
 
-TEST_F(SampleFiles, TextReaderReadsManyLinesAcrossBufferBoundaries) {
-  std::string content;
-  Values expected;
-  for (int i = 0; i < 300000; ++i) {
-    expected.push_back(i * 0.25L - 1000);
-    content += formatGeneral(expected.back());
-    content += (i % 3 == 0) ? "\r\n" : "   \n";
-  }
+// A reading that stops early says where and how much it read; one that reads nothing fails.
+TEST_F(SampleFiles, TextReaderTellsWhereItStopped) {
+  const std::string path = dir.write("stop.txt", "x\n1\n2\nabc\n4\n");
   TValues v;
-  v.LoadFromTxtFile(dir.write("many.txt", content));
-  EXPECT_EQ(v.data(), expected);
+  ReadNotes notes;
+  v.LoadFromTxtFile(path, {}, &notes);
+  EXPECT_EQ(v.data(), (Values{1, 2}));
+  EXPECT_EQ(notes, (ReadNotes{"The reading of \"" + path +
+                              "\" stopped at line 4 (\"abc\"): 2 values read."}));
+  for (const std::string& content : {std::string(""), std::string("\n \n"),
+                                     std::string("header\nabc\n"), std::string("1,5.5\n")}) {
+    const std::string empty = dir.write("nothing.txt", content);
+    EXPECT_EQ(errorText([&] { v.LoadFromTxtFile(empty); }),
+              "The file \"" + empty + "\" holds no numbers.")
+        << content;
+  }
 }
 
-TEST_F(SampleFiles, UnopenableTextFileFailsWithIoError103AndLeavesTheSampleEmpty) {
+TEST_F(SampleFiles, UnopenableTextFileFailsNamingItAndLeavesTheSampleEmpty) {
   std::filesystem::create_directory(dir.file("folder"));
-  for (const std::string& path : {dir.file("missing.txt"), dir.file("folder")}) {
-    SCOPED_TRACE(path);
+  const struct {
+    std::string path, reason;
+  } cases[] = {{dir.file("missing.txt"), "No such file or directory"},
+               {dir.file("folder"), "Is a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     TValues v({1, 2});
-    EXPECT_EQ(errorText([&] { v.LoadFromTxtFile(path); }), "I/O error 103");
+    EXPECT_EQ(errorText([&] { v.LoadFromTxtFile(c.path); }),
+              "Cannot open file \"" + c.path + "\". " + c.reason);
     EXPECT_TRUE(v.empty());
   }
 }
@@ -102,70 +123,98 @@ TEST_F(SampleFiles, UnopenableTextFileFailsWithIoError103AndLeavesTheSampleEmpty
 TEST_F(SampleFiles, LoadFromFileChoosesTheReaderByExtension) {
   const std::string csv = "1,2\n3,4\n";
   TValues v;
-  v.LoadFromFile(dir.write("upper.CSV", csv));
+  v.LoadFromFile(dir.write("upper.CSV", "x,y\n1,2\n3,4\n"));
   EXPECT_EQ(v.data(), (Values{1, 3}));
-  // Any other extension is a text file: "1,2" is no number there.
+  // Any other extension is a text file: "1,2" is the decimal 1.2 there.
   v.LoadFromFile(dir.write("comma.dat", csv));
-  EXPECT_TRUE(v.empty());
+  EXPECT_EQ(v.data(), (Values{1.2L, 3.4L}));
   v.LoadFromFile(dir.write("values.dat", "7\n8\n"));
   EXPECT_EQ(v.data(), (Values{7, 8}));
   v.LoadFromFile(dir.write("noextension", "9\n"));
   EXPECT_EQ(v.data(), (Values{9}));
-  EXPECT_EQ(errorText([&] { v.LoadFromFile(dir.file("missing.csv")); }), "I/O error 103");
+  const std::string missing = dir.file("missing.csv");
+  EXPECT_EQ(errorText([&] { v.LoadFromFile(missing); }),
+            "Cannot open file \"" + missing + "\". No such file or directory");
 }
 
 // ---- Sample CSV file -------------------------------------------------------------------------
 
 struct CsvCase {
   const char* name;
-  char separator;
+  char separator;  // the user's decimal separator
   std::string content;
   int column;
   Values expected;
+  int missing;  // the values the note says were left out
 };
 
 TEST_F(SampleFiles, CsvReaderReadsOneColumn) {
   const CsvCase cases[] = {
-      {"header skipped, column 1", '.', "x,y\n1,2\n3,4\n", 1, {2, 4}},
-      {"header skipped, column 0", '.', "x,y\n1,2\n3,4\n", 0, {1, 3}},
-      {"header with a number is data", '.', "x,1\n2,3\n", 0, {0, 2}},
-      {"short line stops", '.', "1,2\n3\n5,6\n", 1, {2}},
-      {"empty line stops", '.', "1\n\n2\n", 0, {1}},
-      {"field that is no number gives 0", '.', "1,abc\n2,3\n", 1, {0, 3}},
-      {"blanks separate fields", '.', "1 2\n 3\t4  \n", 1, {2, 4}},
-      {"carriage returns", '.', "1,2\r\n3,4\r\n", 1, {2, 4}},
-      {"no final line end", '.', "1,2\n3,4", 0, {1, 3}},
-      {"column beyond every line", '.', "1,2\n", 5, {}},
-      {"exponents and signs", '.', "-1.5e2, +2E-1\n", 0, {-150}},
-      {"point is no number with a comma locale", ',', "7,1.5\n8,2.5\n", 1, {0, 0}},
-      {"quoted comma decimals", ',', "\"1,5\",\"-2,25\"\n3,4\n", 1, {-2.25L, 4}},
-      {"quoted comma decimals under a point locale", '.', "\"1,5\",2\n", 0, {0}},
-      {"first line all points under a comma locale is a header",
-       ',',
-       "1.5,2.5\n\"3,5\",4\n",
-       0,
-       {3.5L}},
-      {"empty file", '.', "", 0, {}},
-      {"semicolons separate, commas are decimals", ',', "1,5;2,5\n3;4,25\n", 1, {2.5L, 4.25L}},
-      {"semicolon form with a header", ',', "x;y\n1,5;2\n", 0, {1.5L}},
-      {"semicolon form under a point locale", '.', "1.5; 2.5\n3;4\n", 1, {2.5L, 4}},
-      {"a quoted semicolon keeps the comma rule", '.', "\"a;b\",c\n1,2\n", 1, {2}},
-      {"the first line decides the separator", '.', "1,2\n3;4,5\n", 0, {1, 0}},
+      {"header skipped, column 1", '.', "x,y\n1,2\n3,4\n", 1, {2, 4}, 0},
+      {"header skipped, column 0", '.', "x,y\n1,2\n3,4\n", 0, {1, 3}, 0},
+      {"header with a number is data, its text missing", '.', "x,1\n2,3\n", 0, {2}, 1},
+      {"short line: the cell is missing", '.', "1,2\n3\n5,6\n", 1, {2, 6}, 1},
+      {"empty line is no row", '.', "1\n\n2\n", 0, {1, 2}, 0},
+      {"empty cells and NA are missing, never 0", '.', "w,h\n1,NA\n2,\n3,4\n,5\n", 1, {4, 5}, 2},
+      {"text is missing", '.', "1,abc\n2,3\n", 1, {3}, 1},
+      {"groups of unequal length", '.', "a,b\n1,4\n2,5\n3,\n", 1, {4, 5}, 1},
+      {"blanks inside a field keep it one field", '.', "a b,c\n1,2\n", 1, {2}, 0},
+      {"carriage returns", '.', "1,2\r\n3,4\r\n", 1, {2, 4}, 0},
+      {"no final line end", '.', "1.5,2\n3,4", 0, {1.5L, 3}, 0},
+      {"exponents and signs", '.', "-1.5e2, +2E-1\n", 0, {-150}, 0},
+      {"points under a comma locale", ',', "7,1.5\n8,2.5\n", 1, {1.5L, 2.5L}, 0},
+      {"quoted comma decimals", ',', "\"1,5\",\"-2,25\"\n3,4\n", 1, {-2.25L, 4}, 0},
+      {"quoted comma decimals under a point locale", '.', "\"1,5\",2\n", 0, {1.5L}, 0},
+      {"semicolons and decimal commas", '.', "1,5;2,5\n3;4,25\n", 1, {2.5L, 4.25L}, 0},
+      {"the same under a comma locale", ',', "1,5;2,5\n3;4,25\n", 1, {2.5L, 4.25L}, 0},
+      {"semicolon form with a header", '.', "x;y\n170,7;2\n", 0, {170.7L}, 0},
+      {"semicolons and points", ',', "1.5; 2.5\n3;4\n", 1, {2.5L, 4}, 0},
+      {"tabs and decimal commas", '.', "a\tb\n1,5\t2\n", 0, {1.5L}, 0},
+      {"one column of decimal commas", ',', "1,5\n2,25\n3\n", 0, {1.5L, 2.25L, 3}, 0},
+      {"a named column of decimal commas", '.', "len\n1,5\n2,25\n", 0, {1.5L, 2.25L}, 0},
+      {"two integer columns under a point locale", '.', "1,5\n2,25\n", 1, {5, 25}, 0},
+      {"the same file under a comma locale is one column", ',', "1,5\n2,25\n", 0, {1.5L, 2.25L}, 0},
+      {"a late column misses the rows before it", '.', "1.5\n2,7\n", 1, {7}, 1},
+      {"a text column is left out", '.', "name,x\nA,1\nB,2\n", 0, {1, 2}, 0},
   };
   for (const CsvCase& c : cases) {
     SCOPED_TRACE(c.name);
     DecimalSeparatorScope scope(c.separator);
     TValues v({99});
-    v.LoadFromCsvFile(dir.write("sample.csv", c.content), c.column);
+    ReadNotes notes;
+    const std::string path = dir.write("sample.csv", c.content);
+    EXPECT_NO_THROW(v.LoadFromCsvFile(path, c.column, {}, &notes));
     EXPECT_EQ(v.data(), c.expected);
+    ReadNotes expected;
+    if (c.missing) expected.push_back(missingValuesNote(path, c.missing));
+    // Only a left-out column adds a note of its own.
+    if (!notes.empty() && notes.front().starts_with("Column")) notes.erase(notes.begin());
+    EXPECT_EQ(notes, expected);
   }
 }
 
-TEST_F(SampleFiles, UnopenableCsvFileFailsWithIoError103) {
+TEST_F(SampleFiles, CsvReaderNamesWhatItCannotUse) {
   TValues v({1});
-  EXPECT_EQ(errorText([&] { v.LoadFromCsvFile(dir.file("missing.csv"), 0); }), "I/O error 103");
+  const std::string missing = dir.file("missing.csv");
+  EXPECT_EQ(errorText([&] { v.LoadFromCsvFile(missing, 0); }),
+            "Cannot open file \"" + missing + "\". No such file or directory");
   EXPECT_TRUE(v.empty());
-  EXPECT_EQ(errorText([&] { v.LoadFromCsvFile(dir.path().string(), 0); }), "I/O error 103");
+  const std::string folder = dir.path().string();
+  EXPECT_EQ(errorText([&] { v.LoadFromCsvFile(folder, 0); }),
+            "Cannot open file \"" + folder + "\". Is a directory");
+  for (const std::string& content : {std::string(""), std::string("a,b\nNA,x\n")}) {
+    const std::string path = dir.write("nothing.csv", content);
+    EXPECT_EQ(errorText([&] { v.LoadFromCsvFile(path, 0); }),
+              "The file \"" + path + "\" holds no numbers.");
+  }
+  const std::string small = dir.write("small.csv", "1,2\n");
+  EXPECT_EQ(errorText([&] { v.LoadFromCsvFile(small, 5); }),
+            "The file \"" + small + "\" has no column 6");
+  ReadNotes notes;
+  const std::string named = dir.write("named.csv", "name,x,,\nA,1,,\nB,2,,\n");
+  v.LoadFromCsvFile(named, 0, {}, &notes);
+  EXPECT_EQ(notes, (ReadNotes{"Column 1 (\"name\") of \"" + named +
+                              "\" holds no numbers and was left out."}));
 }
 
 // ---- Writing ---------------------------------------------------------------------------------

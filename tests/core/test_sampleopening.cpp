@@ -43,8 +43,11 @@ TEST_F(SampleOpening, OnePropertyIsTakenWithoutAsking) {
   };
   EXPECT_EQ(openValues(staFile("one.sta", {{5, 4}}), chooser).data(), (Values{5, 4}));
   EXPECT_EQ(openValues(dir.write("one.CSV", "x\n7\n8\n"), chooser).data(), (Values{7, 8}));
-  EXPECT_TRUE(openValues(staFile("none.sta", {}), chooser).empty());
   EXPECT_EQ(asked, 0);
+  // A file that yields no value is an error that names it, never an empty sample.
+  const std::string none = staFile("none.sta", {});
+  EXPECT_EQ(errorText([&] { openValues(none, chooser); }),
+            "The file \"" + none + "\" holds no numbers.");
 }
 
 TEST_F(SampleOpening, SeveralPropertiesAskWhichOne) {
@@ -71,14 +74,25 @@ TEST_F(SampleOpening, SeveralPropertiesAskWhichOne) {
   EXPECT_EQ(openValues(sta, nullptr).data(), (Values{1}));
 }
 
+// The missing cells of the chosen column are left out and counted; other columns' are not.
+TEST_F(SampleOpening, MissingValuesOfTheChosenPropertyAreCounted) {
+  const std::string csv = dir.write("w.csv", "height;weight\n170,5;NA\n180;80,25\n;65\n");
+  ReadNotes notes;
+  const TValues v = openValues(
+      csv, [](const TStatsObject&) { return 1; }, {}, &notes);
+  EXPECT_EQ(v.data(), (Values{80.25L, 65}));
+  EXPECT_EQ(notes, (ReadNotes{"Left out 1 missing value of \"" + csv + "\"."}));
+}
+
 TEST_F(SampleOpening, ReadingErrorsReachTheCaller) {
   const std::string missingSta = dir.file("missing.sta");
   EXPECT_EQ(errorText([&] {
               openValues(missingSta, nullptr);
             }).rfind("Cannot open file \"" + missingSta + "\". ", 0),
             0u);
-  EXPECT_EQ(errorText([&] { openValues(dir.file("missing.csv"), nullptr); }), "I/O error 103");
-  EXPECT_EQ(errorText([&] { openValues(dir.file("missing.txt"), nullptr); }), "I/O error 103");
+  for (const std::string& missing : {dir.file("missing.csv"), dir.file("missing.txt")})
+    EXPECT_EQ(errorText([&] { openValues(missing, nullptr); }),
+              "Cannot open file \"" + missing + "\". No such file or directory");
   const std::string damaged = dir.write("damaged.sta", std::string("\x10\0\0\0", 4));
   EXPECT_EQ(errorText([&] { openValues(damaged, nullptr); }),
             "Cannot read file \"" + damaged + "\". The file is truncated or damaged.");

@@ -345,25 +345,35 @@ TEST_F(StatsObjectFiles, LoadFromObjectSkipsEarlierPropertiesOfAnyLength) {
 TEST_F(StatsObjectFiles, CsvColumnsBecomeProperties) {
   const struct {
     const char* name;
-    char separator;
+    char separator;  // the user's decimal separator
     std::string content;
     std::vector<Values> expected;
+    std::vector<int> missing;  // by property
   } cases[] = {
-      {"first line fixes the count",
+      {"short and long lines leave cells missing",
        '.',
        "1,2,3\n4,5\n7,8,9,10\n",
-       {{1, 4, 7}, {2, 5, 8}, {3, 0, 9}}},
-      {"header skipped", '.', "a,b\n1,2\n3,4\n", {{1, 3}, {2, 4}}},
-      {"header fixes the count", '.', "a,b,c\n1,2\n", {{1}, {2}, {0}}},
-      {"header with a number is data", '.', "a,2\n3,4\n", {{0, 3}, {2, 4}}},
-      {"unconvertible field gives 0", '.', "1,x\n2,3\n", {{1, 2}, {0, 3}}},
-      {"blanks and carriage returns", '.', " 1  2 \r\n3\t4\r\n", {{1, 3}, {2, 4}}},
-      {"quoted comma decimals", ',', "\"1,5\",\"2,5\"\n3,\"-4,25\"\n", {{1.5L, 3}, {2.5L, -4.25L}}},
-      {"points under a comma locale", ',', "1,2.5\n3,4\n", {{1, 3}, {0, 4}}},
-      {"empty file", '.', "", {}},
-      {"blank lines hold no observation", '.', "1,2\n\n3,4\n\n\n", {{1, 3}, {2, 4}}},
-      {"semicolon form", ',', "a;b\n1,5;2\n3;-4,25\n", {{1.5L, 3}, {2, -4.25L}}},
-      {"semicolon form, a short line", ',', "1,5;2;3\n4\n", {{1.5L, 4}, {2, 0}, {3, 0}}},
+       {{1, 4, 7}, {2, 5, 8}, {3, 9}, {10}},
+       {0, 0, 1, 2}},
+      {"header skipped", '.', "a,b\n1,2\n3,4\n", {{1, 3}, {2, 4}}, {0, 0}},
+      {"a named column without numbers is left out", '.', "a,b,c\n1,2\n", {{1}, {2}}, {0, 0}},
+      {"header with a number is data", '.', "a,2\n3,4\n", {{3}, {2, 4}}, {1, 0}},
+      {"text is missing, never 0", '.', "1,x\n2,3\n", {{1, 2}, {3}}, {0, 1}},
+      {"blank-separated columns", '.', " 1  2 \r\n3\t4\r\n", {{1, 3}, {2, 4}}, {0, 0}},
+      {"quoted comma decimals",
+       ',',
+       "\"1,5\",\"2,5\"\n3,\"-4,25\"\n",
+       {{1.5L, 3}, {2.5L, -4.25L}},
+       {0, 0}},
+      {"points under a comma locale", ',', "1,2.5\n3,4\n", {{1, 3}, {2.5L, 4}}, {0, 0}},
+      {"blank lines hold no observation", '.', "1,2\n\n3,4\n\n\n", {{1, 3}, {2, 4}}, {0, 0}},
+      {"semicolon form under any locale",
+       '.',
+       "a;b\n1,5;2\n3;-4,25\n",
+       {{1.5L, 3}, {2, -4.25L}},
+       {0, 0}},
+      {"semicolon form, a short line", ',', "1,5;2;3\n4\n", {{1.5L, 4}, {2}, {3}}, {0, 1, 1}},
+      {"NA, NaN and empty cells", '.', "x;y\n1;NA\n2;\nNaN;3\n", {{1, 2}, {3}}, {1, 2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,13 +381,60 @@ TEST_F(StatsObjectFiles, CsvColumnsBecomeProperties) {
     TStatsObject obj;
     obj.readCsvObject(dir.write("table.csv", c.content));
     EXPECT_EQ(propertiesOf(obj), c.expected);
+    std::vector<int> missing;
+    for (int i = 0; i < obj.propCount(); ++i) missing.push_back(obj.missingCount(i));
+    EXPECT_EQ(missing, c.missing);
     EXPECT_EQ(obj.name, "table.csv");
   }
 }
 
-TEST_F(StatsObjectFiles, MissingCsvFileFailsWithIoError103) {
+TEST_F(StatsObjectFiles, HeaderNamesTheProperties) {
+  TStatsObject obj;
+  obj.readCsvObject(dir.write("body.csv", "height,body weight,\n170,70,\n180,80,\n"));
+  ASSERT_EQ(obj.propCount(), 2);
+  EXPECT_EQ(obj.propName(0), "height");
+  EXPECT_EQ(obj.propName(1), "body weight");
+  EXPECT_TRUE(obj.notes.empty());  // a trailing separator's empty column is no column
+  const TStatsObject composed = objectOf("composed", {{1}});
+  EXPECT_EQ(composed.propName(0), "");
+}
+
+// Analyses of several properties take the rows complete in the properties they analyse.
+TEST_F(StatsObjectFiles, CompleteRowsOfTheAnalysedProperties) {
+  TStatsObject obj;
+  obj.readCsvObject(dir.write("t.csv", "a,b,c\n1,10,100\nNA,20,200\n3,,300\n4,40,\n5,50,500\n"));
+  const struct {
+    std::vector<int> props;
+    std::vector<Values> expected;
+    long long dropped;
+  } cases[] = {
+      {{0, 1}, {{1, 4, 5}, {10, 40, 50}}, 2},
+      {{1, 0}, {{10, 40, 50}, {1, 4, 5}}, 2},
+      {{2, 1}, {{100, 200, 500}, {10, 20, 50}}, 2},
+      {{0, 1, 2}, {{1, 5}, {10, 50}, {100, 500}}, 3},
+      {{1}, {{10, 20, 40, 50}}, 1},
+  };
+  for (const auto& c : cases) {
+    long long dropped = -1;
+    const TStatsObject complete = obj.completeRows(c.props, &dropped);
+    EXPECT_EQ(propertiesOf(complete), c.expected);
+    EXPECT_EQ(dropped, c.dropped);
+    EXPECT_FALSE(complete.hasMissing());
+  }
+  EXPECT_EQ(obj.completeRows({0, 1}).propName(1), "b");
+  EXPECT_EQ(obj.dropIncompleteRows(), 3);
+  EXPECT_EQ(propertiesOf(obj), (std::vector<Values>{{1, 5}, {10, 50}, {100, 500}}));
+  EXPECT_EQ(obj.dropIncompleteRows(), 0);
+}
+
+TEST_F(StatsObjectFiles, UnreadableCsvFileFailsNamingItAndAddsNothing) {
   TStatsObject obj = objectOf("keep", {{1}});
-  EXPECT_EQ(errorText([&] { obj.readCsvObject(dir.file("missing.csv")); }), "I/O error 103");
+  const std::string missing = dir.file("missing.csv");
+  EXPECT_EQ(errorText([&] { obj.readCsvObject(missing); }),
+            "Cannot open file \"" + missing + "\". No such file or directory");
+  const std::string empty = dir.write("empty.csv", "a,b\n\n");
+  EXPECT_EQ(errorText([&] { obj.readCsvObject(empty); }),
+            "The file \"" + empty + "\" holds no numbers.");
   EXPECT_EQ(obj.name, "keep");
   EXPECT_EQ(obj.propCount(), 1);
 }

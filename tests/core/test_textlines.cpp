@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,7 +41,27 @@ TEST_F(TextLines, SplitsAtLineFeeds) {
       {"ended lines", "a\nb\n", {"a", "b"}},
       {"last line without a line feed", "a\nb", {"a", "b"}},
       {"empty lines", "\n\na\n\n", {"", "", "a", ""}},
-      {"carriage return stays in the line", "a\r\nb\r\n", {"a\r", "b\r"}},
+      {"carriage return and line feed", "a\r\nb\r\n", {"a", "b"}},
+      {"carriage returns alone", "a\rb\r\rc", {"a", "b", "", "c"}},
+      {"mixed line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"UTF-16 little-endian with its mark",
+       std::string("\xFF\xFE"
+                   "1\0.\0"
+                   "5\0\r\0\n\0"
+                   "2\0",
+                   14),
+       {"1.5", "2"}},
+      {"UTF-16 big-endian with its mark",
+       std::string("\xFE\xFF\0"
+                   "7\0\n\0\xE9",
+                   8),
+       {"7", "\xC3\xA9"}},
+      {"UTF-16 without a mark",
+       std::string("4\0"
+                   "2\0\n\0"
+                   "x\0",
+                   8),
+       {"42", "x"}},
       {"empty file", "", {}},
       {"byte order mark dropped",
        "\xEF\xBB\xBF"
@@ -81,13 +103,47 @@ TEST_F(TextLines, StopsWhenTheCallbackSaysSo) {
   EXPECT_EQ(lines, (Lines{"a", "b"}));
 }
 
-TEST_F(TextLines, UnopenableFilesAreIoError103) {
+// A file that is no regular file is refused before anything is read: a pipe nobody writes to
+// would otherwise block the program, a device such as /dev/zero never end.
+TEST_F(TextLines, FilesThatCannotBeReadAreNamed) {
   std::filesystem::create_directory(dir.file("folder"));
-  for (const std::string& path : {dir.file("missing"), dir.file("folder")}) {
-    EXPECT_EQ(errorText([&] { forEachLine(path, [](std::string_view) { return true; }); }),
-              "I/O error 103")
-        << path;
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {dir.file("missing"), "No such file or directory"},
+      {dir.file("folder"), "Is a directory"},
+      {fifo, "It is not a regular file."},
+      {"/dev/zero", "It is not a regular file."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(errorText([&] { forEachLine(c.path, [](std::string_view) { return true; }); }),
+              "Cannot open file \"" + c.path + "\". " + c.reason);
   }
+}
+
+// A line is held up to a bound: a table's line beyond it is refused, a sample text file's cut
+// (only its first token counts) with the rest passed over.
+TEST_F(TextLines, LongLinesAreBounded) {
+  const std::string path = dir.write("long.txt", "12 " + std::string(100000, 'x') + "\nnext\n");
+  EXPECT_EQ(errorText([&] {
+              forEachLine(
+                  path, [](std::string_view) { return true; }, {}, 4096, LongLines::Fail);
+            }),
+            "Line 1 of \"" + path + "\" is longer than 4096 bytes.");
+  Lines lines;
+  forEachLine(
+      path,
+      [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+      },
+      {}, 4096, LongLines::Cut);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), 4096u);
+  EXPECT_EQ(lines[0].substr(0, 4), "12 x");
+  EXPECT_EQ(lines[1], "next");
 }
 
 TEST_F(TextLines, RegularFileSize) {

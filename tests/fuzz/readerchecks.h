@@ -56,10 +56,22 @@ inline std::string checkTextSample(const std::string& folder, std::string_view b
     if (parseLocaleNumber(bytes, v) && !std::isfinite(v)) return "parseLocaleNumber: not finite";
   }
 
-  // An ordinary file always opens, so no error may come out of the reader.
+  // An ordinary file always opens, so the one error that may come out of the reader is that
+  // the file holds no number; then the sample is left empty.
   TValues sample({42});
-  sample.LoadFromTxtFile(writeInput(folder, "sample.txt", bytes));
-  const auto lines = std::count(bytes.begin(), bytes.end(), '\n') + 1;
+  const std::string path = writeInput(folder, "sample.txt", bytes);
+  try {
+    sample.LoadFromTxtFile(path);
+  } catch (const Error& e) {
+    if (e.what() != "The file \"" + path + "\" holds no numbers.")
+      return "text reader: " + std::string(e.what());
+    if (!sample.empty()) return "text reader: values kept after its error";
+    return "";
+  }
+  if (sample.empty()) return "text reader: no value and no error";
+  // Every line end (a line feed, a carriage return) ends at most one value's line.
+  const auto lines = std::count(bytes.begin(), bytes.end(), '\n') +
+                     std::count(bytes.begin(), bytes.end(), '\r') + 1;
   if (sample.count() > lines) return "text reader: more values than lines";
   if (!allFinite(sample.data())) return "text reader: a value is not finite";
 
@@ -81,24 +93,35 @@ inline std::string checkCsv(const std::string& folder, std::string_view bytes) {
   for (char sep : {'.', ','}) {
     DecimalSeparatorScope scope(sep);
     TStatsObject object;
-    object.readObject(path);
+    try {
+      object.readObject(path);
+    } catch (const Error& e) {
+      if (e.what() != "The file \"" + path + "\" holds no numbers.")
+        return "CSV statobject: " + std::string(e.what());
+      if (object.propCount() != 0) return "CSV statobject: partly read";
+      continue;
+    }
     if (object.name != "table.csv") return "CSV statobject: the name is not the file's";
     for (int j = 0; j < object.propCount(); ++j) {
-      if (object.Prop(j).count() != object.Prop(0).count())
-        return "CSV statobject: properties of unequal length";
+      // Every column spans the same rows: its numbers and its missing cells.
+      if (object.Prop(j).count() + object.missingCount(j) !=
+          object.Prop(0).count() + object.missingCount(0))
+        return "CSV statobject: columns of unequal length";
+      if (object.Prop(j).empty()) return "CSV statobject: a property without numbers";
       if (!allFinite(object.Prop(j).data())) return "CSV statobject: a value is not finite";
     }
-    // Both readers split and convert alike; the sample reader stops at the first line without
-    // its column, so what it reads is the start of the statobject's property.
+    // Both readers read the same table: the sample is the property.
     for (int column = 0; column < 3; ++column) {
       TValues sample({42});
-      sample.LoadFromCsvFile(path, column);
-      if (!allFinite(sample.data())) return "CSV sample: a value is not finite";
-      if (column >= object.propCount()) continue;
-      const std::vector<long double>& whole = object.Prop(column).data();
-      if (sample.data().size() > whole.size() ||
-          !std::equal(sample.data().begin(), sample.data().end(), whole.begin()))
-        return "CSV sample: the column is not the start of the property";
+      try {
+        sample.LoadFromCsvFile(path, column);
+      } catch (const Error&) {
+        if (column < object.propCount()) return "CSV sample: fails on a column that exists";
+        continue;
+      }
+      if (column >= object.propCount()) return "CSV sample: reads a column that is none";
+      if (sample.data() != object.Prop(column).data())
+        return "CSV sample: the column is not the property";
     }
   }
   return "";

@@ -1,0 +1,211 @@
+#include "core/datatable.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "core/csvfields.h"
+#include "core/errors.h"
+#include "core/largearray.h"
+#include "core/numtext.h"
+#include "core/textlines.h"
+
+namespace statorium {
+
+namespace {
+
+// The first lines of a delimited file that decide its format.
+constexpr size_t kFormatLines = 200;
+constexpr size_t kFormatBytes = 1 << 20;
+// Only the first token of a sample text file's line counts; no number is longer than this.
+constexpr size_t kTokenChars = 64;
+constexpr size_t kTextLineBytes = 4096;
+
+std::string plural(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+Error noNumbers(const std::string& fileName) {
+  return Error("The file \"" + fileName + "\" holds no numbers.");
+}
+
+// The cells of one delimited file as they arrive, line by line.
+class DelimitedBuilder {
+ public:
+  DelimitedBuilder(const std::string& fileName, TTableFormat format)
+      : m_fileName(fileName), m_format(format), m_numbers(format.decimal) {}
+
+  void line(std::string_view text) {
+    splitCsvFields(text, m_fields, m_format.separator);
+    if (m_fields.empty()) return;  // a blank line holds no observation
+    if (!m_seenFirst) {
+      m_seenFirst = true;
+      if (isTableHeader(m_fields)) {
+        m_names = m_fields;
+        return;
+      }
+    }
+    if (m_rows >= INT32_MAX) throw Error("The file \"" + m_fileName + "\" has too many rows.");
+    const int32_t row = static_cast<int32_t>(m_rows++);
+    while (m_columns.size() < m_fields.size()) {
+      // A column that starts late misses every row before it.
+      TDataColumn column;
+      column.missingRows.resize(static_cast<size_t>(row));
+      for (int32_t r = 0; r < row; ++r) column.missingRows[static_cast<size_t>(r)] = r;
+      m_columns.push_back(std::move(column));
+      m_filled.push_back(false);
+    }
+    for (size_t j = 0; j < m_columns.size(); ++j) {
+      long double v;
+      if (j < m_fields.size() && m_numbers.read(m_fields[j], v)) {
+        m_columns[j].values.push_back(v);
+      } else {
+        m_columns[j].missingRows.push_back(row);
+        if (j < m_fields.size() && !m_fields[j].empty()) m_filled[j] = true;
+      }
+    }
+  }
+
+  TDataTable finish() {
+    TDataTable table;
+    table.rows = m_rows;
+    // A header may name more columns than any row fills.
+    while (m_columns.size() < m_names.size()) {
+      m_columns.emplace_back();
+      m_filled.push_back(false);
+    }
+    for (size_t j = 0; j < m_columns.size(); ++j) {
+      TDataColumn& column = m_columns[j];
+      if (j < m_names.size()) column.name = m_names[j];
+      if (!column.values.empty()) {
+        table.columns.push_back(std::move(column));
+        continue;
+      }
+      if (column.name.empty() && !m_filled[j]) continue;  // a trailing separator's column
+      std::string note = "Column " + std::to_string(j + 1);
+      if (!column.name.empty()) note += " (\"" + column.name + "\")";
+      note += " of \"" + m_fileName + "\" holds no numbers and was left out.";
+      table.notes.push_back(std::move(note));
+    }
+    if (table.columns.empty()) throw noNumbers(m_fileName);
+    return table;
+  }
+
+ private:
+  const std::string& m_fileName;
+  TTableFormat m_format;
+  TNumberReader m_numbers;
+  std::vector<std::string> m_fields;
+  std::vector<std::string> m_names;
+  std::vector<TDataColumn> m_columns;
+  std::vector<bool> m_filled;  // some cell of the column holds text
+  bool m_seenFirst = false;
+  long long m_rows = 0;
+};
+
+}  // namespace
+
+std::string missingValuesNote(const std::string& fileName, long long count) {
+  return "Left out " + plural(count, "missing value", "missing values") + " of \"" + fileName +
+         "\".";
+}
+
+std::string incompleteRowsNote(const std::string& fileName, long long count) {
+  return "Left out " + plural(count, "row", "rows") + " of \"" + fileName +
+         "\" with missing values.";
+}
+
+TDataTable readDelimitedFile(const std::string& fileName, const Progress& progress) {
+  // The first lines are held until they have shown the file's format; then every line is
+  // taken as it comes.
+  std::vector<std::string> head;
+  size_t headBytes = 0, headLines = 0;
+  std::optional<DelimitedBuilder> builder;
+  auto decide = [&] {
+    builder.emplace(fileName, detectTableFormat(head, decimalSeparator()));
+    for (const std::string& l : head) builder->line(l);
+    head = {};
+  };
+  forEachLine(
+      fileName,
+      [&](std::string_view line) {
+        if (builder) {
+          builder->line(line);
+          return true;
+        }
+        head.emplace_back(line);
+        headBytes += line.size();
+        for (char c : line)
+          if (static_cast<unsigned char>(c) > 32) {
+            ++headLines;
+            break;
+          }
+        if (headLines >= kFormatLines || headBytes >= kFormatBytes) decide();
+        return true;
+      },
+      progress);
+  if (!builder) decide();
+  return builder->finish();
+}
+
+TDataTable readSampleTextFile(const std::string& fileName, const Progress& progress) {
+  TDataTable table;
+  table.columns.resize(1);
+  TDataColumn& column = table.columns.front();
+  std::vector<long double>& values = column.values;
+  TNumberReader numbers(0);
+  // Growing the array by doubling copies it again and again for a large file; after the first
+  // lines the file's size tells about how many values follow, so the array is sized once.
+  const long long fileSize = regularFileSize(fileName);
+  long long bytesSeen = 0, lineNumber = 0;
+  constexpr size_t kSampleLines = 1024;
+  bool first = true;
+  try {
+    forEachLine(
+        fileName,
+        [&](std::string_view line) {
+          ++lineNumber;
+          bytesSeen += static_cast<long long>(line.size()) + 1;
+          if (values.size() == kSampleLines && fileSize > bytesSeen) {
+            const long double perLine = static_cast<long double>(bytesSeen) / kSampleLines;
+            reserveLarge(values, static_cast<size_t>(fileSize / perLine * 1.05L) + kSampleLines);
+          }
+          size_t b = 0;
+          while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32) ++b;
+          if (b == line.size()) return true;  // blank line: no number is due here
+          size_t e = b;
+          while (e < line.size() && static_cast<unsigned char>(line[e]) > 32) ++e;
+          const std::string_view token = line.substr(b, e - b);
+          long double v;
+          if (token.size() <= kTokenChars && numbers.read(token, v)) {
+            first = false;
+            values.push_back(v);
+            return true;
+          }
+          if (first) {
+            // A first line of words names the sample.
+            first = false;
+            size_t end = line.size();
+            while (end > b && static_cast<unsigned char>(line[end - 1]) <= 32) --end;
+            column.name = std::string(line.substr(b, std::min(end - b, size_t{200})));
+            return true;
+          }
+          std::string shown(token.substr(0, 40));
+          if (token.size() > 40) shown += "...";
+          table.notes.push_back("The reading of \"" + fileName + "\" stopped at line " +
+                                std::to_string(lineNumber) + " (\"" + shown + "\"): " +
+                                plural(static_cast<long long>(values.size()), "value", "values") +
+                                " read.");
+          return false;
+        },
+        progress, kTextLineBytes, LongLines::Cut);
+  } catch (const Cancelled&) {
+    values = {};  // none of the memory reserved for the values stays taken
+    throw;
+  }
+  if (values.empty()) throw noNumbers(fileName);
+  table.rows = static_cast<long long>(values.size());
+  return table;
+}
+
+}  // namespace statorium

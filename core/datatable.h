@@ -1,0 +1,60 @@
+#pragma once
+// The readers of the text formats: each gives the same table of named columns with missing
+// cells, from which a sample, a statobject, a checked series and the batch program take their
+// values.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/progress.h"
+
+namespace statorium {
+
+/// What readings noticed that the user must be told, one sentence each naming the file.
+using ReadNotes = std::vector<std::string>;
+
+/// One column of a table read from a file.
+struct TDataColumn {
+  /// The column's name from the file's header; "" when the file names none.
+  std::string name;
+  /// The numbers of the column in file order; missing cells are left out, never filled in.
+  std::vector<long double> values;
+  /// The rows (from 0) whose cell is missing (empty, "NA", text, or beyond a short line),
+  /// ascending.
+  std::vector<int32_t> missingRows;
+};
+
+/// A table read from a file: every column spans the same rows (values plus missing cells).
+struct TDataTable {
+  std::vector<TDataColumn> columns;
+  /// The number of data rows (the header is none).
+  long long rows = 0;
+  /// What the reading noticed that the user must be told, one sentence each naming the file.
+  ReadNotes notes;
+};
+
+/// The sentence that tells how many missing values of a file were left out.
+std::string missingValuesNote(const std::string& fileName, long long count);
+/// The sentence that tells how many rows of a file were left out for a missing value.
+std::string incompleteRowsNote(const std::string& fileName, long long count);
+
+/// Reads a delimited text table (CSV and its kin). The separator and the decimal sign are those
+/// the file itself shows (detectTableFormat over its first lines; only a truly ambiguous file
+/// follows the decimal separator in use for texts). A first line with no number is a header that
+/// names the columns. A cell that is empty or not a number is missing; a line longer than the
+/// others adds columns, missing in the rows before. A column without any number is left out with
+/// a note (silently when it is unnamed and every cell is empty, as after a trailing separator).
+/// Fails with the reading errors of forEachLine, and with "The file "FILE" holds no numbers."
+/// when no column remains. Reports progress as forEachLine does.
+TDataTable readDelimitedFile(const std::string& fileName, const Progress& progress = {});
+
+/// Reads a sample text file: the first token of every line that is not blank, as one column.
+/// The decimal sign is the first one a number shows (a point whatever the locale, or a comma
+/// as in "170,7"). A first line whose token is no number is a header naming the column. A later
+/// token that is no number, or out of range, ends the reading with a note naming the file, the
+/// line and the number of values read; the values before it stay. Fails as forEachLine does, and
+/// with "The file "FILE" holds no numbers." when no value is read.
+TDataTable readSampleTextFile(const std::string& fileName, const Progress& progress = {});
+
+}  // namespace statorium
