@@ -15,6 +15,7 @@
 #include "app/copyexport.h"
 #include "app/guard.h"
 #include "app/prompter.h"
+#include "app/readnotes.h"
 #include "app/statobjectmenu.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
@@ -222,6 +223,7 @@ void Tfrm2D::Open1Click() {
     TShareProgress display(m_prompter, this, readingText(path));
     obj.readObject(path.toStdString(), display.progress());
   }
+  showReadNotes(m_prompter, this, obj.notes);
   analyseObject(obj, path);
 }
 
@@ -238,7 +240,17 @@ void Tfrm2D::analyseObject(const statorium::TStatsObject& obj, const QString& na
   const statorium::TValues* second = &obj.Prop(1);
   if (obj.propCount() > 2) m_windows.frmSelect->ShowModal(obj, &first, &second);
   m_objectName = name;
-  ProcessObject(*first, *second);
+  // The analysis takes the rows complete in both properties.
+  int i = 0, j = 1;
+  for (int p = 0; p < obj.propCount(); ++p) {
+    if (&obj.Prop(p) == first) i = p;
+    if (&obj.Prop(p) == second) j = p;
+  }
+  long long dropped = 0;
+  const statorium::TStatsObject pair = obj.completeRows({i, j}, &dropped);
+  if (dropped > 0)
+    showReadNotes(m_prompter, this, {statorium::incompleteRowsNote(name.toStdString(), dropped)});
+  ProcessObject(pair.Prop(0), pair.Prop(1));
 }
 
 void Tfrm2D::ProcessObject(const statorium::TValues& first, const statorium::TValues& second) {

@@ -17,6 +17,7 @@
 #include "app/functiongridmodel.h"
 #include "app/guard.h"
 #include "app/prompter.h"
+#include "app/readnotes.h"
 #include "app/statobjectmenu.h"
 #include "app/stringgrid.h"
 #include "app/windows.h"
@@ -150,15 +151,18 @@ void TfrmND::Open1Click() {
     return;
   }
   auto obj = std::make_unique<statorium::TStatsObject>();
+  statorium::ReadNotes notes;
   try {
     TShareProgress display(m_prompter, this, readingText(path));
-    obj->readObject(path.toStdString(), display.progress());
+    // The analyses of all properties take the rows complete in every one of them.
+    statorium::readObjectOfCompleteRows(*obj, path.toStdString(), display.progress(), &notes);
   } catch (const statorium::Cancelled&) {
     throw;
   } catch (...) {
     forget();
     throw;
   }
+  showReadNotes(m_prompter, this, notes);
   take(std::move(obj), path);
 }
 

@@ -33,6 +33,7 @@
 #include "app/guard.h"
 #include "app/prompter.h"
 #include "app/radiogroup.h"
+#include "app/readnotes.h"
 #include "app/samplegridmodel.h"
 #include "app/settings.h"
 #include "app/stringgrid.h"
@@ -457,9 +458,7 @@ void TfrmMain::placeChart(int tab) {
 void TfrmMain::LoadClick() {
   TFileDialogOptions o;
   o.title = QStringLiteral("Open");
-  // "Any files" must also list files without an extension, such as generated series.
-  o.filter =
-      QStringLiteral("Data files (*.txt);;CSV files (*.csv);;STA files (*.sta);;Any files (*)");
+  o.filter = dataFileFilter();
   const QString fileName = m_prompter.getOpenFileName(this, o);
   if (fileName.isEmpty()) return;
   Load(fileName);
@@ -473,11 +472,13 @@ void TfrmMain::Load(const QString& fileName) {
   TShareProgress display(m_prompter, this,
                          QStringLiteral("Opening %1...").arg(QFileInfo(fileName).fileName()));
   constexpr double kRead = 0.4, kSorted = 0.5;  // the shares of the reading and the sort
+  statorium::ReadNotes notes;
   statorium::TValues values = TfrmCreateStatObj::openValues(
       fileName, *m_windows.frmSelect, statorium::progressPart(display.progress(), 0, kRead),
-      &display);
+      &display, &notes);
   statorium::reportProgress(display.progress(), kRead);
-  statorium::TSampleAnalysis next = m_analysis.successor();
+  // Nothing of the old file's results may stay in view under the new file's name.
+  statorium::TSampleAnalysis next = m_analysis.successorForNewData();
   gatherInputs(next);
   if (!next.load(std::move(values))) return;
   statorium::reportProgress(display.progress(), kSorted);
@@ -493,6 +494,7 @@ void TfrmMain::Load(const QString& fileName) {
     updateUndoActions();
     showAbnormalMode(statorium::AbnormalMode::DontDrop);
     renderAnalysis();
+    showReadNotes(m_prompter, this, notes);
   };
   try {
     next.applyAbnormalMode(statorium::AbnormalMode::DontDrop,
@@ -707,6 +709,12 @@ void TfrmMain::renderAnalysis() {
         item->setText(QString::fromStdString(grid[r][c]));
       }
     }
+  } else {
+    // No sample computed (a new file whose analysis failed): no value of another file stays.
+    for (int r = 0; r < sgQuantityCharacteristics->rowCount(); ++r)
+      for (int c = 0; c < sgQuantityCharacteristics->columnCount(); ++c)
+        if (QTableWidgetItem* item = sgQuantityCharacteristics->item(r, c))
+          item->setText(QString());
   }
   renderChart();
 }

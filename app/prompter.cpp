@@ -141,3 +141,9 @@ TShareProgress::TShareProgress(TPrompter& prompter, QWidget* parent, const QStri
     return m_display->setValue(steps < 0 ? 0 : steps > kSteps ? kSteps : static_cast<int>(steps));
   };
 }
+
+QString dataFileFilter() {
+  return QStringLiteral(
+      "Data files (*.txt *.csv *.sta EXP* NORM* WEIB*);;Text files (*.txt);;CSV files (*.csv);;"
+      "STA files (*.sta);;Any files (*)");
+}

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+#include "app/readnotes.h"
 #include "checks/checkwidgets.h"
 #include "core/checkseries.h"
 #include "core/manyseries.h"
@@ -20,10 +21,11 @@ void TfrmCheckManyVariants::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
   const TCheckProgress progress(m_prompter, this, paths.size());
   statorium::ManySeriesLines lines;
+  statorium::ReadNotes notes;
   try {
     std::vector<statorium::TValues> series;
     for (size_t i = 0; i < paths.size(); ++i)
-      series.push_back(statorium::loadCheckSeries(paths[i], progress.file(i)));
+      series.push_back(statorium::loadCheckSeries(paths[i], progress.file(i), &notes));
     progress.computing();
     lines = statorium::ManySeriesCheck(series);
     progress.done();
@@ -31,9 +33,11 @@ void TfrmCheckManyVariants::goCheckClick() {
     throw;  // the memos keep the results of the last complete run
   } catch (...) {
     showResults({});  // a file that cannot be read or a failing check leaves them empty
+    showReadNotes(m_prompter, this, notes);
     throw;
   }
   showResults(lines);
+  showReadNotes(m_prompter, this, notes);
 }
 
 void TfrmCheckManyVariants::showResults(const statorium::ManySeriesLines& lines) {

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/readnotes.h"
 #include "checks/checkwidgets.h"
 #include "core/twoseries.h"
 
@@ -33,12 +34,18 @@ void TfrmCheckVariants::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
   const TCheckProgress progress(m_prompter, this, paths.size());
   std::vector<std::string> uLines, normalLines;
+  statorium::ReadNotes notes;
   try {
     std::vector<statorium::TValues> series;
-    for (size_t i = 0; i < paths.size() && series.size() < 2; ++i)
+    for (size_t i = 0; i < paths.size() && series.size() < 2; ++i) {
+      // A file that cannot be read is left out, as the check has always done, but by name.
+      std::string failure;
       if (std::optional<statorium::TValues> s =
-              statorium::readCheckSeries(paths[i], progress.file(i)))
+              statorium::readCheckSeries(paths[i], progress.file(i), &notes, &failure))
         series.push_back(std::move(*s));
+      else
+        notes.push_back("Left out \"" + paths[i] + "\": " + failure);
+    }
     progress.computing();
     if (series.size() < 2) {
       uLines = normalLines = {statorium::kNeedTwoSeries};
@@ -50,9 +57,11 @@ void TfrmCheckVariants::goCheckClick() {
     throw;  // the memos keep the results of the last complete run
   } catch (...) {
     showResults(uLines, {});  // the lines reached stay; the error box follows
+    showReadNotes(m_prompter, this, notes);
     throw;
   }
   showResults(uLines, normalLines);
+  showReadNotes(m_prompter, this, notes);
 }
 
 void TfrmCheckVariants::showResults(const std::vector<std::string>& uLines,

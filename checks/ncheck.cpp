@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+#include "app/readnotes.h"
 #include "checks/checkwidgets.h"
 #include "core/checkseries.h"
 #include "core/ndsimilarity.h"
@@ -18,12 +19,18 @@ void TfrmNCheck::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
   const TCheckProgress progress(m_prompter, this, paths.size());
   statorium::NSimilarityResults results;
+  statorium::ReadNotes notes;
   try {
     std::vector<statorium::TStatsObject> objects;
-    for (size_t i = 0; i < paths.size(); ++i)
+    for (size_t i = 0; i < paths.size(); ++i) {
+      // A file that cannot be read is left out, as the check has always done, but by name.
+      std::string failure;
       if (std::optional<statorium::TStatsObject> obj =
-              statorium::readNCheckObject(paths[i], progress.file(i)))
+              statorium::readNCheckObject(paths[i], progress.file(i), &notes, &failure))
         objects.push_back(std::move(*obj));
+      else
+        notes.push_back("Left out \"" + paths[i] + "\": " + failure);
+    }
     progress.computing();
     statorium::NSimilarityCheck(objects, results);
     progress.done();
@@ -31,9 +38,11 @@ void TfrmNCheck::goCheckClick() {
     throw;  // the memos keep the results of the last complete run
   } catch (...) {
     showResults(results);  // the first memo may be complete; the error box follows
+    showReadNotes(m_prompter, this, notes);
     throw;
   }
   showResults(results);
+  showReadNotes(m_prompter, this, notes);
 }
 
 void TfrmNCheck::showResults(const statorium::NSimilarityResults& results) {

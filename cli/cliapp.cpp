@@ -10,6 +10,7 @@
 #include "cli/manyseries.h"
 #include "cli/nd.h"
 #include "cli/ndsimilarity.h"
+#include "cli/output.h"
 #include "cli/regression.h"
 #include "cli/twod.h"
 #include "cli/twoseries.h"
@@ -72,6 +73,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return kOk;
     }
   }
+  setNoteStream(&err);
   try {
     command->run(rest, out);
   } catch (const UsageError& e) {

@@ -1,8 +1,10 @@
 #include "cli/compose.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 #include "core/composition.h"
 #include "core/errors.h"
 
@@ -16,13 +18,20 @@ struct ComposeOptions {
   std::vector<PropertySource> sources;
 };
 
-// "FILE" or "FILE:N". A path may hold ':' itself, so only an all-digit suffix after the last
-// ':' is a property number.
+// "FILE", "FILE:N" or "FILE:NAME". A path may hold ':' itself, so only an all-digit suffix after
+// the last ':' is a property number, and another suffix is a property's name only when the whole
+// argument names no file and the part before the ':' does.
 PropertySource parseSource(const std::string& arg) {
   const size_t colon = arg.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == arg.size()) return {arg, 0};
   const std::string digits = arg.substr(colon + 1);
-  if (digits.find_first_not_of("0123456789") != std::string::npos) return {arg, 0};
+  if (digits.find_first_not_of("0123456789") != std::string::npos) {
+    std::error_code ec;
+    const std::string file = arg.substr(0, colon);
+    if (!std::filesystem::exists(arg, ec) && std::filesystem::exists(file, ec))
+      return {file, 0, digits};
+    return {arg, 0};
+  }
   // A number beyond any statobject's property count is still a number, and still missing.
   const long long n = digits.size() > 9 ? 1000000000LL : std::stoll(digits);
   if (n < 1) throw UsageError{"property numbers count from 1 in '" + arg + "'"};
@@ -56,7 +65,11 @@ ComposeOptions parse(const std::vector<std::string>& args) {
 
 void run(const std::vector<std::string>& args, std::ostream&) {
   const ComposeOptions o = parse(args);
-  const TStatsObject obj = composeObject(o.name, o.sources, openProperty);
+  ReadNotes notes;
+  const TStatsObject obj = composeObject(o.name, o.sources, [&](const PropertySource& source) {
+    return openProperty(source, &notes);
+  });
+  printNotes(notes);
   // The window would hand back an object without properties; a batch run has nothing to write.
   if (obj.propCount() == 0) throw Error("There is nothing to save!");
   obj.writeObject(o.out);
@@ -68,10 +81,10 @@ Command composeCommand() {
   return {"compose", "--name NAME --out PATH FILE[:N]...",
           "Composes a statobject named NAME and writes it as a statobject file to PATH. Each FILE\n"
           "becomes the next property: a sample text file its values, a statobject file (.sta,\n"
-          ".csv) its property N (counted from 1, default 1). Only an all-digit suffix after the\n"
-          "last ':' is read as N. A file without values adds no property; a property the file\n"
-          "does not have, an unreadable file or no property at all is an error and nothing is\n"
-          "written. Prints nothing.",
+          ".csv) its property N (counted from 1, default 1) or the property its header names\n"
+          "(FILE:NAME). Only an all-digit suffix after the last ':' is read as N. A property the\n"
+          "file does not have, an unreadable file or one without values is an error and nothing\n"
+          "is written. Prints nothing.",
           run};
 }
 

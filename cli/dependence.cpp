@@ -1,4 +1,5 @@
 #include "cli/dependence.h"
+#include "cli/output.h"
 
 #include "cli/nd.h"  // printGrid
 #include "core/dependence.h"
@@ -13,7 +14,9 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   if (args[0].size() > 1 && args[0][0] == '-') throw UsageError{"unknown option '" + args[0] + "'"};
   if (args.size() > 1) throw UsageError{"unexpected argument '" + args[1] + "'"};
   TStatsObject obj;
-  obj.readObject(args[0]);
+  ReadNotes notes;
+  readObjectOfCompleteRows(obj, args[0], {}, &notes);
+  printNotes(notes);
   const PropertyDependence d = Evaluate(obj);
   // The titles without the window's instructions for the mouse.
   printGrid(out, "Sample partial correlations", d.gPR);

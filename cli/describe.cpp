@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/output.h"
+#include "core/composition.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/sampleanalysis.h"
@@ -15,6 +17,7 @@ namespace {
 struct DescribeOptions {
   std::string file;
   int property = 1;
+  std::string propertyName;  // instead of the number when given
   std::optional<int> classes;
   std::optional<int> law;
   long double level = 0.05L;
@@ -40,7 +43,13 @@ DescribeOptions parse(const std::vector<std::string>& args) {
   bool haveDrop = false;
   o.file = readFileAndOptions(args, [&o, &haveDrop](const std::string& a, ArgumentReader& in) {
     if (a == "--property") {
-      o.property = static_cast<int>(in.nextInteger("property number", 1, 1 << 30));
+      const std::string key = in.peek();
+      if (!in.done() && !key.empty() && key.find_first_not_of("0123456789") != std::string::npos &&
+          key[0] != '-') {
+        o.propertyName = in.next("property");
+      } else {
+        o.property = static_cast<int>(in.nextInteger("property number", 1, 1 << 30));
+      }
     } else if (a == "--classes") {
       o.classes = static_cast<int>(in.nextInteger("class count", 1, 2147483647));
     } else if (a == "--law") {
@@ -72,18 +81,10 @@ DescribeOptions parse(const std::vector<std::string>& args) {
 
 void run(const std::vector<std::string>& args, std::ostream& out) {
   const DescribeOptions o = parse(args);
-  const auto noProperty = [&] {
-    return Error("The statobject has no property " + std::to_string(o.property));
-  };
-  bool asked = false;
-  TValues values = openValues(o.file, [&](const TStatsObject& obj) {
-    asked = true;
-    if (o.property > obj.propCount()) throw noProperty();
-    return o.property - 1;
-  });
-  // A statobject of one property (or none) is taken without asking: it has no property 2.
-  const std::string ext = lowerExtension(o.file);
-  if (!asked && o.property > 1 && (ext == ".sta" || ext == ".csv")) throw noProperty();
+  const PropertySource source{o.file, o.property - 1, o.propertyName};
+  ReadNotes notes;
+  TValues values = openProperty(source, &notes);
+  printNotes(notes);
   TSampleAnalysis a;
   if (!a.load(std::move(values))) throw Error("No values were read from \"" + o.file + "\"");
   // The inputs as the window's controls would hold them.
@@ -120,15 +121,15 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 Command describeCommand() {
-  return {
-      "describe",
-      "FILE [--property N] [--classes K] [--law normal|exponential|uniform|weibull|none] "
-      "[--level P] [--drop-gamma LEFT RIGHT | --drop-interval LEFT RIGHT]",
-      "The main window's analysis of FILE (property N of a statobject file, default 1) with the\n"
-      "abnormal-value mode, class count K and significance level P (default 0.05) applied,\n"
-      "then the law chosen by hand when --law is given. Prints the sample size, the class\n"
-      "count, the characteristics rows, the law and the three law texts.",
-      run};
+  return {"describe",
+          "FILE [--property N|NAME] [--classes K] [--law normal|exponential|uniform|weibull|none] "
+          "[--level P] [--drop-gamma LEFT RIGHT | --drop-interval LEFT RIGHT]",
+          "The main window's analysis of FILE (property N of a statobject file, default 1, or\n"
+          "the property its header names NAME) with the abnormal-value mode, class count K and\n"
+          "significance level P (default 0.05) applied, then the law chosen by hand when --law is\n"
+          "given. Prints the sample size, the class count, the characteristics rows, the law and\n"
+          "the three law texts.",
+          run};
 }
 
 }  // namespace statorium::cli

@@ -25,7 +25,9 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   }
   if (files.size() < 2) throw UsageError{"at least two files are needed"};
   // As in the window, a file that cannot be read ends the run before any line.
-  for (const std::string& file : files) series.push_back(loadCheckSeries(file));
+  ReadNotes notes;
+  for (const std::string& file : files) series.push_back(loadCheckSeries(file, {}, &notes));
+  printNotes(notes);
   const ManySeriesLines lines = ManySeriesCheck(series);
   // The verdict is each block's last line; its p-value follows it when asked for (not after
   // the "You need ..." line of too few series).

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 #include "core/errors.h"
 #include "core/ndanalysis.h"
 #include "core/statsobject.h"
@@ -36,7 +37,9 @@ NDOptions parse(const std::vector<std::string>& args) {
 void run(const std::vector<std::string>& args, std::ostream& out) {
   const NDOptions o = parse(args);
   TStatsObject obj;
-  obj.readObject(o.file);
+  ReadNotes notes;
+  readObjectOfCompleteRows(obj, o.file, {}, &notes);
+  printNotes(notes);
   NDAnalysis a;
   ProcessObject(obj, o.standard, a);
   printGrid(out, kAveragesTitle, a.gAvg);

@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/datatable.h"
+
 namespace statorium::cli {
+
+/// Sets where printNotes writes: the batch program's standard error.
+void setNoteStream(std::ostream* err);
+/// Prints what the readings noticed (values left out, a reading stopped early), one note a line.
+void printNotes(const ReadNotes& notes);
 
 /// Prints each line followed by a line break.
 void printLines(std::ostream& out, const std::vector<std::string>& lines);

@@ -31,7 +31,9 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   if (positional == 0) throw UsageError{"missing FILE"};
   if (positional == 1) throw UsageError{"missing K"};
   TStatsObject obj;
-  obj.readObject(file);
+  ReadNotes notes;
+  readObjectOfCompleteRows(obj, file, {}, &notes);
+  printNotes(notes);
   if (k > obj.propCount()) throw Error("The statobject has no property " + std::to_string(k));
   // As if the cell of property K in "Sample correlations" were clicked.
   const int property = static_cast<int>(k - 1);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 #include "core/errors.h"
 #include "core/quantiles.h"
 #include "core/statsobject.h"
@@ -58,14 +59,18 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   const TwoDOptions o = parse(args);
   TStatsObject obj;
   obj.readObject(o.file);
+  printNotes(obj.notes);
   // The window ignores such a statobject silently; here nothing printed would look like success.
   if (obj.propCount() < 2)
     throw Error("The statobject has fewer than two properties: no two-dimensional analysis.");
   for (int p : {o.x, o.y})
     if (p > obj.propCount()) throw Error("The statobject has no property " + std::to_string(p));
+  long long dropped = 0;
+  const TStatsObject pair = obj.completeRows({o.x - 1, o.y - 1}, &dropped);
+  if (dropped > 0) printNotes({incompleteRowsNote(o.file, dropped)});
   T2DAnalysis result;
   try {
-    ProcessObject(obj.Prop(o.x - 1), obj.Prop(o.y - 1), o.independent, result);
+    ProcessObject(pair.Prop(0), pair.Prop(1), o.independent, result);
   } catch (...) {
     for (const std::string& line : result.lines) out << line << "\n";  // shown behind the error
     throw;

@@ -25,16 +25,16 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
       files.push_back(a);
   }
   if (files.size() != 2) throw UsageError{"two files are needed"};
-  const std::optional<TValues> first = readCheckSeries(files[0]);
-  const std::optional<TValues> second = readCheckSeries(files[1]);
-  if (!first || !second) {
-    out << kNeedTwoSeries << "\n\n" << kNeedTwoSeries << "\n";
-    return;
-  }
+  // A file that cannot be read, or holds no number, is an error: the window would leave it out
+  // and say that two series are needed, which here would look like a result.
+  ReadNotes notes;
+  const TValues first = loadCheckSeries(files[0], {}, &notes);
+  const TValues second = loadCheckSeries(files[1], {}, &notes);
+  printNotes(notes);
   std::vector<std::string> uLines, normalLines;
   TwoSeriesPValues p;
   try {
-    TwoSeriesCheck(*first, *second, dependent, uLines, normalLines, &p);
+    TwoSeriesCheck(first, second, dependent, uLines, normalLines, &p);
   } catch (...) {
     printLines(out, uLines);  // what the window shows before the error box
     throw;

@@ -25,6 +25,7 @@ QVariant TPropertyGridModel::data(const QModelIndex& index, int role) const {
 QVariant TPropertyGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal)
-    return QString::fromStdString(statorium::propertyHeader(section));
+    return QString::fromStdString(m_obj ? statorium::propertyHeader(*m_obj, section)
+                                        : statorium::propertyHeader(section));
   return section + 1;
 }

@@ -73,7 +73,7 @@ int TfrmSelect::ShowModal(const statorium::TStatsObject& obj, const statorium::T
   m_model->setObject(&obj);
   QStringList items;
   for (int p = 0; p < obj.propCount(); ++p)
-    items << QString::fromStdString(statorium::propertyHeader(p));
+    items << QString::fromStdString(statorium::propertyHeader(obj, p));
   rgFirst->setItems(items);
   rgSecond->setItems(items);
   rgFirst->setItemIndex(0);

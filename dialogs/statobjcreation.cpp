@@ -16,6 +16,7 @@
 #include "app/filedrop.h"
 #include "app/guard.h"
 #include "app/prompter.h"
+#include "app/readnotes.h"
 #include "app/stringgrid.h"
 #include "app/windows.h"
 #include "core/composition.h"
@@ -208,7 +209,8 @@ std::unique_ptr<statorium::TStatsObject> TfrmCreateStatObj::ShowModal() {
 
 statorium::TValues TfrmCreateStatObj::openValues(const QString& fileName, TfrmSelect& select,
                                                  const statorium::Progress& progress,
-                                                 TShareProgress* display) {
+                                                 TShareProgress* display,
+                                                 statorium::ReadNotes* notes) {
   return statorium::openValues(
       fileName.toStdString(),
       [&](const statorium::TStatsObject& obj) {
@@ -219,20 +221,25 @@ statorium::TValues TfrmCreateStatObj::openValues(const QString& fileName, TfrmSe
           if (&obj.Prop(i) == first) return i;
         return 0;
       },
-      progress);
+      progress, notes);
 }
 
 namespace {
 
 // The composition reads its files as the sample opening does, but a file that cannot be read
-// counts as one without values: it is skipped without a message. A cancel is no failure of the
-// file: it ends the whole action.
+// counts as one without values: it is skipped, and `notes` says which and why. A cancel is no
+// failure of the file: it ends the whole action.
 statorium::TValues openValuesSilently(const QString& fileName, TfrmSelect& select,
-                                      const statorium::Progress& progress,
-                                      TShareProgress& display) {
+                                      const statorium::Progress& progress, TShareProgress& display,
+                                      statorium::ReadNotes& notes, bool withReadingNotes) {
+  statorium::ReadNotes reading;
   try {
-    return TfrmCreateStatObj::openValues(fileName, select, progress, &display);
-  } catch (const statorium::Error&) {
+    statorium::TValues values =
+        TfrmCreateStatObj::openValues(fileName, select, progress, &display, &reading);
+    if (withReadingNotes) notes.insert(notes.end(), reading.begin(), reading.end());
+    return values;
+  } catch (const statorium::Error& e) {
+    notes.push_back("Skipped \"" + fileName.toStdString() + "\": " + e.what());
     return {};
   }
 }
@@ -240,10 +247,14 @@ statorium::TValues openValuesSilently(const QString& fileName, TfrmSelect& selec
 }  // namespace
 
 void TfrmCreateStatObj::Load(const QString& fileName) {
-  TShareProgress display(m_prompter, this, readingText(fileName));
-  const statorium::TValues values =
-      openValuesSilently(fileName, *m_windows.frmSelect, display.progress(), display);
-  display.close();
+  statorium::ReadNotes notes;
+  statorium::TValues values;
+  {
+    TShareProgress display(m_prompter, this, readingText(fileName));
+    values = openValuesSilently(fileName, *m_windows.frmSelect, display.progress(), display, notes,
+                                true);
+  }
+  showReadNotes(m_prompter, this, notes);
   const auto row = statorium::propertyRow(fileName.toStdString(), values);
   if (!row) return;
   appendRow(m_props, {QString::fromStdString(row->path), QString::fromStdString(row->count),
@@ -254,8 +265,7 @@ void TfrmCreateStatObj::Load(const QString& fileName) {
 void TfrmCreateStatObj::btChooseClick() {
   TFileDialogOptions o;
   o.title = QStringLiteral("Open");
-  o.filter =
-      QStringLiteral("Data files (*.txt);;CSV files (*.csv);;STA files (*.sta);;Any files (*)");
+  o.filter = dataFileFilter();
   o.defaultSuffix = QStringLiteral("txt");
   const QStringList files = m_prompter.getOpenFileNames(this, o);
   for (const QString& f : files) Load(f);
@@ -300,6 +310,7 @@ void TfrmCreateStatObj::btSaveClick() {
     // Every file is read again, each as its share of the display; a cancel leaves the window
     // open with nothing composed.
     TShareProgress display(m_prompter, this, QStringLiteral("Composing the statobject..."));
+    statorium::ReadNotes notes;
     int done = 0;
     auto composed = std::make_unique<statorium::TStatsObject>(statorium::composeObject(
         objname->text().toStdString(), sources, [&](const statorium::PropertySource& s) {
@@ -308,9 +319,10 @@ void TfrmCreateStatObj::btSaveClick() {
                                       static_cast<double>(done + 1) / rows);
           ++done;
           return openValuesSilently(QString::fromStdString(s.fileName), *m_windows.frmSelect, part,
-                                    display);
+                                    display, notes, false);
         }));
     display.close();
+    showReadNotes(m_prompter, this, notes);
     statobj = std::move(composed);
     // Files that have since become empty or unreadable leave nothing to hand over.
     if (statobj->propCount() == 0) statobj.reset();

@@ -36,10 +36,11 @@ class TfrmCreateStatObj : public QDialog {
   /// with `select` which property to take when there are several (the first on cancel); any
   /// other file as a sample text file. Reading errors propagate. The reading reports to
   /// `progress` (a stop throws statorium::Cancelled); `display`, when given, is the display
-  /// behind it and is closed before the question.
+  /// behind it and is closed before the question. What the reading noticed goes to `notes`.
   static statorium::TValues openValues(const QString& fileName, TfrmSelect& select,
                                        const statorium::Progress& progress = {},
-                                       TShareProgress* display = nullptr);
+                                       TShareProgress* display = nullptr,
+                                       statorium::ReadNotes* notes = nullptr);
 
   /// Appends the candidate row of a file to "Properties list" (asking for the property of a
   /// statobject of several). A file that cannot be read or holds no value adds nothing. Files

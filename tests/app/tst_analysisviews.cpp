@@ -799,12 +799,15 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
 
   // ---- Errors escaping a handler ----
 
+  // The new file's values show under its name, and nothing of the old file's results stays.
   void classCountErrorShowsOneErrorBoxAndTheWindowStaysUsable() {
     open(normalSample());
-    const QString params = label("DistributionLawParams");
     open(Values(10, 3));
     QCOMPARE(prompter->errors, QStringList{"Class count error"});
-    QCOMPARE(label("DistributionLawParams"), params);
+    QCOMPARE(main()->sample().data(), Values(10, 3));
+    QCOMPARE(label("DistributionLawParams"), QString("Distribution law parameters: "));
+    QCOMPARE(label("lCriterias1"), QString("Criterias: "));
+    QCOMPARE(characteristic(1, 2), QString());
     open(range(1, 10));
     QCOMPARE(prompter->errors.size(), 1);
     QCOMPARE(main()->sample().data(), range(1, 10));

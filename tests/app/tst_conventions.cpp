@@ -326,7 +326,9 @@ class TestConventions : public QObject, public TAppFixture<> {
   void anUnreadableDroppedFileShowsOneError() {
     open(file("s.txt", "5\n6\n8\n11\n15\n20\n26\n"));
     QVERIFY(drop(main(), {url(QString::fromStdString(dir->file("missing.txt")))}));
-    QCOMPARE(prompter->errors, QStringList{"I/O error 103"});
+    QCOMPARE(prompter->errors,
+             QStringList{QString::fromStdString("Cannot open file \"" + dir->file("missing.txt") +
+                                                "\". No such file or directory")});
     QCOMPARE(sampleValues(), (Values{5, 6, 8, 11, 15, 20, 26}));
   }
 

@@ -195,7 +195,7 @@ const std::vector<FaultCase>& TestFaults::cases() {
   static const auto loadOrdinary = [](T& t) { t.open(t.hostile("ok1.txt")); };
   static const std::vector<FaultCase> table = {
       // ---- The "Statobject" menu of the main window.
-      {"Open: an unreadable file", "I/O error 103", nullptr,
+      {"Open: an unreadable file", "No such file or directory", nullptr,
        [](T& t) { t.open(t.hostile("missing.txt")); },
        [](T& t) {
          t.open(t.hostile("ok1.txt"));
@@ -374,7 +374,7 @@ const std::vector<FaultCase>& TestFaults::cases() {
          });
          QVERIFY(results.contains("t = "));
        }},
-      {"Many series: an unreadable file", "I/O error 103", nullptr,
+      {"Many series: an unreadable file", "No such file or directory", nullptr,
        [](T& t) {
          t.inModal("Many1", [&t](QDialog* d) {
            t.checkOnly(d, {t.hostile("ok1.txt"), t.hostile("missing.txt")});

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -137,6 +138,7 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
       found << it.next();
     if (found.size() != 1) return found.isEmpty() ? -1 : -2;
+    if (QFileInfo(found[0]).size() == 0) return 0;  // a series of no values
     statorium::TValues values;
     values.LoadFromTxtFile(found[0].toStdString());
     return values.count();
@@ -160,10 +162,10 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     const auto row = [](const char* name, const char* file, const char* error, bool loads) {
       QTest::newRow(name) << QString(file) << QString(error) << loads;
     };
-    // A file without values changes nothing.
-    row("empty", "empty.txt", "", false);
-    row("blank lines", "blank.txt", "", false);
-    row("binary junk", "junk.bin", "", false);
+    // A file without values changes nothing and says so.
+    row("empty", "empty.txt", "holds no numbers", false);
+    row("blank lines", "blank.txt", "holds no numbers", false);
+    row("binary junk", "junk.bin", "holds no numbers", false);
     // The values are loaded and the analysis stops with its error.
     row("one value", "one.txt", "Invalid floating point operation", true);
     row("equal values", "const.txt", "Class count error", true);
@@ -171,8 +173,8 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     row("near 1e-4000", "tiny.txt", "Class count error", true);
     row("beyond the chart's range", "beyond-double.txt", "", true);
     // The file cannot be read.
-    row("missing", "missing.txt", "I/O error 103", false);
-    row("vanished once chosen", "vanishing", "I/O error 103", false);
+    row("missing", "missing.txt", "Cannot open file", false);
+    row("vanished once chosen", "vanishing", "Cannot open file", false);
     row("a folder", "folder.sta", "Cannot open file", false);
     row("truncated statobject", "truncated.sta", "truncated or damaged", false);
     row("damaged statobject", "damaged.sta", "truncated or damaged", false);
@@ -287,7 +289,10 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
       return d->result();
     });
     main()->findChild<QAction*>("Createobject1")->trigger();
-    QCOMPARE(prompter->messages, QStringList{"There is nothing to save!"});
+    QCOMPARE(prompter->messages,
+             (QStringList{QString::fromStdString("Skipped \"" + copy + "\": Cannot open file \"" +
+                                                 copy + "\". No such file or directory"),
+                          "There is nothing to save!"}));
     QVERIFY(prompter->fileDialogs.size() == 1);  // the choice of the file, no save dialog
     expectErrors("");
   }
@@ -364,13 +369,13 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     const auto row = [](const char* name, const char* file, const char* error, bool needTwo) {
       QTest::newRow(name) << QString(file) << QString(error) << needTwo;
     };
-    row("empty", "empty.txt", "Invalid floating point operation", false);
+    row("empty", "empty.txt", "", true);
     row("one value", "one.txt", "Invalid floating point operation", false);
     row("equal values", "const.txt", "Floating point division by zero", false);
     row("near 1e4000", "huge.txt", "Floating point overflow", false);
     row("near 1e-4000", "tiny.txt", "Floating point division by zero", false);
     row("beyond the chart's range", "beyond-double.txt", "", false);
-    row("binary junk", "junk.bin", "Invalid floating point operation", false);
+    row("binary junk", "junk.bin", "", true);
     row("missing", "missing.txt", "", true);
     row("vanished once chosen", "vanishing", "", true);
     row("truncated statobject", "truncated.sta", "", true);
@@ -401,15 +406,15 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     const auto row = [](const char* name, const char* file, const char* error) {
       QTest::newRow(name) << QString(file) << QString(error);
     };
-    row("empty", "empty.txt", "Invalid floating point operation");
+    row("empty", "empty.txt", "holds no numbers");
     row("one value", "one.txt", "Invalid floating point operation");
     row("equal values", "const.txt", "Floating point division by zero");
     row("near 1e4000", "huge.txt", "Floating point overflow");
     row("near 1e-4000", "tiny.txt", "Floating point division by zero");
     row("beyond the chart's range", "beyond-double.txt", "");
-    row("binary junk", "junk.bin", "Invalid floating point operation");
-    row("missing", "missing.txt", "I/O error 103");
-    row("vanished once chosen", "vanishing", "I/O error 103");
+    row("binary junk", "junk.bin", "holds no numbers");
+    row("missing", "missing.txt", "Cannot open file");
+    row("vanished once chosen", "vanishing", "Cannot open file");
     row("truncated statobject", "truncated.sta", "truncated or damaged");
     row("statobject with a NaN", "badvalue.sta", "truncated or damaged");
     row("a folder", "folder.sta", "Cannot open file");
@@ -550,14 +555,15 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
          {"truncated.sta", "damaged.sta", "badvalue.sta", "empty.sta", "junk.sta"})
       row(unreadable, unreadable, "truncated or damaged", false);
     row("missing", "missing.sta", "Cannot open file", false);
-    row("vanished once chosen", "vanishing", "I/O error 103", false);
+    row("vanished once chosen", "vanishing", "Cannot open file", false);
     row("a folder", "folder.sta", "Cannot open file", false);
     // One property: nothing to pair, the window stays as it was.
     row("one property", "oneprop.sta", "", false);
     row("text sample", "ok1.txt", "", false);
-    // Properties of different lengths: the pairs there are.
+    // Properties of different lengths: the pairs there are. The ragged table has three rows
+    // complete in its first two properties.
     row("ragged", "ragged.sta", "", true);
-    row("ragged CSV", "ragged.csv", "", true);
+    row("ragged CSV", "ragged.csv", "at least 4 pairs", false);
     row("a property of equal values", "constprop.sta", "Invalid floating point operation", false);
     row("near 1e4000", "huge.sta", "Floating point overflow", false);
     row("near 1e-4000", "tiny.sta", "Invalid floating point operation", false);
@@ -565,7 +571,8 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     row("beyond the chart's range", "beyond-double.sta", "Floating point overflow", false);
     row("two observations", "twoobs.sta", "at least 4 pairs", false);
     row("two equal properties", "dup.sta", "", true);
-    row("binary junk as CSV", "junk.bin", "Invalid floating point operation", false);
+    // Its columns without numbers are left out: fewer than two properties stay.
+    row("binary junk as CSV", "junk.bin", "", false);
   }
 
   void twoDimensional() {
@@ -607,7 +614,7 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
          {"truncated.sta", "damaged.sta", "badvalue.sta", "empty.sta", "junk.sta"})
       row(unreadable, unreadable, "truncated or damaged", "");
     row("missing", "missing.sta", "Cannot open file", "");
-    row("vanished once chosen", "vanishing", "I/O error 103", "");
+    row("vanished once chosen", "vanishing", "Cannot open file", "");
     const char* ragged = "different numbers of values";
     row("ragged", "ragged.sta", ragged, ragged);
     row("a property of equal values", "constprop.sta", "all equal", "all equal");
@@ -617,7 +624,8 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     row("one property", "oneprop.sta", "", "fewer than two properties");
     row("two observations", "twoobs.sta", "at least 3 observations", "Too few observations");
     row("two equal properties", "dup.sta", "", "positive definite");
-    row("ragged CSV", "ragged.csv", "", "Too few observations");
+    // One row of the ragged table is complete in all four properties.
+    row("ragged CSV", "ragged.csv", "at least 3 observations", "Too few observations");
   }
 
   void multiDimensional() {

@@ -143,7 +143,7 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QVERIFY(main()->samplePopupMenu() != nullptr);
     const TFileDialogOptions& o = prompter->fileDialogs.last();
     QCOMPARE(o.directory, QString("."));
-    QVERIFY(o.filter.startsWith("Data files (*.txt);;CSV files (*.csv);;STA files (*.sta)"));
+    QVERIFY(o.filter.startsWith("Data files (*.txt *.csv *.sta EXP* NORM* WEIB*);;"));
   }
 
   void opensACsvFileSkippingItsHeader() {
@@ -178,35 +178,59 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(sampleValues(), expected);
   }
 
-  void aFileWithoutValuesChangesNothing_data() {
+  void aFileWithoutValuesShowsOneErrorAndChangesNothing_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("blank lines only") << QByteArray("  \n\t\n\r\n   ");
-    QTest::newRow("a word first") << QByteArray("abc\n1\n");
-    QTest::newRow("decimal comma") << QByteArray("1,5\n2,5\n");
+    QTest::newRow("a header and a word") << QByteArray("diameter\nabc\n1\n");
     QTest::newRow("binary junk") << QByteArray(
         "\x7f"
         "ELF\x02\x01\x01\x00\x00\xff\xfe\x13",
         12);
   }
 
-  void aFileWithoutValuesChangesNothing() {
+  void aFileWithoutValuesShowsOneErrorAndChangesNothing() {
     QFETCH(QByteArray, content);
     open(dir->write("s.txt", "1\n2\n4\n7\n11\n16\n22\n"));
     const QString caption = main()->windowTitle();
-    open(dir->write("bad.dat", content.toStdString()));
+    const std::string bad = dir->write("bad.dat", content.toStdString());
+    open(bad);
     QCOMPARE(main()->windowTitle(), caption);
     QCOMPARE(sampleValues(), (std::vector<long double>{1, 2, 4, 7, 11, 16, 22}));
+    QCOMPARE(prompter->errors,
+             QStringList{QString::fromStdString("The file \"" + bad + "\" holds no numbers.")});
+  }
+
+  // A header line names the sample, decimal commas are decimals, and a reading that stops early
+  // says where.
+  void aTextFileIsReadAsItIsWritten() {
+    const std::string path =
+        dir->write("d.txt", "diameter_mm\r\n10,1\r\n10,3\r\n9,9\r\n10,0\r\n10,2\r\nend\r\n");
+    open(path);
+    QCOMPARE(sampleValues(), (std::vector<long double>{9.9L, 10.0L, 10.1L, 10.2L, 10.3L}));
+    QCOMPARE(prompter->messages,
+             QStringList{QString::fromStdString("The reading of \"" + path +
+                                                "\" stopped at line 7 (\"end\"): 5 values read.")});
+    QCOMPARE(prompter->captions, QStringList{"Information"});
     QVERIFY(prompter->errors.isEmpty());
+  }
+
+  // Missing cells of a table are left out, and the window says how many.
+  void missingValuesAreLeftOutAndCounted() {
+    const std::string path = dir->write("w.csv", "weight\n67,5\nNA\n\n71,25\n-\n80\n75,5\n");
+    open(path);
+    QCOMPARE(sampleValues(), (std::vector<long double>{67.5L, 71.25L, 75.5L, 80}));
+    QCOMPARE(prompter->messages,
+             QStringList{QString::fromStdString("Left out 2 missing values of \"" + path + "\".")});
   }
 
   void unreadableFileShowsOneErrorAndTheWindowStaysUsable_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing text file") << "missing.txt"
-                                       << "I/O error 103";
+                                       << "missing.txt\". No such file or directory";
     QTest::newRow("folder") << "folder"
-                            << "I/O error 103";
+                            << "folder\". Is a directory";
     QTest::newRow("truncated statobject") << "cut.sta"
                                           << "truncated or damaged";
   }

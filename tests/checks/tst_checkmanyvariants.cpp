@@ -78,7 +78,7 @@ class TestCheckManyVariants : public QObject {
     expectAllMemos(QString());
     check(2);
     QCOMPARE(prompter->errors.size(), 2);
-    QCOMPARE(prompter->errors.last(), QStringLiteral("I/O error 103"));
+    QVERIFY(prompter->errors.last().endsWith("missing.txt\". No such file or directory"));
     expectAllMemos(QString());
     // Still usable: unchecking the bad entries runs the check again.
     list()->item(1)->setCheckState(Qt::Unchecked);

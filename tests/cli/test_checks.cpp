@@ -74,7 +74,8 @@ TEST(ManySeriesCommand, FailuresAndUsage) {
   EXPECT_NE(degenerate.err.find("Invalid floating point operation"), std::string::npos);
   const Result missing = cli({"many-series", a, dir.file("missing.txt")});
   EXPECT_EQ(missing.code, 1);
-  EXPECT_NE(missing.err.find("I/O error 103"), std::string::npos);
+  EXPECT_EQ(missing.err,
+            "Cannot open file \"" + dir.file("missing.txt") + "\". No such file or directory\n");
   EXPECT_EQ(cli({"many-series", a}).code, 2);
   EXPECT_EQ(cli({"many-series", a, a, "--bogus"}).code, 2);
 }

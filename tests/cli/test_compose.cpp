@@ -58,15 +58,15 @@ class Compose : public testing::Test {
 };
 
 TEST_F(Compose, WritesEachFileAsTheNextProperty) {
-  const Outcome o = compose(
-      {"--name", "Parts", "--out", out, series, three + ":3", csv + ":2", empty, three, series});
+  const Outcome o =
+      compose({"--name", "Parts", "--out", out, series, three + ":3", csv + ":2", three, series});
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err, "");
   const TStatsObject obj = readBack();
   EXPECT_EQ(obj.name,
             "Pa");  // the file keeps as many bytes of the UTF-16 name as it has characters
-  ASSERT_EQ(obj.propCount(), 5);  // the empty file adds no property
+  ASSERT_EQ(obj.propCount(), 5);
   EXPECT_EQ(obj.Prop(0).data(), (Values{2.5, 1, 7}));
   EXPECT_EQ(obj.Prop(1).data(), (Values{5, 6}));
   EXPECT_EQ(obj.Prop(2).data(), (Values{20, 21}));
@@ -88,6 +88,17 @@ TEST_F(Compose, OnlyAnAllDigitSuffixIsAPropertyNumber) {
   EXPECT_EQ(obj.Prop(3).data(), (Values{3, 4}));
 }
 
+TEST_F(Compose, PropertiesByTheirHeaderNames) {
+  const std::string body = dir.write("body.csv", "height;weight\n170,5;70\n180;NA\n");
+  const Outcome o = compose({"--name", "b", "--out", out, body + ":weight", body + ":height"});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err, "Left out 1 missing value of \"" + body + "\".\n");
+  const TStatsObject obj = readBack();
+  ASSERT_EQ(obj.propCount(), 2);
+  EXPECT_EQ(obj.Prop(0).data(), (Values{70}));
+  EXPECT_EQ(obj.Prop(1).data(), (Values{170.5L, 180}));
+}
+
 TEST_F(Compose, FailuresWriteNothing) {
   const std::string missing = dir.file("missing.txt");
   const struct {
@@ -96,8 +107,9 @@ TEST_F(Compose, FailuresWriteNothing) {
   } cases[] = {
       {{series, three + ":4"}, "The file \"" + three + "\" has no property 4\n"},
       {{series + ":2"}, "The file \"" + series + "\" has no property 2\n"},
-      {{series, missing}, "I/O error 103\n"},
-      {{empty, empty}, "There is nothing to save!\n"},
+      {{series, missing}, "Cannot open file \"" + missing + "\". No such file or directory\n"},
+      {{series, empty}, "The file \"" + empty + "\" holds no numbers.\n"},
+      {{csv + ":age"}, "The file \"" + csv + "\" has no property age\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--name", "x", "--out", out};

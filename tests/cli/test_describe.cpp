@@ -193,7 +193,7 @@ TEST_F(Describe, PropertyOfAStatobject) {
 
   const Outcome missing = describe({sta, "--property", "3"});
   EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "The statobject has no property 3\n");
+  EXPECT_EQ(missing.err, "The file \"" + sta + "\" has no property 3\n");
   EXPECT_EQ(missing.out, "");
 
   // A statobject of one property has no second one either.
@@ -205,7 +205,42 @@ TEST_F(Describe, PropertyOfAStatobject) {
   EXPECT_EQ(describe({single, "--property", "1"}).code, 0);
   const Outcome second = describe({single, "--property", "2"});
   EXPECT_EQ(second.code, 1);
-  EXPECT_EQ(second.err, "The statobject has no property 2\n");
+  EXPECT_EQ(second.err, "The file \"" + single + "\" has no property 2\n");
+}
+
+// A CSV file from a spreadsheet of a comma locale reads alike under every locale, its header
+// names the properties, and the missing cells are left out with a word on standard error.
+TEST_F(Describe, SpreadsheetTableByPropertyName) {
+  std::string table = "id;weight;height\r\n";
+  for (int i = 0; i < 40; ++i) {
+    std::string w = std::to_string(60 + (i * 7) % 25) + "," + std::to_string(i % 10);
+    if (i == 5) w = "NA";
+    if (i == 9) w = "";
+    table += "p" + std::to_string(i) + ";" + w + ";" + std::to_string(150 + i) + "\r\n";
+  }
+  const std::string csv = dir.write("table.csv", table);
+  const Outcome byName = describe({csv, "--property", "weight"});
+  EXPECT_EQ(byName.code, 0) << byName.err;
+  EXPECT_EQ(byName.err,
+            "Column 1 (\"id\") of \"" + csv +
+                "\" holds no numbers and was left out.\nLeft out 2 missing values of \"" + csv +
+                "\".\n");
+  EXPECT_EQ(byName.out.rfind("Values: 38\n", 0), 0u) << byName.out;
+  for (char separator : {'.', ','}) {
+    statorium::DecimalSeparatorScope scope(separator);
+    const Outcome byNumber = describe({csv, "--property", "1"});
+    EXPECT_EQ(byNumber.code, 0) << separator;
+    const Lines lines = linesOf(byNumber.out);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Values: 38");
+    std::string average = linesOf(byName.out)[2];
+    for (char& c : average)
+      if (c == '.') c = separator;
+    EXPECT_EQ(lines[2], average) << separator;
+  }
+  const Outcome unknown = describe({csv, "--property", "age"});
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.err, "The file \"" + csv + "\" has no property age\n");
 }
 
 TEST_F(Describe, UsageErrorsExitWith2) {
@@ -242,8 +277,9 @@ TEST_F(Describe, AnalysisErrorsExitWith1) {
     std::string file;
     std::string message;
   } cases[] = {
-      {dir.file("absent.txt"), "I/O error 103"},
-      {empty, "No values were read from \"" + empty + "\""},
+      {dir.file("absent.txt"),
+       "Cannot open file \"" + dir.file("absent.txt") + "\". No such file or directory"},
+      {empty, "The file \"" + empty + "\" holds no numbers."},
       // Four equal values ask for three classes, and only one can be formed.
       {dir.write("equal.txt", "7\n7\n7\n7\n"), "Class count error"},
       // The kurtosis divides by N - 3.

@@ -46,32 +46,33 @@ const std::string kNeedTwo = "You need to have two series selected.";
 const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
       // describe: the main window's analysis of one file.
-      {"describe_empty", {"describe", "@empty.txt"}, 1, "No values were read"},
-      {"describe_blank", {"describe", "@blank.txt"}, 1, "No values were read"},
+      {"describe_empty", {"describe", "@empty.txt"}, 1, "holds no numbers"},
+      {"describe_blank", {"describe", "@blank.txt"}, 1, "holds no numbers"},
       {"describe_one", {"describe", "@one.txt"}, 1, "Invalid floating point operation"},
       {"describe_const", {"describe", "@const.txt"}, 1, "Class count error"},
       {"describe_huge", {"describe", "@huge.txt"}, 1, "Floating point overflow"},
       {"describe_tiny", {"describe", "@tiny.txt"}, 1, "Class count error"},
       {"describe_beyond_double", {"describe", "@beyond-double.txt"}, 0},
-      {"describe_junk", {"describe", "@junk.bin"}, 1, "No values were read"},
-      {"describe_missing", {"describe", "@missing.txt"}, 1, "I/O error 103"},
+      {"describe_junk", {"describe", "@junk.bin"}, 1, "holds no numbers"},
+      {"describe_missing", {"describe", "@missing.txt"}, 1, "Cannot open file"},
       {"describe_folder", {"describe", "@folder.sta"}, 1, "Cannot open file"},
       {"describe_truncated", {"describe", "@truncated.sta"}, 1, "truncated or damaged"},
       {"describe_damaged", {"describe", "@damaged.sta"}, 1, "truncated or damaged"},
       {"describe_badvalue", {"describe", "@badvalue.sta"}, 1, "truncated or damaged"},
       {"describe_empty_sta", {"describe", "@empty.sta"}, 1, "truncated or damaged"},
       {"describe_ragged_short", {"describe", "@ragged.sta", "--property", "2"}, 0},
-      {"describe_ragged_csv", {"describe", "@ragged.csv", "--property", "3"}, 0},
+      // Property 3 of the ragged table has two numbers and two missing cells.
+      {"describe_ragged_csv",
+       {"describe", "@ragged.csv", "--property", "3"},
+       1,
+       "Invalid floating point operation"},
       {"describe_no_property",
        {"describe", "@good.sta", "--property", "9"},
        1,
        "has no property 9"},
       {"describe_big", {"describe", "@@big"}, 0},
-      // two-series: an unreadable file is left out.
-      {"twoseries_empty",
-       {"two-series", "@ok1.txt", "@empty.txt"},
-       1,
-       "Invalid floating point operation"},
+      // two-series: a file that cannot be read, or holds no number, is an error.
+      {"twoseries_empty", {"two-series", "@ok1.txt", "@empty.txt"}, 1, "holds no numbers"},
       {"twoseries_one",
        {"two-series", "@ok1.txt", "@one.txt"},
        1,
@@ -85,18 +86,18 @@ const std::vector<Case>& cases() {
        {"two-series", "@tiny.txt", "@ok1.txt"},
        1,
        "Floating point division by zero"},
-      {"twoseries_junk",
-       {"two-series", "@ok1.txt", "@junk.bin"},
+      {"twoseries_junk", {"two-series", "@ok1.txt", "@junk.bin"}, 1, "holds no numbers"},
+      {"twoseries_missing", {"two-series", "@ok1.txt", "@missing.txt"}, 1, "Cannot open file"},
+      {"twoseries_truncated",
+       {"two-series", "@truncated.sta", "@ok2.txt", "--dependent"},
        1,
-       "Invalid floating point operation"},
-      {"twoseries_missing", {"two-series", "@ok1.txt", "@missing.txt"}, 0},
-      {"twoseries_truncated", {"two-series", "@truncated.sta", "@ok2.txt", "--dependent"}, 0},
+       "truncated or damaged"},
       {"twoseries_dependent_lengths", {"two-series", "@ok1.txt", "@short.txt", "--dependent"}, 0},
       // many-series: a file that cannot be read ends the run.
       {"manyseries_empty",
        {"many-series", "@ok1.txt", "@ok2.txt", "@empty.txt"},
        1,
-       "Invalid floating point operation"},
+       "holds no numbers"},
       {"manyseries_one",
        {"many-series", "@ok1.txt", "@one.txt"},
        1,
@@ -110,19 +111,22 @@ const std::vector<Case>& cases() {
        {"many-series", "@ok1.txt", "@tiny.txt"},
        1,
        "Floating point division by zero"},
-      {"manyseries_junk",
-       {"many-series", "@junk.bin", "@ok2.txt"},
-       1,
-       "Invalid floating point operation"},
-      {"manyseries_missing", {"many-series", "@ok1.txt", "@missing.txt"}, 1, "I/O error 103"},
+      {"manyseries_junk", {"many-series", "@junk.bin", "@ok2.txt"}, 1, "holds no numbers"},
+      {"manyseries_missing", {"many-series", "@ok1.txt", "@missing.txt"}, 1, "Cannot open file"},
       {"manyseries_truncated",
        {"many-series", "@ok1.txt", "@truncated.sta"},
        1,
        "truncated or damaged"},
-      // nd-similarity: only ".sta" files are read, and an unreadable one is left out.
-      {"ndsimilarity_truncated", {"nd-similarity", "@good.sta", "@truncated.sta"}, 0},
-      {"ndsimilarity_junk", {"nd-similarity", "@junk.sta", "@good.sta"}, 0},
-      {"ndsimilarity_text", {"nd-similarity", "@good.sta", "@ok1.txt"}, 0},
+      // nd-similarity: statobject files only, and an unreadable one is an error.
+      {"ndsimilarity_truncated",
+       {"nd-similarity", "@good.sta", "@truncated.sta"},
+       1,
+       "truncated or damaged"},
+      {"ndsimilarity_junk", {"nd-similarity", "@junk.sta", "@good.sta"}, 1, "truncated or damaged"},
+      {"ndsimilarity_text",
+       {"nd-similarity", "@good.sta", "@ok1.txt"},
+       1,
+       "is not a statobject file"},
       {"ndsimilarity_ragged",
        {"nd-similarity", "@good.sta", "@ragged.sta"},
        1,
@@ -150,7 +154,7 @@ const std::vector<Case>& cases() {
       {"twod_junk", {"twod", "@junk.sta"}, 1, "truncated or damaged"},
       {"twod_missing", {"twod", "@missing.sta"}, 1, "Cannot open file"},
       {"twod_folder", {"twod", "@folder.sta"}, 1, "Cannot open file"},
-      {"twod_junk_csv", {"twod", "@junk.bin"}, 1, "Invalid floating point operation"},
+      {"twod_junk_csv", {"twod", "@junk.bin"}, 1, "fewer than two properties"},
       {"twod_ragged", {"twod", "@ragged.sta", "--y", "2"}, 0},
       {"twod_ragged_longer_y", {"twod", "@ragged.sta", "--x", "2", "--y", "3"}, 0},
       {"twod_const", {"twod", "@constprop.sta"}, 1, "Invalid floating point operation"},
@@ -160,7 +164,8 @@ const std::vector<Case>& cases() {
       {"twod_oneprop", {"twod", "@oneprop.sta"}, 1, "fewer than two properties"},
       {"twod_twoobs", {"twod", "@twoobs.sta"}, 1, "at least 4 pairs"},
       {"twod_dup", {"twod", "@dup.sta"}, 0},
-      {"twod_ragged_csv", {"twod", "@ragged.csv"}, 0},
+      // Three rows of the ragged table are complete in properties 1 and 2.
+      {"twod_ragged_csv", {"twod", "@ragged.csv"}, 1, "needs at least 4 pairs"},
       // nd.
       {"nd_truncated",
        {"nd", "@truncated.sta", "--components", "%c.sta"},
@@ -290,15 +295,15 @@ const std::vector<Case>& cases() {
       {"compose_empty",
        {"compose", "--name", "n", "--out", "%old.sta", "@empty.txt"},
        1,
-       "nothing to save"},
+       "holds no numbers"},
       {"compose_junk",
        {"compose", "--name", "n", "--out", "%old.sta", "@junk.bin"},
        1,
-       "nothing to save"},
+       "holds no numbers"},
       {"compose_missing",
        {"compose", "--name", "n", "--out", "%old.sta", "@ok1.txt", "@missing.txt"},
        1,
-       "I/O error 103"},
+       "Cannot open file"},
       {"compose_truncated",
        {"compose", "--name", "n", "--out", "%old.sta", "@truncated.sta"},
        1,
@@ -430,7 +435,12 @@ void expectOutcome(const Case& c, const Outcome& o, const std::string& folder,
     EXPECT_NE(o.err.find(c.message), std::string::npos) << c.name;
     EXPECT_NE(o.err.find_first_not_of("\n"), std::string::npos) << c.name;
   } else {
-    EXPECT_EQ(o.err, "") << c.name;
+    // A complete run says on standard error only what its readings left out.
+    std::istringstream notes(o.err);
+    for (std::string line; std::getline(notes, line);)
+      EXPECT_TRUE(line.starts_with("Left out ") || line.starts_with("Column ") ||
+                  line.starts_with("The reading of "))
+          << c.name << ": " << line;
   }
   // The folder holds what it held and the file the run writes; that one is complete.
   std::vector<std::string> expected = before;
@@ -450,9 +460,14 @@ void expectOutcome(const Case& c, const Outcome& o, const std::string& folder,
     back.readStaObject(folder + "/" + written);
     EXPECT_GE(back.propCount(), 1) << c.name;
   } else if (written.ends_with(".txt")) {
-    statorium::TValues back;
-    back.LoadFromTxtFile(folder + "/" + written);
-    EXPECT_EQ(back.count(), std::stoi(c.args[4])) << c.name;  // generate's --size
+    const int size = std::stoi(c.args[4]);  // generate's --size
+    if (size == 0) {
+      EXPECT_EQ(TempDir::read(folder + "/" + written), "") << c.name;
+    } else {
+      statorium::TValues back;
+      back.LoadFromTxtFile(folder + "/" + written);
+      EXPECT_EQ(back.count(), size) << c.name;
+    }
   }
 }
 

@@ -198,13 +198,12 @@ TEST_F(NDCommands, SimilarityOfStatobjectFiles) {
                           "V = 0.000\nX^2(0.05,2) = " +
                           x2 + "\n-----------------------------\nAccepted. E1 = E2\n");
 
-  // Files not ending in ".sta" are not read, as in the window.
+  // A file that is no statobject file is an error naming it.
   const std::string text = dir.write("series.txt", "1\n2\n3\n");
   const Result one = cli({"nd-similarity", sum, text});
-  EXPECT_EQ(one.code, 0);
-  EXPECT_EQ(one.out,
-            "You need to have two series selected at least.\n\n"
-            "You need to have two series selected at least.\n");
+  EXPECT_EQ(one.code, 1);
+  EXPECT_EQ(one.out, "");
+  EXPECT_EQ(one.err, "The file \"" + text + "\" is not a statobject file.\n");
 
   const Result mixed = cli({"nd-similarity", sum, writeStaFile(dir, "three.sta", noisySum())});
   EXPECT_EQ(mixed.code, 1);

@@ -44,7 +44,8 @@ TEST(TwoSeriesCommand, PValuesFollowTheirVerdicts) {
   const std::string b = dir.write("b.txt", "2\n4\n6\n8\n10\n");
   const std::string sep = "-----------------------------\n";
   EXPECT_EQ(twoSeries({a, b, "--p-values"}).out,
-            "u = -1.567\nu(0.05) = 1.960\n" + sep + "Accepted. Series are similar.\np = 0.1172\n\n" +
+            "u = -1.567\nu(0.05) = 1.960\n" + sep +
+                "Accepted. Series are similar.\np = 0.1172\n\n" +
                 "f = 4.000\nf(0.05,4,4) = 9.605\n" + sep + "Accepted. D1 = D2.\np = 0.2080\n\n" +
                 "t = -1.897\nt(0.05/2) = 2.459\n" + sep + "Accepted. m1 = m2.\np = 0.1075\n");
   const std::string paired = twoSeries({a, b, "--dependent", "--p-values"}).out;
@@ -62,10 +63,12 @@ TEST(TwoSeriesCommand, PValuesFollowTheirVerdicts) {
 TEST(TwoSeriesCommand, TooFewSeriesFailuresAndUsage) {
   TempDir dir;
   const std::string a = dir.write("a.txt", "1\n2\n3\n");
+  // A file that cannot be read is an error naming it, not a result.
   const Result missing = twoSeries({a, dir.file("none.txt")});
-  EXPECT_EQ(missing.code, 0);
-  EXPECT_EQ(missing.out,
-            "You need to have two series selected.\n\nYou need to have two series selected.\n");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err,
+            "Cannot open file \"" + dir.file("none.txt") + "\". No such file or directory\n");
   const Result equal = twoSeries({a, dir.write("e.txt", "4\n4\n4\n")});
   EXPECT_EQ(equal.code, 1);
   EXPECT_EQ(equal.err, "Floating point division by zero\n");

@@ -137,17 +137,20 @@ class TestStatObjCreation : public QObject {
     win()->findChild<QPushButton*>("btChoose")->click();
 
     const TFileDialogOptions& o = prompter->fileDialogs.last();
-    QCOMPARE(
-        o.filter,
-        QStringLiteral("Data files (*.txt);;CSV files (*.csv);;STA files (*.sta);;Any files (*)"));
+    QCOMPARE(o.filter, dataFileFilter());
     QCOMPARE(o.defaultSuffix, QStringLiteral("txt"));
     QCOMPARE(o.directory, QStringLiteral("."));
-    // 1, 1, 2, 5: three distinct values; the unreadable and the empty file add nothing, quietly.
+    // 1, 1, 2, 5: three distinct values; the unreadable and the empty file add nothing, and
+    // each says why.
     QCOMPARE(rows("props"),
              (QList<QStringList>{{sample, "3", "1.0000", "2.2500", "5.0000", "s.txt"},
                                  {other, "1", "-2.5000", "-2.5000", "-2.5000", "o.txt"},
                                  QStringList(6, QString())}));
-    QVERIFY(prompter->messages.isEmpty());
+    QCOMPARE(prompter->messages,
+             (QStringList{"Skipped \"" + empty + "\": The file \"" + empty + "\" holds no numbers.",
+                          "Skipped \"" + missing + "\": Cannot open file \"" + missing +
+                              "\". No such file or directory"}));
+    QCOMPARE(prompter->captions, (QStringList{"Information", "Information"}));
   }
 
   void addIgnoresTheEmptyRowAndNoSelection() {

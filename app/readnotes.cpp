@@ -1,0 +1,12 @@
+#include "app/readnotes.h"
+
+#include <QStringList>
+
+#include "app/prompter.h"
+
+void showReadNotes(TPrompter& prompter, QWidget* parent, const statorium::ReadNotes& notes) {
+  if (notes.empty()) return;
+  QStringList lines;
+  for (const std::string& note : notes) lines << QString::fromStdString(note);
+  prompter.showInformation(parent, QStringLiteral("Information"), lines.join(QLatin1Char('\n')));
+}
