@@ -14,7 +14,7 @@ constexpr long long kReadProgressBytes = 1 << 18;
 
 /// The longest line a reader holds by default: a line of a delimited table longer than this
 /// is refused rather than held in memory whole (a file without line feeds is one line).
-constexpr size_t kMaxLineBytes = size_t{1} << 26;
+constexpr size_t kMaxLineBytes = size_t{1} << 24;
 
 /// What forEachLine does with a line longer than its bound.
 enum class LongLines {
