@@ -99,6 +99,24 @@ class TestTwoD : public QObject {
     QVERIFY(prompter->errors.isEmpty());
   }
 
+  // A table with missing cells: the rows complete in the two properties, and a word on how many
+  // were left out.
+  void missingCellsLeaveOutTheirRows() {
+    std::string table = "x,y\n";  // each row ends in a separator: no column of its own
+    for (int i = 0; i < 30; ++i) {
+      const std::string x = i == 3 ? "NA" : std::to_string(i);
+      const std::string y = i == 7 || i == 8 ? "" : std::to_string(2 * i + (i % 5));
+      table += x + "," + y + ",\n";
+    }
+    const std::string path = dir->write("missing.csv", table);
+    open(QString::fromStdString(path));
+    QCOMPARE(prompter->messages, QStringList{QString::fromStdString("Left out 3 rows of \"" + path +
+                                                                    "\" with missing values.")});
+    QVERIFY(prompter->errors.isEmpty());
+    QVERIFY(report().startsWith("BASIC:\nE{x}="));
+    QCOMPARE(series("Series7").count(), 27);  // the correlation field: one point a pair
+  }
+
   void aCancelWhileReadingLeavesTheWindowAsItWas() {
     const QString path = writeObject("two.sta", 2);
     open(path);

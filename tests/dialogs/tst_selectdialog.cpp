@@ -9,9 +9,11 @@
 #include "app/stringgrid.h"
 #include "dialogs/selectdialog.h"
 #include "tests/support/fakeprompter.h"
+#include "tests/support/tempdir.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;
+using statorium::test::TempDir;
 
 namespace {
 
@@ -59,6 +61,27 @@ class TestSelectDialog : public QObject {
     QCOMPARE(headers, (QStringList{"  #1", "  #2", "  #3"}));
     QCOMPARE(firstItems, headers);
     QCOMPARE(column0, (QStringList{"0.5000", "1.5000", "2.5000"}));
+  }
+
+  // A table's header names stand beside the numbers, in the grid and in the choices.
+  void namesFromTheFilesHeaderStandBesideTheNumbers() {
+    TempDir dir;
+    TStatsObject obj;
+    obj.readCsvObject(dir.write("body.csv", "height;;body weight\n170;1;70\n180;2;80\n"));
+    QStringList headers, firstItems;
+    prompter.dialogScripts.push_back([&](QDialog* d) {
+      auto* grid = d->findChild<TStringGrid*>("datas");
+      for (int c = 0; c < grid->model()->columnCount(); ++c)
+        headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+      auto* first = d->findChild<TRadioGroup*>("rgFirst");
+      for (int i = 0; i < first->itemCount(); ++i) firstItems << first->itemText(i);
+      return int(QDialog::Rejected);
+    });
+    TfrmSelect select(prompter, nullptr);
+    const TValues* first = &obj.Prop(0);
+    select.ShowModal(obj, &first, nullptr);
+    QCOMPARE(headers, (QStringList{"  #1 height", "  #2", "  #3 body weight"}));
+    QCOMPARE(firstItems, headers);
   }
 
   void answersTheAskedChoices_data() {
