@@ -19,6 +19,7 @@
 #include "app/statobjectmenu.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
+#include "core/objectmeasures.h"
 #include "core/statsobject.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/statobjcreation.h"
@@ -250,6 +251,7 @@ void Tfrm2D::analyseObject(const statorium::TStatsObject& obj, const QString& na
   const statorium::TStatsObject pair = obj.completeRows({i, j}, &dropped);
   if (dropped > 0)
     showReadNotes(m_prompter, this, {statorium::incompleteRowsNote(name.toStdString(), dropped)});
+  m_pairNumbers = {i, j};
   ProcessObject(pair.Prop(0), pair.Prop(1));
 }
 
@@ -260,6 +262,11 @@ void Tfrm2D::ProcessObject(const statorium::TValues& first, const statorium::TVa
   m_prompter.execDialog(transform);
   const bool independent = transform->independentBox()->isChecked();
   try {
+    // A property without spread is named, as the multi-dimensional window names it; nothing of
+    // the previous run stays behind the message.
+    m_analysis = statorium::T2DAnalysis();
+    statorium::requireVaryingProperty(first, m_pairNumbers.first);
+    statorium::requireVaryingProperty(second, m_pairNumbers.second);
     statorium::ProcessObject(first, second, independent, m_analysis);
   } catch (...) {
     render();  // what the run reached stays visible behind the error box
@@ -305,7 +312,13 @@ void Tfrm2D::render() {
 }
 
 void Tfrm2D::DiagramDraw() {
-  if (!m_haveTable) return;
+  statorium::TChartSeries* grid = Chart1->chart().seriesByName("Series1");
+  if (!m_haveTable) {
+    // A failed run: nothing of an earlier statobject's table stays in view.
+    Image1->setPixmap(QPixmap());
+    grid->Clear();
+    return;
+  }
   const statorium::T2DVariant& table = *m_analysis.table;
   const int n = table.n;
   const int W = std::max(Panel1->width(), 1);
@@ -338,7 +351,6 @@ void Tfrm2D::DiagramDraw() {
   }
   Image1->setPixmap(picture);
 
-  statorium::TChartSeries* grid = Chart1->chart().seriesByName("Series1");
   grid->Clear();
   for (const statorium::ChartArrow& a : statorium::classGrid(table))
     grid->AddArrow(a.x0, a.y0, a.x1, a.y1, "", kGridColor);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "core/twodanalysis.h"
 
@@ -56,7 +57,8 @@ class Tfrm2D : public QDialog {
   TApplicationWindows& m_windows;
   statorium::T2DAnalysis m_analysis;
   bool m_haveTable = false;
-  QString m_objectName;  // the file (or composed statobject) the caption names
+  QString m_objectName;                     // the file (or composed statobject) the caption names
+  std::pair<int, int> m_pairNumbers{0, 1};  // the analysed properties (from 0), for messages
 
   QAction* Composeobject1;
   QAction* Open1;

@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/output.h"
 #include "core/errors.h"
+#include "core/objectmeasures.h"
 #include "core/quantiles.h"
 #include "core/statsobject.h"
 #include "core/twodanalysis.h"
@@ -68,6 +69,9 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   long long dropped = 0;
   const TStatsObject pair = obj.completeRows({o.x - 1, o.y - 1}, &dropped);
   if (dropped > 0) printNotes({incompleteRowsNote(o.file, dropped)});
+  // A property without spread is named, as the window names it.
+  requireVaryingProperty(pair.Prop(0), o.x - 1);
+  requireVaryingProperty(pair.Prop(1), o.y - 1);
   T2DAnalysis result;
   try {
     ProcessObject(pair.Prop(0), pair.Prop(1), o.independent, result);

@@ -56,6 +56,10 @@ void requireVaryingProperties(const TStatsObject& obj) {
     if (obj.Prop(i).AverageQuadratic() == 0) constantProperty(i);
 }
 
+void requireVaryingProperty(const TValues& values, int index) {
+  if (values.count() >= 2 && values.Min() == values.Max()) constantProperty(index);
+}
+
 long double Avg(const TStatsObject& obj, int i) {
   return obj.Prop(i).Average();
 }

@@ -32,6 +32,10 @@ void requireDependenceObservations(int p, int n);
 /// has no spread, so neither correlations nor standardized values. Every property needs two
 /// values at least (otherwise "Invalid floating point operation").
 void requireVaryingProperties(const TStatsObject& obj);
+/// The same for one property: fails naming property `index` (from 0) when `values` holds two
+/// values or more, all equal. Fewer values, and values whose spread is lost to underflow, are
+/// left to the analysis's own message.
+void requireVaryingProperty(const TValues& values, int index);
 
 /// The mean of property i (TValues::Average).
 long double Avg(const TStatsObject& obj, int i);

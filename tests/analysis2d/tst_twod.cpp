@@ -221,14 +221,27 @@ class TestTwoD : public QObject {
     QCOMPARE(image->pixmap().size(), win()->findChild<QWidget*>("Panel1")->size());
   }
 
+  // A failed run after a good one leaves nothing of the good one in view: the report, the field,
+  // the class grid and the table page are empty, and the caption names the new file.
   void aFailingRunShowsOneErrorAndStaysUsable() {
+    open(writeObject("two.sta", 2));
+    QVERIFY(series("Series1").count() > 0);
+    QVERIFY(!win()->findChild<QLabel*>("Image1")->pixmap().isNull());
     TStatsObject obj;
     obj.addValues(TValues({1, 2, 3, 4, 5}));
     obj.addValues(TValues({7, 7, 7, 7, 7}));
     const std::string path = dir->file("constant.sta");
     obj.writeObject(path);
     open(QString::fromStdString(path));
-    QCOMPARE(prompter->errors, QStringList{"Invalid floating point operation"});
+    QCOMPARE(
+        prompter->errors,
+        QStringList{"The values of property #2 are all equal: it has no spread to correlate or "
+                    "standardize."});
+    QCOMPARE(report(), QString());
+    QCOMPARE(series("Series7").count(), 0);
+    QCOMPARE(series("Series1").count(), 0);
+    QVERIFY(win()->findChild<QLabel*>("Image1")->pixmap().isNull());
+    QCOMPARE(win()->windowTitle(), "Two-dimensional analysis: " + QString::fromStdString(path));
     open(writeObject("two.sta", 2));
     QVERIFY(report().startsWith("BASIC:"));
     QCOMPARE(prompter->errors.size(), 1);

@@ -564,7 +564,7 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     // complete in its first two properties.
     row("ragged", "ragged.sta", "", true);
     row("ragged CSV", "ragged.csv", "at least 4 pairs", false);
-    row("a property of equal values", "constprop.sta", "Invalid floating point operation", false);
+    row("a property of equal values", "constprop.sta", "are all equal", false);
     row("near 1e4000", "huge.sta", "Floating point overflow", false);
     row("near 1e-4000", "tiny.sta", "Invalid floating point operation", false);
     // The chart draws in 64-bit reals: coordinates beyond them are an overflow.

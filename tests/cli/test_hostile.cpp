@@ -157,7 +157,7 @@ const std::vector<Case>& cases() {
       {"twod_junk_csv", {"twod", "@junk.bin"}, 1, "fewer than two properties"},
       {"twod_ragged", {"twod", "@ragged.sta", "--y", "2"}, 0},
       {"twod_ragged_longer_y", {"twod", "@ragged.sta", "--x", "2", "--y", "3"}, 0},
-      {"twod_const", {"twod", "@constprop.sta"}, 1, "Invalid floating point operation"},
+      {"twod_const", {"twod", "@constprop.sta"}, 1, "are all equal"},
       {"twod_huge", {"twod", "@huge.sta"}, 1, "Floating point overflow"},
       {"twod_tiny", {"twod", "@tiny.sta"}, 1, "Invalid floating point operation"},
       {"twod_beyond_double", {"twod", "@beyond-double.sta"}, 1, "Floating point overflow"},

@@ -125,7 +125,9 @@ TEST_F(TwoDCommand, Failures) {
   const Result equal = twod({constant});
   EXPECT_EQ(equal.code, 1);
   EXPECT_EQ(equal.out, "");
-  EXPECT_EQ(equal.err, "Invalid floating point operation\n");
+  EXPECT_EQ(equal.err,
+            "The values of property #2 are all equal: it has no spread to correlate or "
+            "standardize.\n");
 
   const std::string few = writeStaFile(dir, "few.sta", {{1, 2, 3}, {3, 1, 2}});
   EXPECT_EQ(twod({few}).err, "The two-dimensional analysis needs at least 4 pairs of values.\n");
