@@ -145,6 +145,7 @@ void TfrmND::Open1Click() {
   auto forget = [this] {
     m_obj.reset();
     m_fileName.clear();
+    clearDependence();
   };
   if (path.isEmpty()) {
     forget();
@@ -171,6 +172,7 @@ void TfrmND::Composeobject1Click() {
   if (!obj) {
     m_obj.reset();
     m_fileName.clear();
+    clearDependence();
     return;
   }
   take(std::move(obj), QString());
@@ -180,10 +182,19 @@ void TfrmND::Similaritycheck1Click() {
   m_prompter.execDialog(m_windows.frmNCheck);
 }
 
+void TfrmND::clearDependence() {
+  m_dependence = statorium::PropertyDependence();
+  showTextGrid(m_gPR, m_dependence.gPR);
+  showTextGrid(m_gMR, m_dependence.gMR);
+  gPR->setToolTip(QStringLiteral("Click on the grid to get tolerance intervals"));
+}
+
 void TfrmND::take(std::unique_ptr<statorium::TStatsObject> obj, const QString& fileName) {
   auto keep = [&] {
     m_obj = std::move(obj);
     m_fileName = fileName;
+    // The dependence grids belong to the statobject they were evaluated for.
+    clearDependence();
   };
   if (obj->propCount() < 2) {
     keep();
@@ -211,7 +222,9 @@ void TfrmND::take(std::unique_ptr<statorium::TStatsObject> obj, const QString& f
   render();
   m_prompter.showMessage(this, QString::fromStdString(m_analysis.message()));
   writeMainComponents();
-  setWindowTitle(QStringLiteral("Multi-dimensional analysis: ") + m_fileName);
+  // A composed statobject has no file: the caption names the statobject.
+  setWindowTitle(QStringLiteral("Multi-dimensional analysis: ") +
+                 (m_fileName.isEmpty() ? QString::fromStdString(m_obj->name) : m_fileName));
 }
 
 void TfrmND::render() {
@@ -239,6 +252,9 @@ void TfrmND::writeMainComponents() {
     o.title = QStringLiteral("Save main components");
     o.filter = QStringLiteral("Statobject (*.sta)");
     o.defaultSuffix = QStringLiteral("sta");
+    // A composed statobject has no file: its name gives the components file's name.
+    if (m_fileName.isEmpty() && m_obj && !m_obj->name.empty())
+      o.fileName = QString::fromStdString(m_obj->name) + QStringLiteral("i.sta");
     const QString chosen = m_prompter.getSaveFileName(this, o);
     if (chosen.isEmpty()) return;
     path = chosen.toStdString();

@@ -39,6 +39,8 @@ class TfrmND : public QDialog {
   void bEvalClick();
   /// A click on the partial correlations: its 95% interval becomes the grid's hint.
   void gPRClick(int column, int row);
+  /// Empties the dependence grids and forgets their values: they belong to another statobject.
+  void clearDependence();
   /// A click on a multiple correlation: the regression window for that property.
   void gMRClick(int column, int row);
 

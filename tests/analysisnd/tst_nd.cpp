@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 #include <random>
 
@@ -17,6 +19,7 @@
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "core/statsobject.h"
+#include "dialogs/statobjcreation.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
 
@@ -176,6 +179,56 @@ class TestND : public QObject {
              40);
   }
 
+  // The dependence grids belong to the statobject they were evaluated for: another one opened
+  // empties them, so that no click regresses the new object with the old values.
+  void anotherStatobjectEmptiesTheDependenceGrids() {
+    prompter->yesNoAnswers.push_back(true);
+    open(sumOfTwo("sum.sta"));
+    win()->findChild<QPushButton*>("bEval")->click();
+    QVERIFY(!gridCells("gMR").isEmpty());
+    prompter->yesNoAnswers.push_back(true);
+    open(uncorrelated("other.sta"));
+    QCOMPARE(gridCells("gPR"), QStringList{"0x0"});
+    QCOMPARE(gridCells("gMR"), QStringList{"0x0"});
+    win()->gMRClick(2, 1);
+    QCOMPARE(prompter->messages.last(), QStringLiteral("This correlation is not important."));
+    QVERIFY(!prompter->dialogsShown.contains("frmRegression"));
+    win()->findChild<QPushButton*>("bEval")->click();
+    QCOMPARE(cell("gMR", 2, 0), QStringLiteral("  #3"));
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+  }
+
+  // A composed statobject has no file: the caption and the components file are named after it.
+  void aComposedStatobjectNamesTheCaptionAndTheComponentsFile() {
+    std::string a, b, c;
+    for (int i = 0; i < 12; ++i) {
+      a += std::to_string(i) + "\n";
+      b += std::to_string((i * 7) % 12) + "\n";
+      c += std::to_string((i * 5) % 11) + "\n";
+    }
+    const QStringList files = {QString::fromStdString(dir->write("a.txt", a)),
+                               QString::fromStdString(dir->write("b.txt", b)),
+                               QString::fromStdString(dir->write("c.txt", c))};
+    prompter->dialogScripts.push_back([&](QDialog* d) {
+      auto* w = qobject_cast<TfrmCreateStatObj*>(d);
+      w->findChild<QLineEdit*>("objname")->setText("Parts");
+      for (const QString& f : files) w->Load(f);
+      auto* props = w->findChild<QTableView*>("props");
+      for (int row : {0, 1, 2}) {
+        props->selectRow(row);
+        w->findChild<QAction*>("Addtoobject")->trigger();
+      }
+      w->findChild<QPushButton*>("btSave")->click();
+      return d->result();
+    });
+    prompter->dialogScripts.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    prompter->saveFileAnswers.push_back(QString());
+    trigger("Composeobject1");
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+    QCOMPARE(prompter->fileDialogs.last().fileName, QStringLiteral("Partsi.sta"));
+    QCOMPARE(win()->windowTitle(), QStringLiteral("Multi-dimensional analysis: Parts"));
+  }
+
   void aPropertyOrNoneIsKeptButNotAnalysed() {
     open(uncorrelated("sample.sta"));
     const QString before = cell("gR", 1, 2);
@@ -284,13 +337,12 @@ class TestND : public QObject {
     win()->findChild<QPushButton*>("bEval")->click();
     const QStringList partial = gridCells("gPR"), multiple = gridCells("gMR");
     QCOMPARE(multiple.size(), 1 + 2 * 8);
-    open(sumOfTwo("sum.sta"));
     prompter->cancelProgressAt = 0;
     prompter->progressShown.clear();
     win()->findChild<QPushButton*>("bEval")->click();
     QCOMPARE(prompter->progressShown, QStringList{"Evaluating...|100"});
     QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
-    // The correlations are still those of the first statobject.
+    // The correlations are still those of the complete run.
     QCOMPARE(gridCells("gPR"), partial);
     QCOMPARE(gridCells("gMR"), multiple);
   }
