@@ -13,9 +13,11 @@
 #include "core/fitcriteria.h"
 #include "core/fpfault.h"
 #include "core/manyseries.h"
+#include "core/ndsimilarity.h"
 #include "core/normallaw.h"
 #include "core/randomsource.h"
 #include "core/series.h"
+#include "core/statsobject.h"
 #include "core/ttest.h"
 #include "core/twodanalysis.h"
 #include "core/twoseries.h"
@@ -239,6 +241,30 @@ Verdict pairMatch() {
   };
 }
 
+// Two statobjects of n observations of three correlated normal properties each, from the
+// same law; `block` picks the covariance verdict (0), the mean verdict (1) or the first two
+// statobjects' block of "Normal law check results" (2).
+Verdict ndSimilarity(int block) {
+  return [block](Engine& e, int n) {
+    std::vector<TStatsObject> objects(2);
+    for (TStatsObject& o : objects) {
+      Xs x, y;
+      normalPairs(e, n, 0.5, x, y);
+      Xs z = draw(e, n, normal(3, 1));
+      for (int i = 0; i < n; ++i) z[i] += 0.3L * x[i];
+      o.addValues(TValues(x));
+      o.addValues(TValues(y));
+      o.addValues(TValues(z));
+    }
+    NSimilarityResults r;
+    NSimilarityCheck(objects, r);
+    const std::string& verdict = block == 0   ? r.textResults.at(3)
+                                 : block == 1 ? r.textResults.at(8)
+                                              : r.normalResults.at(3);
+    return startsWith(verdict, "Rejected");
+  };
+}
+
 Verdict pairCorrelation(double rho) {
   return [rho](Engine& e, int n) {
     Xs x, y;
@@ -317,6 +343,12 @@ std::vector<Case> cases() {
        parameterCheck(SeriesLaw::Weibull, {10.5, 4.2}, 1), all},
       {"Experiment pair table: U-criterion", "two series of the program's normal generator", true,
        pairMatch(), all},
+      {"Multi-dimensional similarity: covariances", "two statobjects of 3 normal properties", true,
+       ndSimilarity(0), all},
+      {"Multi-dimensional similarity: means", "two statobjects of 3 normal properties", true,
+       ndSimilarity(1), all},
+      {"Multi-dimensional similarity: normal law check results",
+       "two statobjects of 3 normal properties", true, ndSimilarity(2), all},
   };
 }
 
