@@ -1,5 +1,6 @@
 #include "core/sampleanalysis.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -152,7 +153,16 @@ void TSampleAnalysis::applyAbnormalMode(AbnormalMode mode, const Progress& progr
 void TSampleAnalysis::refresh(const Progress& progress) {
   // The shares of the steps as a sample of many distinct values takes them: the variation
   // series, the classes with the first law fit, the characteristics, the suggested law's fit.
-  variants.setVariants(sample);
+  // The working sample keeps its positions, so a power may leave it out of order; the series
+  // counts equal neighbours and wants them sorted. A sorted sample is taken as it is.
+  const std::vector<long double>& values = sample.data();
+  if (std::is_sorted(values.begin(), values.end())) {
+    variants.setVariants(sample);
+  } else {
+    TValues sorted = sample.Clone();
+    sorted.QuickSort();
+    variants.setVariants(sorted);
+  }
   reportProgress(progress, 0.2);
   if (sample.empty()) return;
   if (variants.m_Total > 0) {

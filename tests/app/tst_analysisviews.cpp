@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -538,6 +539,68 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     click("btnGetPower");
     QCOMPARE(main()->sample().data(), kMixedSigns);
     QVERIFY(prompter->messages.isEmpty());
+  }
+
+  // A power that puts the values out of order: the grid keeps their positions, and every view
+  // (series, classes, characteristics, chart) is built from them in ascending order.
+  void powerOutOfOrderRefreshesEveryView_data() {
+    QTest::addColumn<QString>("before");  // a button clicked before the power, or none
+    QTest::addColumn<QString>("power");
+    QTest::addColumn<Values>("expected");
+    const Values values = range(1, 18);
+    Values inverse, squares;
+    for (long double x : values) inverse.push_back(1 / x);
+    // 1..18 standardized: mean 9.5 and variance 28.5 (n - 1 in the denominator).
+    for (long double x : values) squares.push_back((x - 9.5L) * (x - 9.5L) / 28.5L);
+    QTest::newRow("negative exponent reverses the order") << ""
+                                                          << "-1" << inverse;
+    QTest::newRow("even exponent after Standard mixes it") << "btnGetStandart"
+                                                           << "2" << squares;
+  }
+
+  void powerOutOfOrderRefreshesEveryView() {
+    QFETCH(QString, before);
+    QFETCH(QString, power);
+    QFETCH(Values, expected);
+    open(range(1, 18));
+    if (!before.isEmpty()) click(qPrintable(before));
+    prompter->inputAnswers.push_back(power);
+    click("btnGetPower");
+    QVERIFY2(prompter->messages.isEmpty(), qPrintable(prompter->messages.join("; ")));
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+
+    // The working sample and its grid keep the positions.
+    compareValues(main()->sample().data(), expected);
+    auto* sampleGrid = w<TStringGrid>("sgSample");
+    for (int c = 0; c < 3; ++c)
+      QCOMPARE(sampleGrid->cellText(0, c),
+               QString::fromStdString(statorium::formatGeneral(main()->sample().getAt(c))));
+
+    // The series is ascending and holds every value.
+    Values sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    const statorium::TVariants& variants = main()->variants();
+    QVERIFY(std::is_sorted(variants.xs().begin(), variants.xs().end()));
+    QCOMPARE(variants.m_Total, 18);
+    QVERIFY(statorium::test::near(variants.xs().front(), sorted.front(), 1e-15L));
+    QVERIFY(statorium::test::near(variants.xs().back(), sorted.back(), 1e-15L));
+
+    // The characteristics and the chart are those of the new values.
+    long double mean = 0;
+    for (long double x : expected) mean += x / expected.size();
+    QCOMPARE(characteristic(1, 2), QString::fromStdString(statorium::formatFixed(mean, 4)));
+    const std::vector<statorium::TChartPoint> histogram = series("Series1").points();
+    QVERIFY(!histogram.empty());
+    QCOMPARE(histogram.front().x, static_cast<double>(main()->classes().xs().front()));
+    QVERIFY(qFuzzyCompare(histogram.front().x + 1, static_cast<double>(sorted.front()) + 1));
+    double highest = 0;
+    for (const statorium::TChartPoint& p : histogram) highest = std::max(highest, p.y);
+    QVERIFY(qFuzzyCompare(chart().leftAxisRange().upper, highest + 0.01));
+    const std::vector<statorium::TChartArrow> fn = series("Series2").arrows();
+    QCOMPARE(fn.size(), variants.xs().size());
+    QVERIFY(qFuzzyCompare(fn.back().x0, static_cast<double>(sorted.back())));
+    QVERIFY(std::is_sorted(fn.begin(), fn.end(),
+                           [](const auto& a, const auto& b) { return a.x0 < b.x0; }));
   }
 
   void initialRestoresTheLoadedValuesAndTheMode() {
