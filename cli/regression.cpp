@@ -5,6 +5,7 @@
 #include "cli/output.h"
 #include "core/dependence.h"
 #include "core/errors.h"
+#include "core/quantiles.h"
 #include "core/statsobject.h"
 
 namespace statorium::cli {
@@ -16,8 +17,14 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   std::string file;
   long long k = 0;
   int positional = 0;
+  bool pValues = false;
   while (!in.done()) {
     const std::string& a = in.peek();
+    if (a == "--p-values") {
+      in.next("--p-values");
+      pValues = true;
+      continue;
+    }
     if (a.size() > 1 && a[0] == '-') throw UsageError{"unknown option '" + a + "'"};
     if (positional == 0) {
       file = in.next("FILE");
@@ -40,17 +47,22 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   const TRegression r = Regression(obj, property, multipleCorrelationText(obj, property));
   printGrid(out, kRegressionParametersTitle, r.gA);
   printGrid(out, RegressionIntervals::kTitle, r.g2);
-  printLines(out, r.textResults);
+  // The verdict is the first "Results" line; its p-value follows it when asked for.
+  for (size_t i = 0; i < r.textResults.size(); ++i) {
+    out << r.textResults[i] << "\n";
+    if (pValues && i == 0) out << pValueText(r.pModel) << "\n";
+  }
 }
 
 }  // namespace
 
 Command regressionCommand() {
-  return {"regression", "FILE K",
+  return {"regression", "FILE K [--p-values]",
           "The regression window for property K of the statobject FILE, as if its cell in\n"
           "\"Sample correlations\" were clicked: the grids \"Regression parameters\" and\n"
           "\"Intervals\", then the \"Results\" lines. A correlation that is not important ends\n"
-          "the run with the window's message.",
+          "the run with the window's message. --p-values prints the model check's exact p-value\n"
+          "after its verdict.",
           run};
 }
 

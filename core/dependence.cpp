@@ -234,6 +234,7 @@ TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR
   const long double quantile = f(kRegressionLevel, nn, N - nn - 1);
   const long double fStat = static_cast<long double>(N - nn - 1) / nn * (1 / (1 - fitR2) - 1);
   fp.check(fStat);
+  out.pModel = fUpper(fStat, nn, N - nn - 1);
   out.textResults.push_back(fStat > quantile ? "Regression is important (f > F):"
                                              : "Regression is NOT importan (f <= F):");
   out.textResults.push_back("f = " + reportNumber(fStat));

@@ -89,6 +89,8 @@ struct TRegression {
   RegressionIntervals g2;
   /// The "Results" lines.
   std::vector<std::string> textResults;
+  /// The exact p-value of the model check's verdict: F(nn, N - nn - 1) beyond f.
+  long double pModel = 1;
   /// "Diagnostic diagram": the point (y_i, e_i) of every observation, e_i the residual.
   std::vector<ChartPoint> Series1;
 };

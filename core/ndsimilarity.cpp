@@ -170,6 +170,8 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   const int d2 = (k - 1) * p;
 
   const long double X1 = XX(0.05L, d1), X2 = XX(0.05L, d2);
+  out.pCovariances = chiSquareUpper(V1, d1);
+  out.pMeans = chiSquareUpper(V2, d2);
   out.textResults = {"V = " + number(V1),
                      "X^2(0.05," + std::to_string(d1) + ") = " + number(X1),
                      kSeparator,
@@ -205,6 +207,7 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   const long double V3 = -(N2 - 2.5L) * std::log(std::fabs(detW / detT));
   fp.check(V3);
   const long double X3 = XX(0.05L, p);
+  out.pNormal = chiSquareUpper(V3, p);
   out.normalResults = {"V = " + number(V3), "X^2(0.05," + std::to_string(p) + ") = " + number(X3),
                        kSeparator,
                        V3 > X3 ? "Rejected. There is some E1 != E2." : "Accepted. E1 = E2"};

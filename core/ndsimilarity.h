@@ -20,6 +20,9 @@ struct NSimilarityResults {
   std::vector<std::string> textResults;
   /// "Normal law check results": the block of the first two statobjects.
   std::vector<std::string> normalResults;
+  /// The exact p-values of the three verdicts under their chi-square laws (1 before a block
+  /// is reached): covariances, means, the first two statobjects' block.
+  long double pCovariances = 1, pMeans = 1, pNormal = 1;
 };
 
 /// Reads one checked file: a name ending in ".sta" or ".csv" (any letter case) is read as a

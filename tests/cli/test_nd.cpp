@@ -169,6 +169,12 @@ TEST_F(NDCommands, RegressionOfOneProperty) {
   EXPECT_EQ(lines[32], "Regression is important (f > F):");
   EXPECT_EQ(lines[34], "F(.05, n1, n2) = " + statorium::formatFixed(statorium::f(0.05L, 3, 16), 4));
   EXPECT_EQ(lines[36], "R2 = " + statorium::formatFixed(0.9933L * 0.9933L, 4));
+  // The model check's p-value after its verdict: F(3, 16) beyond f = 400 or so.
+  const Lines withP = linesOf(cli({"regression", sum, "3", "--p-values"}).out);
+  ASSERT_EQ(withP.size(), lines.size() + 1);
+  EXPECT_EQ(withP[32], lines[32]);
+  EXPECT_EQ(withP[33], "p < 0.0001");
+  EXPECT_EQ(withP[34], lines[33]);
 
   // Three pairwise unrelated properties: no multiple correlation is important.
   const std::string unrelated = writeStaFile(
@@ -197,6 +203,17 @@ TEST_F(NDCommands, SimilarityOfStatobjectFiles) {
                           "\n-----------------------------\nAccepted. E1 = E2 = ... = E2\n\n\n"
                           "V = 0.000\nX^2(0.05,2) = " +
                           x2 + "\n-----------------------------\nAccepted. E1 = E2\n");
+
+  // With --p-values each verdict is followed by its p-value: 1 for statistics of 0.
+  const Result withP = cli({"nd-similarity", "--p-values", sum, sum});
+  ASSERT_EQ(withP.code, 0) << withP.err;
+  EXPECT_EQ(withP.out, "V = 0.000\nX^2(0.05,3) = " + xx +
+                           "\n-----------------------------\nAccepted. DC1 = DC2 = ... = DC2\n"
+                           "p = 1.0000\n\nV = 0.000\nX^2(0.05,2) = " +
+                           x2 +
+                           "\n-----------------------------\nAccepted. E1 = E2 = ... = E2\n"
+                           "p = 1.0000\n\n\nV = 0.000\nX^2(0.05,2) = " +
+                           x2 + "\n-----------------------------\nAccepted. E1 = E2\np = 1.0000\n");
 
   // A file that is no statobject file is an error naming it.
   const std::string text = dir.write("series.txt", "1\n2\n3\n");
