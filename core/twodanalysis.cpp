@@ -289,7 +289,7 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
     out.p.normal = chiSquareUpper(out.X2, 4);
   } catch (const FloatError&) {
     out.X2 = kNormalCheckFault;
-    out.p.normal = 0;
+    out.p.normal.reset();  // no statistic: no p-value
   }
   lines.push_back("X2=" + reportNumber(out.X2));
   lines.push_back("fractile=" + reportNumber(fractile));

@@ -21,8 +21,9 @@ namespace statorium {
 constexpr long double kNormalCheckFault = 99999999999999.0L;
 
 /// The exact p-values of the report's verdicts, each present once its verdict is written:
-/// R <> 0, Ro <> 0, the normal law check, the similarity (the smaller of its two p-values,
-/// doubled), the dependence, and the regression's a <> 0 and b <> 0.
+/// R <> 0, Ro <> 0, the normal law check (none when its statistic faulted, as with fewer than
+/// kMinNormalCheckPairs pairs), the similarity (the smaller of its two p-values, doubled), the
+/// dependence, and the regression's a <> 0 and b <> 0.
 struct TwoDPValues {
   std::optional<long double> R, Ro, normal, similar, dependence, a, b;
 };

@@ -480,6 +480,12 @@ TEST(TwoDAnalysis, NormalLawStatistic) {
     v.push_back(-0.5L * kY[i]);
   }
   EXPECT_NEAR_REL(normalLawStatistic(u, v), 1.584083185L, 1e-9L);
+  // In the report, fewer than 8 pairs give the fault's statistic, its verdict and no p-value.
+  const T2DAnalysis few = analyse({1, 2, 3, 4, 5}, {2, 1, 4, 3, 6});
+  EXPECT_EQ(few.X2, kNormalCheckFault);
+  EXPECT_EQ(few.lines[13], "It is not normal law.");
+  EXPECT_FALSE(few.p.normal);
+  EXPECT_TRUE(few.p.R);
   // Too few pairs for the kurtosis transform, or no spread: no statistic.
   const std::vector<long double> seven(kX.begin(), kX.begin() + 7);
   EXPECT_EQ(errorText([&] { normalLawStatistic(seven, seven); }), test::kInvalidOp);
