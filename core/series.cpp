@@ -96,6 +96,29 @@ const char* seriesPrefix(SeriesLaw law) {
   return "EXP";
 }
 
+namespace {
+
+// A whole number too large for a count: the series gets the count of an unparsable size, and
+// a folder named by the digits would promise values the file does not hold.
+bool integerOutOfRange(const std::string& t) {
+  size_t i = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  if (i == t.size()) return false;
+  for (size_t k = i; k < t.size(); ++k)
+    if (t[k] < '0' || t[k] > '9') return false;
+  int n = 0;
+  return std::from_chars(t.data() + i, t.data() + t.size(), n).ec == std::errc::result_out_of_range;
+}
+
+}  // namespace
+
+std::string seriesDataFolder(const SeriesHome& home) {
+  namespace fs = std::filesystem;
+  // Without a data folder of the user's the program's own is the only place there is.
+  const bool besideProgram =
+      (home.programFolderWritable && !home.installed) || home.userDataFolder.empty();
+  return (fs::path(besideProgram ? home.programFolder : home.userDataFolder) / "data").string();
+}
+
 int parseSeriesSize(const std::string& text) {
   const std::string t = trimmed(text);
   int n = 0;
@@ -140,7 +163,7 @@ std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeTe
   std::string folder = sizeText;
   const std::string t = trimmed(sizeText);
   if (folder.find('/') != std::string::npos || folder.find('\\') != std::string::npos ||
-      t.empty() || t == "." || t == "..")
+      t.empty() || t == "." || t == ".." || integerOutOfRange(t))
     folder = std::to_string(parseSeriesSize(sizeText));
   const fs::path dir = fs::path(dataRoot) / folder;
   std::error_code ec;

@@ -71,9 +71,22 @@ struct LawReference {
 };
 LawReference fittedScale(SeriesLaw law, const SeriesParameters& p);
 
+/// Where the program stands and where its user may keep data, for seriesDataFolder.
+struct SeriesHome {
+  std::string programFolder;           // the folder of the program file
+  bool programFolderWritable = false;  // series files can be created there
+  bool installed = false;              // installed for the desktop rather than run where built
+  std::string userDataFolder;          // the user's own data folder for the program
+};
+
+/// The folder under which series files go: "data" beside the program where it was built and
+/// may write, otherwise "data" in the user's data folder, with the same sub-folders and names.
+std::string seriesDataFolder(const SeriesHome& home);
+
 /// The path of a new series file: <dataRoot>/<size as typed>/<prefix><k> with the smallest k
 /// that names no existing file; the folders are created. A size text that could leave the data
-/// folder (a separator, ".", "..", nothing but blanks) names its folder by the count instead.
+/// folder (a separator, ".", "..", nothing but blanks), or a whole number too large to be the
+/// count, names its folder by the count used instead.
 /// Fails with "I/O error %d" when a folder cannot be created.
 std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeText, SeriesLaw law);
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
@@ -99,11 +101,16 @@ TfrmSeriesCreation::TfrmSeriesCreation(TPrompter& prompter, QWidget* parent)
   for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 
   connect(rgType, &TRadioGroup::itemClicked, this, [this] { rgTypeClick(); });
-  // The button closes the window with OK after its handler, whether the handler succeeded or
-  // not: the caller then loads the last series created.
+  // Only a series that was created closes the window with OK, for the caller to load it. After
+  // a failure or a cancel the window stays open with the user's texts, so that a mistyped
+  // parameter can be put right; closing it then loads nothing.
   connect(Button1, &QPushButton::clicked, this, [this] {
-    runGuarded(m_prompter, this, [this] { Button1Click(); });
-    accept();
+    bool created = false;
+    runGuarded(m_prompter, this, [&] {
+      Button1Click();
+      created = true;
+    });
+    if (created) accept();
   });
 }
 
@@ -111,7 +118,21 @@ TfrmSeriesCreation::~TfrmSeriesCreation() = default;
 
 QString TfrmSeriesCreation::dataFolder() const {
   if (!m_dataFolder.isEmpty()) return m_dataFolder;
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+  const QDir program(m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                               : m_programFolder);
+  statorium::SeriesHome home;
+  home.programFolder = program.absolutePath().toStdString();
+  // Series go into "data" there: the folder that must take them is that one when it exists.
+  const QFileInfo data(program.filePath(QStringLiteral("data")));
+  home.programFolderWritable = data.exists() ? data.isDir() && data.isWritable()
+                                             : QFileInfo(program.absolutePath()).isWritable();
+  // "cmake --install" puts the desktop entry beside the program's bin folder; a build tree
+  // has none.
+  home.installed = QFileInfo::exists(
+      program.filePath(QStringLiteral("../share/applications/statorium.desktop")));
+  home.userDataFolder =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+  return QString::fromStdString(statorium::seriesDataFolder(home));
 }
 
 void TfrmSeriesCreation::rgTypeClick() {

@@ -24,9 +24,13 @@ class TfrmSeriesCreation : public QDialog {
   /// The full path of the last series file created; empty before the first.
   const QString& fileName() const { return m_fileName; }
 
-  /// The folder under which series files go (the program's folder + "/data" unless set).
+  /// The folder under which series files go, unless set: "data" beside the program where it
+  /// was built and may write there; for an installed program, or one whose folder is
+  /// read-only, "data" in the user's data location.
   QString dataFolder() const;
   void setDataFolder(const QString& folder) { m_dataFolder = folder; }
+  /// The folder taken for the program's own (its file's folder unless set).
+  void setProgramFolder(const QString& folder) { m_programFolder = folder; }
 
   /// Shows the panel of the chosen law.
   void rgTypeClick();
@@ -37,6 +41,7 @@ class TfrmSeriesCreation : public QDialog {
   TPrompter& m_prompter;
   QString m_fileName;
   QString m_dataFolder;
+  QString m_programFolder;
   TRadioGroup* rgType;
   QPushButton* Button1;
   QLineEdit* eCount;

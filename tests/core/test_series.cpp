@@ -138,6 +138,36 @@ TEST(Series, ASizeTextCannotLeaveTheDataFolder) {
   EXPECT_EQ(newSeriesPath(root, "../../x", SeriesLaw::Normal), root + "/1/NORM1");
 }
 
+TEST(Series, ASizeTooLargeForACountNamesItsFolderByTheCountUsed) {
+  TempDir dir;
+  const std::string root = dir.file("data");
+  ASSERT_EQ(parseSeriesSize("99999999999"), 1);
+  EXPECT_EQ(newSeriesPath(root, "99999999999", SeriesLaw::Normal), root + "/1/NORM1");
+  EXPECT_EQ(newSeriesPath(root, " -99999999999 ", SeriesLaw::Normal), root + "/1/NORM1");
+  // Other texts keep naming their folders as typed.
+  EXPECT_EQ(newSeriesPath(root, "2147483647", SeriesLaw::Weibull), root + "/2147483647/WEIB1");
+  EXPECT_EQ(newSeriesPath(root, "abc", SeriesLaw::Weibull), root + "/abc/WEIB1");
+}
+
+TEST(Series, DataFolderBesideTheProgramOnlyWhereItWasBuiltAndMayWrite) {
+  struct Case {
+    bool writable, installed;
+    std::string userData, expected;
+  } cases[] = {
+      {true, false, "/home/u/.local/share/statorium", "/opt/st/bin/data"},
+      {false, false, "/home/u/.local/share/statorium", "/home/u/.local/share/statorium/data"},
+      {true, true, "/home/u/.local/share/statorium", "/home/u/.local/share/statorium/data"},
+      {false, true, "/home/u/.local/share/statorium", "/home/u/.local/share/statorium/data"},
+      // No data location of the user's: the program's folder is all there is.
+      {false, true, "", "/opt/st/bin/data"},
+  };
+  for (const Case& c : cases) {
+    SeriesHome home{"/opt/st/bin", c.writable, c.installed, c.userData};
+    EXPECT_EQ(seriesDataFolder(home), c.expected)
+        << "writable " << c.writable << ", installed " << c.installed;
+  }
+}
+
 TEST(Series, EvaluationLines) {
   TRandomSource random(11);
   TValues e = generateSeries(SeriesLaw::Exponential, {0.3, 0}, 1000, random);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 #include <filesystem>
 
@@ -122,53 +123,131 @@ class TestSeriesCreation : public QObject {
     QCOMPARE(windows->frmMain->fileData().count(), 250);
   }
 
-  void aFailedCreationLoadsThePreviousSeries() {
-    createFromMenu([](TfrmSeriesCreation*) {});
-    const QString first = window()->fileName();
-    createFromMenu([](TfrmSeriesCreation* w) { w->findChild<QLineEdit*>("eL")->setText("abc"); });
-    QCOMPARE(prompter->errors, QStringList{"Floating point division by zero"});
-    QCOMPARE(window()->fileName(), first);
-    QCOMPARE(windows->frmMain->windowTitle(), "Statorium: " + first);
+  // A creation that fails or is cancelled keeps the window open and loads nothing: the main
+  // window keeps the file it had open, not the series created before.
+  void aFailedOrCancelledCreationLoadsNothing_data() {
+    QTest::addColumn<QString>("lambda");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("cancelAt");  // -1: no cancel
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("lambda not a number")
+        << "abc"
+        << "100" << -1 << QStringList{"Floating point division by zero"};
+    QTest::newRow("cancelled at the start") << "0.3"
+                                            << "200000" << 0 << QStringList();
+    QTest::newRow("cancelled while the file is written") << "0.3"
+                                                         << "200000" << 50 << QStringList();
   }
 
-  void aCancelledCreationLeavesNoFile_data() {
-    QTest::addColumn<int>("cancelAt");
-    QTest::newRow("at the start") << 0;
-    QTest::newRow("while the file is written") << 50;
-  }
-  void aCancelledCreationLeavesNoFile() {
+  void aFailedOrCancelledCreationLoadsNothing() {
+    QFETCH(QString, lambda);
+    QFETCH(QString, size);
     QFETCH(int, cancelAt);
+    QFETCH(QStringList, errors);
     const QStringList before = createFromMenu([](TfrmSeriesCreation*) {});
     const QString first = window()->fileName();
-    prompter->progressShown.clear();
-    prompter->progressValues.clear();
-    prompter->cancelProgressAt = cancelAt;
-    const QStringList memo = createFromMenu(
-        [](TfrmSeriesCreation* w) { w->findChild<QLineEdit*>("eCount")->setText("200000"); });
-    // Then the main window opens the series it had, as after a failed creation.
-    QCOMPARE(prompter->progressShown.first(), QString("Creating the series...|100"));
-    QVERIFY(!prompter->progressValues.isEmpty());
-    QVERIFY(prompter->progressValues.last() >= cancelAt);
-    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
-    QCOMPARE(memo, before);
+    const std::string other = dir->write("other.txt", "1\n2\n3\n4\n5\n");
+    prompter->openFileAnswers.push_back(QString::fromStdString(other));
+    windows->frmMain->findChild<QAction*>("Open1")->trigger();
+    QCOMPARE(windows->frmMain->fileData().count(), 5);
+    if (cancelAt >= 0) prompter->cancelProgressAt = cancelAt;
+
+    bool openAfterTheClick = false;
+    QStringList memo;
+    int result = -1;
+    prompter->dialogScripts.push_back([&](QDialog* d) {
+      auto* w = qobject_cast<TfrmSeriesCreation*>(d);
+      w->setDataFolder(data());
+      w->findChild<QLineEdit*>("eL")->setText(lambda);
+      w->findChild<QLineEdit*>("eCount")->setText(size);
+      w->findChild<QPushButton*>("Button1")->click();
+      openAfterTheClick = d->isVisible();
+      memo = w->findChild<QPlainTextEdit*>("textResult")->toPlainText().split('\n');
+      d->close();  // the user gives up
+      result = d->result();
+      return result;
+    });
+    windows->frmMain->findChild<QAction*>("Createseries1")->trigger();
+
+    QVERIFY(openAfterTheClick);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(prompter->errors, errors);
+    if (cancelAt >= 0) {
+      QVERIFY(!prompter->progressValues.isEmpty());
+      QVERIFY(prompter->progressValues.last() >= cancelAt);
+      QCOMPARE(memo, before);  // a cancel leaves the window as it was
+    }
     QCOMPARE(window()->fileName(), first);
-    QCOMPARE(windows->frmMain->windowTitle(), "Statorium: " + first);
+    QCOMPARE(windows->frmMain->windowTitle(), "Statorium: " + QString::fromStdString(other));
+    QCOMPARE(windows->frmMain->fileData().count(), 5);
     // Neither the series nor a part of it was written.
-    QDirIterator files(data() + "/200000", QDir::Files | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
-    // Without the cancel the same series is made.
+    QDirIterator files(data(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList written;
+    while (files.hasNext()) written << files.next();
+    QCOMPARE(written, QStringList{first});
+
+    // With the fault put right the same window creates and loads the series.
     prompter->cancelProgressAt.reset();
-    createFromMenu(
-        [](TfrmSeriesCreation* w) { w->findChild<QLineEdit*>("eCount")->setText("200000"); });
-    QCOMPARE(windows->frmMain->fileData().count(), 200000);
+    prompter->errors.clear();
+    createFromMenu([&](TfrmSeriesCreation* w) {
+      w->findChild<QLineEdit*>("eL")->setText("0.3");
+      w->findChild<QLineEdit*>("eCount")->setText(size);
+    });
+    QCOMPARE(windows->frmMain->fileData().count(), size.toInt());
+    QCOMPARE(windows->frmMain->windowTitle(), "Statorium: " + window()->fileName());
+  }
+
+  // The folder is named by the size as typed, blanks and all, unless the text is a whole
+  // number too large to be the count: then by the count actually used.
+  void theSizeTextNamesTheFolder_data() {
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("count");
+    QTest::newRow("blanks kept") << " 20 "
+                                 << "/ 20 /EXP1" << 20;
+    QTest::newRow("too large for a count") << "99999999999"
+                                           << "/1/EXP1" << 1;
   }
 
   void theSizeTextNamesTheFolder() {
+    QFETCH(QString, size);
+    QFETCH(QString, file);
+    QFETCH(int, count);
     createFromMenu(
-        [](TfrmSeriesCreation* w) { w->findChild<QLineEdit*>("eCount")->setText(" 20 "); });
-    QCOMPARE(window()->fileName(), data() + "/ 20 /EXP1");
-    QCOMPARE(windows->frmMain->fileData().count(), 20);
+        [&](TfrmSeriesCreation* w) { w->findChild<QLineEdit*>("eCount")->setText(size); });
+    QCOMPARE(window()->fileName(), data() + file);
+    QCOMPARE(windows->frmMain->fileData().count(), count);
+  }
+
+  // Series stay beside a program run where it was built; an installed program (its desktop
+  // entry beside its bin folder) keeps them in the user's data location, in the same
+  // sub-folders. A read-only program folder is decided alike (see the core's test: permissions
+  // do not hold for the root user these tests may run as).
+  void seriesGoWhereTheProgramMayKeepThem_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("build tree") << false;
+    QTest::newRow("installed") << true;
+  }
+
+  void seriesGoWhereTheProgramMayKeepThem() {
+    QFETCH(bool, installed);
+    QStandardPaths::setTestModeEnabled(true);
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir(userData + "/data").removeRecursively();
+    const QString program = QString::fromStdString(dir->file("prefix/bin"));
+    QDir().mkpath(program);
+    QDir().mkpath(QString::fromStdString(dir->file("prefix/share/applications")));
+    if (installed) dir->write("prefix/share/applications/statorium.desktop", "[Desktop Entry]\n");
+    window()->setProgramFolder(program);
+    const QString expected = (installed ? userData : program) + "/data";
+    QCOMPARE(window()->dataFolder(), expected);
+    window()->findChild<QPushButton*>("Button1")->click();
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+    QCOMPARE(window()->fileName(), expected + "/100/EXP1");
+    QVERIFY(QFileInfo::exists(expected + "/100/EXP1"));
+    QCOMPARE(QFileInfo::exists(program + "/data"), !installed);
+    QDir(userData + "/data").removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
   }
 };
 

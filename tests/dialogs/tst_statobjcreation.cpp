@@ -268,6 +268,48 @@ class TestStatObjCreation : public QObject {
     QCOMPARE(candidates, QStringList{"EXP1"});
   }
 
+  // A series that was not created adds no candidate, not even the one created before.
+  void aFailedOrCancelledSeriesAddsNoCandidate_data() {
+    QTest::addColumn<QString>("lambda");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("lambda not a number")
+        << "abc" << false << QStringList{"Floating point division by zero"};
+    QTest::newRow("cancelled") << "0.3" << true << QStringList();
+  }
+
+  void aFailedOrCancelledSeriesAddsNoCandidate() {
+    QFETCH(QString, lambda);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, errors);
+    const QString data = QString::fromStdString(dir->file("data"));
+    auto create = [&](const QString& l) {
+      prompter->dialogScripts.push_back([&, l](QDialog* d) {
+        auto* series = qobject_cast<TfrmSeriesCreation*>(d);
+        series->setDataFolder(data);
+        d->findChild<QLineEdit*>("eL")->setText(l);
+        d->findChild<QPushButton*>("Button1")->click();
+        if (d->isVisible()) d->close();  // not created: the user gives up
+        return d->result();
+      });
+    };
+    QStringList candidates;
+    prompter->dialogScripts.push_back([&](QDialog* d) {
+      create("0.3");
+      d->findChild<QPushButton*>("Button1")->click();  // "Create series"
+      if (cancel) prompter->cancelProgressAt = 0;
+      create(lambda);
+      d->findChild<QPushButton*>("Button1")->click();
+      for (int r = 0; r + 1 < grid("props")->model()->rowCount(); ++r)
+        candidates << grid("props")->cellText(r, 5);
+      return int(QDialog::Rejected);
+    });
+    QVERIFY(!win()->ShowModal());
+    QCOMPARE(candidates, QStringList{"EXP1"});
+    QCOMPARE(prompter->errors, errors);
+    prompter->errors.clear();
+  }
+
   void clickingARowHintsItsFullPath() {
     const QString a = file("a.txt", "1\n"), b = file("b.txt", "2\n");
     win()->Load(a);

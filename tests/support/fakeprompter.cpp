@@ -79,7 +79,9 @@ int TFakePrompter::execDialog(QDialog* dialog) {
   }
   DialogScript script = std::move(dialogScripts.front());
   dialogScripts.pop_front();
-  // Show it as the real modal loop would, so that its layout and sizes are those a user sees.
+  // Show it as the real modal loop would, so that its layout and sizes are those a user sees,
+  // and with no result until the script closes it (a window shown again keeps its last one).
+  dialog->setResult(QDialog::Rejected);
   dialog->show();
   const int result = script(dialog);
   dialog->hide();
