@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/programicon.h"
 #include "app/prompter.h"
 
 namespace {
@@ -52,7 +53,7 @@ TfrmAboutBox::TfrmAboutBox(TPrompter& prompter, QWidget* parent)
   // The icon is stretched to 33 x 33 pixels whatever sizes the icon itself offers.
   ProgramIcon->setFixedSize(33, 33);
   ProgramIcon->setScaledContents(true);
-  ProgramIcon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+  ProgramIcon->setPixmap(programIcon().pixmap(64, 64));
   ProductName = new QLabel(QStringLiteral("Statorium"), panel);
   ProductName->setObjectName(QStringLiteral("ProductName"));
   ProductName->setAlignment(Qt::AlignCenter);

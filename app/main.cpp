@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Statorium"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Statorium"));
+  // No display name: the windows' titles are their captions alone.
   // The desktop finds the installed entry, and with it the icon, under this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("statorium"));
   // Number texts follow the user's locale; the C library's own locale is left alone.

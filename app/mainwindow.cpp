@@ -421,6 +421,9 @@ void TfrmMain::buildSamplePage(QWidget* page) {
   sgSample->verticalHeader()->hide();
   sgSample->horizontalHeader()->setDefaultSectionSize(kSampleColumnWidth);
   sgSample->setToolTip(QStringLiteral("-"));
+  // A long value is cut at the cell's edge rather than ended with "...", which would read as a
+  // digit missing; the selected cell's hint shows it whole.
+  sgSample->setTextElideMode(Qt::ElideNone);
   m_sampleModel = new TSampleGridModel(this);
   sgSample->setModel(m_sampleModel);
   // Deleting acts on the cell right-clicked, whatever was selected before.
@@ -1006,7 +1009,8 @@ void TfrmMain::Createseries1Click() {
 void TfrmMain::Createobject1Click() {
   std::unique_ptr<statorium::TStatsObject> obj = m_windows.frmCreateStatObj->ShowModal();
   if (!obj) {
-    m_prompter.showMessage(this, QStringLiteral("There is nothing to save!"));
+    m_prompter.showInformation(this, QStringLiteral("Information"),
+                               QStringLiteral("There is nothing to save!"));
     return;
   }
   TFileDialogOptions o;

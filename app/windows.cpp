@@ -1,5 +1,7 @@
 #include "app/windows.h"
 
+#include <QApplication>
+
 #include "analysis2d/ntransform.h"
 #include "analysis2d/twod.h"
 #include "analysisnd/nd.h"
@@ -7,6 +9,7 @@
 #include "app/about.h"
 #include "app/classtable.h"
 #include "app/mainwindow.h"
+#include "app/programicon.h"
 #include "app/settings.h"
 #include "checks/checkmanyvariants.h"
 #include "checks/checkvariants.h"
@@ -18,6 +21,8 @@
 #include "dialogs/statobjcreation.h"
 
 TApplicationWindows::TApplicationWindows(TPrompter& prompter) {
+  // Every window shows the program's own icon.
+  QApplication::setWindowIcon(programIcon());
   frmMain = std::make_unique<TfrmMain>(prompter, *this);
   QWidget* owner = frmMain.get();
   frmClassTable = new TfrmClassTable(prompter, owner);

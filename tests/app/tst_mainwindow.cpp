@@ -16,7 +16,9 @@
 #include <map>
 #include <random>
 
+#include "app/about.h"
 #include "app/mainwindow.h"
+#include "app/programicon.h"
 #include "app/radiogroup.h"
 #include "app/stringgrid.h"
 #include "app/windows.h"
@@ -366,6 +368,24 @@ class TestMainWindow : public QObject, public TAppFixture<> {
   void saveWithAnEmptySampleAsksNothing() {
     action("Save1")->trigger();
     QVERIFY(prompter->fileDialogs.isEmpty());
+  }
+
+  void aCompositionWithoutPropertiesIsNothingToSave() {
+    prompter->dialogScripts.push_back([](QDialog*) { return int(QDialog::Rejected); });
+    action("Createobject1")->trigger();
+    QCOMPARE(prompter->messages, QStringList{"There is nothing to save!"});
+    QCOMPARE(prompter->captions, QStringList{"Information"});
+    QVERIFY(prompter->fileDialogs.isEmpty());
+  }
+
+  // Every window shows the program's own icon, About too.
+  void everyWindowShowsTheProgramsIcon() {
+    const QImage own = programIcon().pixmap(32, 32).toImage();
+    QVERIFY(!own.isNull());
+    QCOMPARE(main()->windowIcon().pixmap(32, 32).toImage(), own);
+    QCOMPARE(windows->frmAboutBox->windowIcon().pixmap(32, 32).toImage(), own);
+    auto* shown = windows->frmAboutBox->findChild<QLabel*>("ProgramIcon");
+    QCOMPARE(shown->pixmap().toImage(), programIcon().pixmap(64, 64).toImage());
   }
 
   void failedSaveShowsAnErrorAndKeepsTheOldFile() {
