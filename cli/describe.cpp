@@ -7,6 +7,7 @@
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/quantiles.h"
 #include "core/sampleanalysis.h"
 #include "core/sampleopening.h"
 
@@ -23,6 +24,7 @@ struct DescribeOptions {
   long double level = 0.05L;
   AbnormalMode mode = AbnormalMode::DontDrop;
   std::string left, right;  // the bounds as the mode's edits would hold them
+  bool pValues = false;
 };
 
 // A number argument as the text of an edit that reads the locale's separator: the argument as
@@ -50,6 +52,8 @@ DescribeOptions parse(const std::vector<std::string>& args) {
       } else {
         o.property = static_cast<int>(in.nextInteger("property number", 1, 1 << 30));
       }
+    } else if (a == "--p-values") {
+      o.pValues = true;
     } else if (a == "--classes") {
       o.classes = static_cast<int>(in.nextInteger("class count", 1, 2147483647));
     } else if (a == "--law") {
@@ -115,7 +119,10 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     out << "\n";
   }
   out << "Law: " << kLawItems[a.lawIndex] << "\n";
-  out << a.lawParamsText << "\n" << a.criteria1Text << "\n" << a.criteria2Text << "\n";
+  out << a.lawParamsText << "\n" << a.criteria1Text << "\n";
+  if (o.pValues && a.kolmogorovP) out << pValueText(*a.kolmogorovP) << "\n";
+  out << a.criteria2Text << "\n";
+  if (o.pValues && a.pearsonP) out << pValueText(*a.pearsonP) << "\n";
 }
 
 }  // namespace
@@ -123,12 +130,12 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 Command describeCommand() {
   return {"describe",
           "FILE [--property N|NAME] [--classes K] [--law normal|exponential|uniform|weibull|none] "
-          "[--level P] [--drop-gamma LEFT RIGHT | --drop-interval LEFT RIGHT]",
+          "[--level P] [--drop-gamma LEFT RIGHT | --drop-interval LEFT RIGHT] [--p-values]",
           "The main window's analysis of FILE (property N of a statobject file, default 1, or\n"
           "the property its header names NAME) with the abnormal-value mode, class count K and\n"
           "significance level P (default 0.05) applied, then the law chosen by hand when --law is\n"
           "given. Prints the sample size, the class count, the characteristics rows, the law and\n"
-          "the three law texts.",
+          "the three law texts; --p-values adds each criterion's p-value after its verdict.",
           run};
 }
 

@@ -63,6 +63,18 @@ long double KolmogorovsProbability(long double lambda, int32_t N) {
   return finiteOrThrow(-2 * sum);
 }
 
+long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
+                              const Progress& progress) {
+  const long double dMax = KolmogorovsDistance(variants, law, progress);
+  long double lambda;
+  {
+    FpScope fp;
+    lambda = finiteOrThrow(std::sqrt(static_cast<long double>(variants.m_Total)) * dMax);
+  }
+  if (lambda < kKolmogorovSeriesFloor) return 1;
+  return std::clamp(KolmogorovsProbability(lambda, variants.m_Total), 0.0L, 1.0L);
+}
+
 bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double alpha,
                       const Progress& progress) {
   const long double dMax = KolmogorovsDistance(variants, law, progress);
@@ -92,6 +104,12 @@ long double PearsonsStatistic(const TVariants& classes, const TLaw& law) {
     x2 += d * d / e;
   }
   return finiteOrThrow(x2);
+}
+
+long double PearsonsPValue(const TVariants& classes, const TLaw& law) {
+  const int32_t degrees = classes.count() - law.paramCount() - 1;
+  if (degrees <= 0) throw FloatError(FloatError::Kind::Invalid);
+  return chiSquareUpper(PearsonsStatistic(classes, law), degrees);
 }
 
 bool PearsonsCheck(const TVariants& classes, const TLaw& law, long double alpha) {

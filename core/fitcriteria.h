@@ -25,6 +25,12 @@ long double KolmogorovsProbability(long double lambda, int32_t N);
 /// The lambda below which Kolmogorov's criterion accepts without the series.
 constexpr long double kKolmogorovSeriesFloor = 0.3L;
 
+/// The p-value of Kolmogorov's criterion: KolmogorovsProbability(sqrt(N) KolmogorovsDistance,
+/// N), or 1 below kKolmogorovSeriesFloor, kept within [0, 1]. Failures pass through, as does the
+/// stop that `progress` asks for.
+long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
+                              const Progress& progress = {});
+
 /// True when the hypothesis that the series follows the law is accepted at the level alpha:
 /// alpha <= KolmogorovsProbability(sqrt(N) KolmogorovsDistance, N). Failures pass through, as
 /// does the stop that `progress` asks for.
@@ -40,5 +46,9 @@ long double PearsonsStatistic(const TVariants& classes, const TLaw& law);
 /// (an expected frequency of 0, too few classes for a positive number of degrees of freedom,
 /// a failure of the law) gives False.
 bool PearsonsCheck(const TVariants& classes, const TLaw& law, long double alpha);
+
+/// The p-value of Pearson's criterion: the probability that chi-square of K - paramCount - 1
+/// degrees of freedom exceeds PearsonsStatistic. Fails where PearsonsCheck gives False.
+long double PearsonsPValue(const TVariants& classes, const TLaw& law);
 
 }  // namespace statorium

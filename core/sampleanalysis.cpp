@@ -240,6 +240,8 @@ void TSampleAnalysis::lawChosen(const Progress& progress) {
 void TSampleAnalysis::updateLaw(const Progress& progress) {
   const std::string levelText = formatGeneral(level);
   curves = LawCurves();
+  kolmogorovP.reset();
+  pearsonP.reset();
   if (!law || variants.m_Total <= 0 || variants.count() == 0) {
     lawParamsText = "Law was not selected";
     return;
@@ -256,13 +258,19 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     law->evaluateParams(variants, progressPart(progress, 0, 0.3));
     fp.check();
     reportProgress(progress, 0.3);
-    const bool kolmogorov =
-        KolmogorovsCheck(variants, *law, level, progressPart(progress, 0.3, 0.95));
+    // The criterion accepts when the level is at most its p-value.
+    const long double pK = KolmogorovsPValue(variants, *law, progressPart(progress, 0.3, 0.95));
     fp.check();
     reportProgress(progress, 0.95);
-    criteria1Text = "Kolmogorov's criteria: " + verdict(kolmogorov) + ".";
+    criteria1Text = "Kolmogorov's criteria: " + verdict(level <= pK) + ".";
     criteria2Text = "Pearson's criteria: " + verdict(PearsonsCheck(classes, *law, level)) + ".";
     clearFpFaults();  // the criterion catches its own failures
+    kolmogorovP = pK;
+    try {
+      pearsonP = PearsonsPValue(classes, *law);
+    } catch (const std::exception&) {
+      clearFpFaults();  // a rejection without a statistic: no p-value
+    }
 
     const long double x0 = variants.xs().front();
     const long double step = (variants.xs().back() - x0) / 200;
@@ -281,6 +289,8 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     clearFpFaults();
     criteria1Text = "It is imposible to apply " + item + " law to this data";
     criteria2Text.clear();
+    kolmogorovP.reset();
+    pearsonP.reset();
     law.reset();
   }
 }

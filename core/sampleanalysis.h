@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ class TSampleAnalysis {
   std::string lawParamsText = "Distribution law parameters: ";
   std::string criteria1Text = "Criterias: ";
   std::string criteria2Text = "Criterias: ";
+  /// The p-values behind the two criteria's verdicts, when the fit gave them.
+  std::optional<long double> kolmogorovP, pearsonP;
   CharacteristicsGrid characteristicsGrid;
   bool characteristicsShown = false;  // the grid holds a computed sample
   long double chartMaximum = 1.01L;   // the left axis runs from 0 to this

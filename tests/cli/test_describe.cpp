@@ -75,6 +75,21 @@ TEST_F(Describe, PrintsTheWholeReport) {
   EXPECT_EQ(o.err, "");
 }
 
+// The p-values after the criteria: Kolmogorov's probability 0.195 of lambda 1.04, and
+// chi-square of 2 degrees of freedom beyond 1.62, e^-0.81 = 0.444.
+TEST_F(Describe, PValuesFollowTheCriteria) {
+  const Outcome o = describe({sixteen, "--p-values"});
+  EXPECT_EQ(o.code, 0) << o.err;
+  Lines expected = kSixteenReport;
+  expected.insert(expected.begin() + 12, "p = 0.1953");
+  expected.insert(expected.end(), "p = 0.4437");
+  EXPECT_EQ(linesOf(o.out), expected);
+  // A law that cannot be applied has no criteria and no p-values.
+  const std::string negative = dir.write("negative.txt", "-1\n2\n3\n4\n5\n");
+  const Lines weibull = linesOf(describe({negative, "--law", "weibull", "--p-values"}).out);
+  EXPECT_EQ(weibull.back().rfind("p = ", 0), std::string::npos);
+}
+
 struct OptionCase {
   const char* name;
   std::vector<std::string> options;

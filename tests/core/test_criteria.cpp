@@ -170,6 +170,16 @@ TEST(KolmogorovsCriterion, AnAlmostExactFitIsAccepted) {
   EXPECT_LT(KolmogorovsProbability(lambda, 100000), 0.5L);
   for (long double level : {0.01L, 0.05L, 0.5L, 0.99L})
     EXPECT_TRUE(KolmogorovsCheck(series, law, level));
+  // Its p-value is then 1; elsewhere it is the probability the check compares the level with.
+  EXPECT_EQ(KolmogorovsPValue(series, law), 1);
+  TUniformLaw narrow;
+  narrow.a = 0;
+  narrow.b = 120000;
+  const long double p = KolmogorovsPValue(series, narrow);
+  const long double far = std::sqrt(100000.0L) * KolmogorovsDistance(series, narrow);
+  EXPECT_EQ(p, std::clamp(KolmogorovsProbability(far, 100000), 0.0L, 1.0L));
+  EXPECT_LT(p, 0.01L);
+  EXPECT_FALSE(KolmogorovsCheck(series, narrow, 0.01L));
 }
 
 TEST(KolmogorovsCriterion, FailuresOfTheLawPassThrough) {
@@ -192,6 +202,8 @@ TEST(PearsonsCriterion, StatisticOverAllClassesButTheLast) {
   // XX(0.5, 1) = 0.4549.
   EXPECT_TRUE(PearsonsCheck(classes, law, 0.05L));
   EXPECT_FALSE(PearsonsCheck(classes, law, 0.5L));
+  // Its p-value: chi-square of one degree of freedom beyond 1, erfc(1 / sqrt 2) = 0.3173.
+  EXPECT_NEAR_REL(PearsonsPValue(classes, law), std::erfc(1 / std::sqrt(2.0L)), 1e-15L);
 }
 
 TEST(PearsonsCriterion, EveryFailureIsARejection) {
