@@ -104,6 +104,8 @@ TSampleAnalysis TSampleAnalysis::successor() const {
   next.lawParamsText = lawParamsText;
   next.criteria1Text = criteria1Text;
   next.criteria2Text = criteria2Text;
+  next.kolmogorovP = kolmogorovP;
+  next.pearsonP = pearsonP;
   next.characteristicsGrid = characteristicsGrid;
   next.characteristicsShown = characteristicsShown;
   next.chartMaximum = chartMaximum;
