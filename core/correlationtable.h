@@ -51,8 +51,9 @@ class T2DVariant {
 /// The sample correlation coefficient of X = i and Y = j paired by position, N = count of i
 /// (cross moment and deviations both with the divisor N - 1). Returns it when its
 /// t = |r| sqrt(N - 2) / sqrt(1 - r^2) exceeds t(0.025, N - 2), Student's quantile of N - 2
-/// degrees of freedom (r = +-1 always), otherwise 0 (not significant at 0.05, two-sided). Fails with a floating-point error for N <= 2 or a constant sample, and
-/// with "List index out of bounds" when j is shorter than i.
+/// degrees of freedom (r = +-1 always), otherwise 0 (not significant at 0.05, two-sided). Fails
+/// with a floating-point error for N <= 2 or a constant sample, and with "List index out of
+/// bounds" when j is shorter than i.
 long double PairCorrelation(const TValues& i, const TValues& j);
 
 /// The last step of PairCorrelation from its parts: the sum of the products of the centred
