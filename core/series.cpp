@@ -287,4 +287,21 @@ std::vector<std::string> evaluateSeries(SeriesLaw law, const SeriesParameters& p
   return lines;
 }
 
+std::vector<std::string> evaluationHints(SeriesLaw law, const SeriesParameters& p) {
+  switch (law) {
+    case SeriesLaw::Exponential:
+      return {"", ""};
+    case SeriesLaw::Normal:
+      return {"", "", "", ""};
+    case SeriesLaw::Weibull: {
+      const long double a0 = fittedScale(law, p).first;
+      return {"", "",
+              "a0 = a^(1/b) = " + fixed3(a0) +
+                  ": the scale of F(x) = 1 - exp(-(x/a0)^b), which the estimate a estimates",
+              ""};
+    }
+  }
+  return {};
+}
+
 }  // namespace statorium

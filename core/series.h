@@ -98,4 +98,9 @@ std::vector<std::string> evaluateSeries(SeriesLaw law, const SeriesParameters& p
                                         const TValues& sorted,
                                         std::vector<std::optional<long double>>* pValues = nullptr);
 
+/// The hints of the evaluation lines, one per line of evaluateSeries, "" for a line without
+/// one: the Weibull law's "a = a0: " line names the value it compares with, a0 = a^(1/b), which
+/// the window shows nowhere else. Fails as fittedScale.
+std::vector<std::string> evaluationHints(SeriesLaw law, const SeriesParameters& p);
+
 }  // namespace statorium

@@ -2,15 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
@@ -50,7 +54,8 @@ TfrmSeriesCreation::TfrmSeriesCreation(TPrompter& prompter, QWidget* parent)
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
-  rgType = new TRadioGroup(QStringLiteral("Law type"), this);
+  // The bold static text above is the group's caption: the group has none of its own.
+  rgType = new TRadioGroup(QString(), this);
   rgType->setObjectName(QStringLiteral("rgType"));
   rgType->setItems(
       {QStringLiteral("Exponential"), QStringLiteral("Normal"), QStringLiteral("Weibull's")});
@@ -75,6 +80,7 @@ TfrmSeriesCreation::TfrmSeriesCreation(TPrompter& prompter, QWidget* parent)
   textResult->setFont(plain);
   (new QVBoxLayout(results))->addWidget(textResult);
   addMemoCommands(textResult, m_prompter);
+  textResult->viewport()->installEventFilter(this);
 
   auto* left = new QVBoxLayout;
   left->addWidget(title);
@@ -93,7 +99,15 @@ TfrmSeriesCreation::TfrmSeriesCreation(TPrompter& prompter, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(results, 1);
-  resize(302, 262);
+  // A fixed size that holds the largest law panel, so that switching the law never resizes
+  // the window.
+  QSize fixed(302, 262);
+  for (int law = 0; law < 3; ++law) {
+    m_laws->show(law);
+    layout->invalidate();
+    fixed = fixed.expandedTo(layout->totalSizeHint());
+  }
+  setFixedSize(fixed);
   rgTypeClick();
   // The law, the size and the parameters before the button that creates the series.
   QWidget* const chain[] = {eCount,     m_laws->eL, m_laws->eS, m_laws->eM,
@@ -135,6 +149,24 @@ QString TfrmSeriesCreation::dataFolder() const {
   return QString::fromStdString(statorium::seriesDataFolder(home));
 }
 
+QString TfrmSeriesCreation::lineHint(int line) const {
+  return m_lineHints.value(line);
+}
+
+bool TfrmSeriesCreation::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == textResult->viewport() && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QTextCursor at = textResult->cursorForPosition(help->pos());
+    const QString hint = lineHint(at.blockNumber());
+    if (hint.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), hint, textResult->viewport());
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void TfrmSeriesCreation::rgTypeClick() {
   m_laws->show(rgType->itemIndex());
 }
@@ -157,10 +189,11 @@ void TfrmSeriesCreation::Button1Click() {
   TValues sorted = values.Clone();
   if (!sorted.empty()) sorted.QuickSort();
   reportProgress(display.progress(), 0.15);
-  std::vector<std::string> lines;
+  std::vector<std::string> lines, hints;
   std::exception_ptr failure;  // a failed evaluation still leaves the series written
   try {
     lines = evaluateSeries(law, p, sorted);
+    hints = evaluationHints(law, p);
   } catch (const Cancelled&) {
     throw;
   } catch (...) {
@@ -171,7 +204,9 @@ void TfrmSeriesCreation::Button1Click() {
   values.SaveToFile(path, progressPart(display.progress(), 0.25, 1));
   display.close();
   textResult->clear();
+  m_lineHints.clear();
   if (failure) std::rethrow_exception(failure);
   for (const std::string& line : lines) textResult->appendPlainText(QString::fromStdString(line));
+  for (const std::string& hint : hints) m_lineHints << QString::fromStdString(hint);
   m_fileName = QString::fromStdString(path);
 }

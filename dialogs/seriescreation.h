@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLabel;
@@ -32,10 +33,16 @@ class TfrmSeriesCreation : public QDialog {
   /// The folder taken for the program's own (its file's folder unless set).
   void setProgramFolder(const QString& folder) { m_programFolder = folder; }
 
+  /// The hint of evaluation line `line` (from 0), shown over that line; "" for none.
+  QString lineHint(int line) const;
+
   /// Shows the panel of the chosen law.
   void rgTypeClick();
   /// Creates, saves and evaluates a series; fails as its steps do.
   void Button1Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TPrompter& m_prompter;
@@ -47,4 +54,5 @@ class TfrmSeriesCreation : public QDialog {
   QLineEdit* eCount;
   std::unique_ptr<TLawPanels> m_laws;
   QPlainTextEdit* textResult;
+  QStringList m_lineHints;  // one per line of textResult
 };

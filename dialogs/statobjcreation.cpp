@@ -1,6 +1,7 @@
 #include "dialogs/statobjcreation.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,6 +69,22 @@ QStringList rowCells(const QStandardItemModel* model, int row) {
   return cells;
 }
 
+// The numbers' columns at their start widths, wider where a header or a cell would otherwise
+// be cut off (values of ten digits and more). The lists are short: every row is measured.
+void fitColumns(TStringGrid* grid) {
+  const int margin = 12;  // the cell's padding and grid line on either side
+  const QFontMetrics cells = grid->fontMetrics();
+  const QFontMetrics header = grid->horizontalHeader()->fontMetrics();
+  for (int c = 1; c <= 4; ++c) {
+    int width = std::max(
+        c == 1 ? 45 : 64,
+        header.horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()) + margin);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      width = std::max(width, cells.horizontalAdvance(grid->cellText(r, c)) + margin);
+    grid->setColumnWidth(c, width);
+  }
+}
+
 // The top row of the grid's selection, -1 without one.
 int selectedRow(const TStringGrid* grid) {
   const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
@@ -133,6 +150,8 @@ TfrmCreateStatObj::TfrmCreateStatObj(TPrompter& prompter, TApplicationWindows& w
   Clearall2 = named(selPropsMenu->addAction(QStringLiteral("C&lear all")), "Clearall2");
   m_selprops = new QStandardItemModel(this);
   selprops = plain(makeGrid("selprops", m_selprops, selPropsMenu, GroupBox1));
+  fitColumns(props);  // in the grids' own plain font
+  fitColumns(selprops);
 
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(StaticText1);
@@ -185,8 +204,6 @@ TStringGrid* TfrmCreateStatObj::makeGrid(const char* name, QStandardItemModel* m
   QHeaderView* header = grid->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Interactive);
   header->setHighlightSections(false);
-  header->resizeSection(1, 45);
-  for (int c = 2; c <= 4; ++c) header->resizeSection(c, 64);
   header->setStretchLastSection(true);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid, &QWidget::customContextMenuRequested, this,
@@ -260,6 +277,7 @@ void TfrmCreateStatObj::Load(const QString& fileName) {
   appendRow(m_props, {QString::fromStdString(row->path), QString::fromStdString(row->count),
                       QString::fromStdString(row->min), QString::fromStdString(row->avg),
                       QString::fromStdString(row->max), QString::fromStdString(row->fileName)});
+  fitColumns(props);
 }
 
 void TfrmCreateStatObj::btChooseClick() {
@@ -281,20 +299,24 @@ void TfrmCreateStatObj::AddtoobjectClick() {
   const int i = selectedRow(props);
   if (i < 0 || i >= propertyRowCount(m_props)) return;  // no row, or the empty last row
   appendRow(m_selprops, rowCells(m_props, i));
+  fitColumns(selprops);
 }
 
 void TfrmCreateStatObj::RemoveFromObjectClick() {
   const int i = selectedRow(selprops);
   if (i < 0 || i >= propertyRowCount(m_selprops)) return;
   m_selprops->removeRow(i);
+  fitColumns(selprops);
 }
 
 void TfrmCreateStatObj::Clearall1Click() {
   clearRows(m_props);
+  fitColumns(props);
 }
 
 void TfrmCreateStatObj::Clearall2Click() {
   clearRows(m_selprops);
+  fitColumns(selprops);
 }
 
 void TfrmCreateStatObj::selpropsClick(TStringGrid* grid) {

@@ -273,6 +273,18 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     for (int c = 1; c < cols; ++c) QCOMPARE(grid()->cellText(1, c), QString());
   }
 
+  // A value wider than its cell is cut at the edge, never ended with "..." that would read as
+  // a digit of its own; the selected cell's hint holds it whole.
+  void aLongValueIsClippedNotElided() {
+    open(dir->write("long.txt", "47.8123456789012\n-1234567.891\n"));
+    const QString text = grid()->cellText(0, 1);
+    QCOMPARE(text, QString("47.8123456789012"));
+    QVERIFY(grid()->fontMetrics().horizontalAdvance(text) > grid()->columnWidth(1));
+    QCOMPARE(grid()->textElideMode(), Qt::ElideNone);
+    selectCell(0, 1);
+    QCOMPARE(grid()->toolTip(), text);
+  }
+
   void insertsValues_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<std::vector<long double>>("expected");

@@ -1,12 +1,20 @@
 // The series creation window, alone and from the main window's "Create series".
 
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QToolTip>
 #include <QtTest>
+#include <cmath>
 #include <filesystem>
 
 #include "app/mainwindow.h"
@@ -73,6 +81,70 @@ class TestSeriesCreation : public QObject {
       QCOMPARE(window()->findChild<QWidget*>("pW")->isVisible(), i == 2);
     }
     window()->hide();
+  }
+
+  // "Law type" is said once, by the bold text over the group; the window has one size, which
+  // holds every law's panel.
+  void oneLawTypeCaptionAndAFixedSize() {
+    QStringList captions;
+    for (const QLabel* l : window()->findChildren<QLabel*>()) captions << l->text();
+    for (const QGroupBox* g : window()->findChildren<QGroupBox*>()) captions << g->title();
+    QCOMPARE(captions.count("Law type"), 1);
+    window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    const QSize size = window()->size();
+    QCOMPARE(window()->minimumSize(), size);
+    QCOMPARE(window()->maximumSize(), size);
+    auto* type = window()->findChild<TRadioGroup*>("rgType");
+    for (int law : {1, 2, 0}) {
+      type->clickItem(law);
+      QCOMPARE(window()->size(), size);
+      const QSize needed = window()->layout()->totalMinimumSize();
+      QVERIFY(needed.width() <= size.width() && needed.height() <= size.height());
+      for (const char* edit : {"eCount", "eL", "eS", "eM", "eA", "eB"}) {
+        auto* e = window()->findChild<QLineEdit*>(edit);
+        if (!e->isVisible()) continue;
+        const QRect r(e->mapTo(window(), QPoint()), e->size());
+        QVERIFY2(window()->rect().contains(r), edit);
+      }
+    }
+    window()->hide();
+  }
+
+  // The Weibull law's "a = a0: " line compares with a^(1/b): its hint says so with the value.
+  void theWeibullScaleCheckHintsTheValueItComparesWith() {
+    const QStringList memo = createFromMenu([](TfrmSeriesCreation* w) {
+      w->findChild<TRadioGroup*>("rgType")->clickItem(2);
+      w->findChild<QLineEdit*>("eA")->setText("10.5");
+      w->findChild<QLineEdit*>("eB")->setText("4.2");
+    });
+    QCOMPARE(memo.size(), 4);
+    QVERIFY(memo[2].startsWith("a = a0: "));
+    const QString a0 = QString::fromStdString(statorium::formatFixed(std::pow(10.5L, 1 / 4.2L), 3));
+    QCOMPARE(a0, QString("1.750"));
+    QVERIFY2(window()->lineHint(2).startsWith("a0 = a^(1/b) = " + a0 + ": "),
+             qPrintable(window()->lineHint(2)));
+    for (int line : {0, 1, 3}) QCOMPARE(window()->lineHint(line), QString());
+
+    // The hint shows over that line, and over no other.
+    window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    auto* text = window()->findChild<QPlainTextEdit*>("textResult");
+    auto hintOver = [&](int line) {
+      QTextCursor c(text->document()->findBlockByNumber(line));
+      const QPoint at = text->cursorRect(c).center();
+      QHelpEvent help(QEvent::ToolTip, at, text->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(text->viewport(), &help);
+      return QToolTip::text();
+    };
+    QCOMPARE(hintOver(0), QString());
+    QCOMPARE(hintOver(2), window()->lineHint(2));
+    window()->hide();
+
+    // Laws without such a value have no hints.
+    createFromMenu(
+        [](TfrmSeriesCreation* w) { w->findChild<TRadioGroup*>("rgType")->clickItem(0); });
+    QCOMPARE(window()->lineHint(1), QString());
   }
 
   void startTextsFollowTheLocale() {

@@ -153,6 +153,33 @@ class TestStatObjCreation : public QObject {
     QCOMPARE(prompter->captions, (QStringList{"Information", "Information"}));
   }
 
+  // The number columns widen to the longest text in both lists and keep their start widths
+  // while every text fits.
+  void numberColumnsFitTheirTexts() {
+    auto widths = [&](const char* name) {
+      QList<int> w;
+      for (int c = 1; c <= 4; ++c) w << grid(name)->columnWidth(c);
+      return w;
+    };
+    const QList<int> start = widths("props");
+    win()->Load(file("small.txt", "1\n2\n"));
+    QCOMPARE(widths("props"), start);
+    win()->Load(file("large.txt", "-2345678901.2345\n-2345678900\n9876543210.5\n"));
+    add(1);
+    for (const char* name : {"props", "selprops"}) {
+      TStringGrid* g = grid(name);
+      const int row = QString(name) == "props" ? 1 : 0;
+      for (int c = 1; c <= 4; ++c) {
+        const QString text = g->cellText(row, c);
+        QVERIFY2(g->fontMetrics().horizontalAdvance(text) < g->columnWidth(c),
+                 qPrintable(QString("%1 column %2: %3").arg(name).arg(c).arg(text)));
+      }
+    }
+    QCOMPARE(grid("selprops")->cellText(0, 2), QString("-2345678901.0000"));  // 10 digits
+    trigger("Clearall1");
+    QCOMPARE(widths("props"), start);
+  }
+
   void addIgnoresTheEmptyRowAndNoSelection() {
     win()->Load(file("a.txt", "1\n"));
     grid("props")->selectRow(1);  // the empty last row
