@@ -55,6 +55,13 @@ void appendSeriesFiles(QListWidget* list, const QStringList& files) {
   }
 }
 
+std::vector<int> checkedEntries(const QListWidget* list) {
+  std::vector<int> entries;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->checkState() == Qt::Checked) entries.push_back(i + 1);
+  return entries;
+}
+
 std::vector<std::string> checkedPaths(const QListWidget* list) {
   std::vector<std::string> paths;
   for (int i = 0; i < list->count(); ++i)

@@ -28,3 +28,5 @@ void selectSeriesFiles(TPrompter& prompter, QWidget* parent, QListWidget* list);
 void appendSeriesFiles(QListWidget* list, const QStringList& files);
 /// The paths of the checked entries, top to bottom.
 std::vector<std::string> checkedPaths(const QListWidget* list);
+/// The entries (from 1) of the checked files in the list, in the order of checkedPaths.
+std::vector<int> checkedEntries(const QListWidget* list);

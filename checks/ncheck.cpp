@@ -17,22 +17,25 @@ TfrmNCheck::TfrmNCheck(TPrompter& prompter, QWidget* parent)
 
 void TfrmNCheck::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
+  const std::vector<int> entries = checkedEntries(data);
   const TCheckProgress progress(m_prompter, this, paths.size());
   statorium::NSimilarityResults results;
   statorium::ReadNotes notes;
   try {
     std::vector<statorium::TStatsObject> objects;
+    std::vector<int> numbers;  // the objects' entries in the list, for the messages
     for (size_t i = 0; i < paths.size(); ++i) {
       // A file that cannot be read is left out, as the check has always done, but by name.
       std::string failure;
       if (std::optional<statorium::TStatsObject> obj =
-              statorium::readNCheckObject(paths[i], progress.file(i), &notes, &failure))
+              statorium::readNCheckObject(paths[i], progress.file(i), &notes, &failure)) {
         objects.push_back(std::move(*obj));
-      else
+        numbers.push_back(entries[i]);
+      } else
         notes.push_back("Left out \"" + paths[i] + "\": " + failure);
     }
     progress.computing();
-    statorium::NSimilarityCheck(objects, results);
+    statorium::NSimilarityCheck(objects, results, numbers);
     progress.done();
   } catch (const statorium::Cancelled&) {
     throw;  // the memos keep the results of the last complete run

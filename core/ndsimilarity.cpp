@@ -98,9 +98,15 @@ std::optional<TStatsObject> readNCheckObject(const std::string& fileName, const 
   }
 }
 
-void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResults& out) {
+void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResults& out,
+                      const std::vector<int>& numbers) {
   out = NSimilarityResults();
   const int k = static_cast<int>(objects.size());
+  // The number a message gives a statobject: its entry in the list, or its place among those
+  // checked.
+  const auto numberOf = [&](int i) {
+    return static_cast<size_t>(i) < numbers.size() ? numbers[static_cast<size_t>(i)] : i + 1;
+  };
   if (k < 2) {
     out.textResults.push_back(kNeedTwoSeriesAtLeast);
     out.normalResults.push_back(kNeedTwoSeriesAtLeast);
@@ -111,7 +117,7 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
     if (objects[i].propCount() != p) {
       std::string counts;
       for (int j = 0; j < k; ++j)
-        counts += (j ? ", " : "") + std::string("#") + std::to_string(j + 1) + " has " +
+        counts += (j ? ", " : "") + std::string("#") + std::to_string(numberOf(j)) + " has " +
                   std::to_string(objects[j].propCount());
       throw Error("The statobjects have different numbers of properties: " + counts + ".");
     }
@@ -120,7 +126,7 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
 
   std::vector<Sample> samples;
   samples.reserve(k);
-  for (int i = 0; i < k; ++i) samples.push_back(sampleOf(objects[i], i));
+  for (int i = 0; i < k; ++i) samples.push_back(sampleOf(objects[i], numberOf(i) - 1));
 
   // Equality of the covariance matrices.
   int N = 0;

@@ -50,6 +50,10 @@ std::optional<TStatsObject> readNCheckObject(const std::string& fileName,
 /// with no more observations than properties or with a constant property (its covariance
 /// matrix is singular). A covariance matrix that is singular because a property is a
 /// combination of others fails with "Floating point division by zero".
-void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResults& out);
+///
+/// The messages number the statobjects by `numbers` (from 1, one per statobject: their entries in
+/// the window's list, where some entries may have been left out); without it, by their places.
+void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResults& out,
+                      const std::vector<int>& numbers = {});
 
 }  // namespace statorium

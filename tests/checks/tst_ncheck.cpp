@@ -59,13 +59,29 @@ class TestNCheck : public QObject {
     QVERIFY(memo("normalResults").endsWith("Accepted. E1 = E2"));
   }
 
-  void otherFilesAreSkipped() {
+  // A file that is no statobject is left out by name; a statobject file in upper case is one.
+  void otherFilesAreSkippedByName() {
     const QString need = "You need to have two series selected at least.";
     QCOMPARE(memo("textResults"), need);
-    selectAndCheck({object("a.sta", {{1, 2, 3, 4}, {2, 1, 4, 3}}),
-                    QString::fromStdString(dir->write("b.txt", "1\n2\n3\n"))});
+    const std::string text = dir->write("b.txt", "1\n2\n3\n");
+    selectAndCheck({object("a.STA", {{1, 2, 3, 4}, {2, 1, 4, 3}}), QString::fromStdString(text)});
     QCOMPARE(memo("textResults"), need);
     QCOMPARE(memo("normalResults"), need);
+    QCOMPARE(prompter->messages.size(), 1);  // the rerun with the text file checked
+    QCOMPARE(prompter->messages.last(),
+             QString::fromStdString("Left out \"" + text + "\": The file \"" + text +
+                                    "\" is not a statobject file."));
+  }
+
+  // The messages number the statobjects by their entries in the list, whatever was left out.
+  void messagesNumberTheStatobjectsByTheirEntries() {
+    selectAndCheck({QString::fromStdString(dir->file("missing.sta")),
+                    object("a.sta", {{1, 2, 3, 4, 6, 5}, {2, 1, 4, 3, 5, 7}}),
+                    object("b.sta", {{1, 2, 3, 4, 5, 6}})});
+    QVERIFY(!prompter->errors.isEmpty());
+    QCOMPARE(prompter->errors.last(),
+             QStringLiteral(
+                 "The statobjects have different numbers of properties: #2 has 2, #3 has 1."));
   }
 
   void aSingularObjectShowsOneErrorAndDifferentDimensionsAreRefused() {
