@@ -101,11 +101,12 @@ TfrmSeriesCreation::TfrmSeriesCreation(TPrompter& prompter, QWidget* parent)
   layout->addWidget(results, 1);
   // A fixed size that holds the largest law panel, so that switching the law never resizes
   // the window.
+  ensurePolished();  // the style's fonts and margins, as the window will be shown
   QSize fixed(302, 262);
   for (int law = 0; law < 3; ++law) {
     m_laws->show(law);
-    layout->invalidate();
-    fixed = fixed.expandedTo(layout->totalSizeHint());
+    layout->activate();
+    fixed = fixed.expandedTo(layout->totalMinimumSize());
   }
   setFixedSize(fixed);
   rgTypeClick();

@@ -99,8 +99,14 @@ class TestSeriesCreation : public QObject {
     for (int law : {1, 2, 0}) {
       type->clickItem(law);
       QCOMPARE(window()->size(), size);
+      window()->layout()->activate();  // as before the window is painted
       const QSize needed = window()->layout()->totalMinimumSize();
-      QVERIFY(needed.width() <= size.width() && needed.height() <= size.height());
+      QVERIFY2(needed.width() <= size.width() && needed.height() <= size.height(),
+               qPrintable(QString("needs %1 x %2 of %3 x %4")
+                              .arg(needed.width())
+                              .arg(needed.height())
+                              .arg(size.width())
+                              .arg(size.height())));
       for (const char* edit : {"eCount", "eL", "eS", "eM", "eA", "eB"}) {
         auto* e = window()->findChild<QLineEdit*>(edit);
         if (!e->isVisible()) continue;
