@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analysis2d/ntransform.h"
 #include "analysisnd/gridview.h"
@@ -233,6 +234,12 @@ void TfrmND::render() {
   showTextGrid(m_gR, m_analysis.gR);
   showTextGrid(m_DD, m_analysis.DD);
   showTextGrid(m_ownVV, m_analysis.ownVV);
+  // The two grids of the MMC page share its width as their columns do, so that the own vectors
+  // of many properties are not cut while the table beside them stands half empty.
+  if (auto* mmc = qobject_cast<QGridLayout*>(DD->parentWidget()->layout())) {
+    mmc->setColumnStretch(0, std::max(1, DD->model()->columnCount()));
+    mmc->setColumnStretch(1, std::max(1, ownVV->model()->columnCount()));
+  }
   const statorium::TransformedData& data = m_analysis.transData;
   m_transData->setGrid(data.columnCount(), data.rowCount(), 1, 1,
                        [&data](int c, int r) { return data.cell(c, r); });

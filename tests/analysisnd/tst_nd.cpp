@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 #include <random>
@@ -227,6 +228,18 @@ class TestND : public QObject {
     QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
     QCOMPARE(prompter->fileDialogs.last().fileName, QStringLiteral("Partsi.sta"));
     QCOMPARE(win()->windowTitle(), QStringLiteral("Multi-dimensional analysis: Parts"));
+  }
+
+  // The MMC page gives its width to the grids as their columns need it.
+  void theOwnVectorsOfManyPropertiesGetTheWidth() {
+    open(large("wide.sta", 8, 200));
+    win()->resize(820, 600);
+    win()->show();
+    win()->findChild<QTabWidget*>("MMC")->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    const int dd = grid("DD")->width(), own = grid("ownVV")->width();
+    QVERIFY2(own > 2 * dd, qPrintable(QString("%1 %2").arg(dd).arg(own)));
+    win()->hide();
   }
 
   void aPropertyOrNoneIsKeptButNotAnalysed() {
