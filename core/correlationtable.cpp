@@ -89,8 +89,8 @@ long double PairCorrelation(const TValues& i, const TValues& j) {
   return significantCorrelation(cross, N, sx, sy);
 }
 
-long double significantCorrelation(long double centredCross, int N, long double sx,
-                                   long double sy) {
+long double significantCorrelation(long double centredCross, int N, long double sx, long double sy,
+                                   std::optional<long double> critical) {
   FpScope fp;
   // The cross moment takes the divisor N - 1 as the deviations do: with N in one place and
   // N - 1 in the other every coefficient came out (N - 1) / N too small, so that perfectly
@@ -105,7 +105,7 @@ long double significantCorrelation(long double centredCross, int N, long double 
   const long double t =
       std::fabs(r) * std::sqrt(static_cast<long double>(N - 2)) / std::sqrt(1 - r * r);
   fp.check(t);
-  return t > studentT(0.025L, N - 2) ? r : 0.0L;
+  return t > (critical ? *critical : studentT(0.025L, N - 2)) ? r : 0.0L;
 }
 
 double chartCoordinate(long double v) {

@@ -4,6 +4,7 @@
 // filter; and what the two-dimensional window draws from a table (class grid, cell colours).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/sampleanalysis.h"  // ChartArrow
@@ -57,9 +58,11 @@ class T2DVariant {
 long double PairCorrelation(const TValues& i, const TValues& j);
 
 /// The last step of PairCorrelation from its parts: the sum of the products of the centred
-/// pairs, their number and both standard deviations (divisor N - 1). Fails as PairCorrelation.
-long double significantCorrelation(long double centredCross, int N, long double sx,
-                                   long double sy);
+/// pairs, their number and both standard deviations (divisor N - 1). `critical`, when given,
+/// is t(0.025, N - 2), so that a caller testing many pairs of one N looks it up once. Fails as
+/// PairCorrelation.
+long double significantCorrelation(long double centredCross, int N, long double sx, long double sy,
+                                   std::optional<long double> critical = {});
 
 /// A coordinate for a chart series: v as a double. A value beyond the range of doubles fails
 /// with "Floating point overflow" (a NaN with "Invalid floating point operation") rather than

@@ -119,10 +119,13 @@ TDeterminant R(const TStatsObject& obj, const Progress& progress) {
   }
   const TMatrix cross = crossProducts(columns, N, progressPart(progress, centring, 1));
   TDeterminant r(p);
+  // Student's quantile is the same for every pair: looked up once, not p^2 / 2 times.
+  std::optional<long double> critical;
+  if (N > 2) critical = studentT(0.025L, N - 2);
   for (int i = 0; i < p; ++i) {
     r.a(i, i) = 1;
     for (int j = i + 1; j < p; ++j)
-      r.a(i, j) = r.a(j, i) = significantCorrelation(cross.a(i, j), N, s[i], s[j]);
+      r.a(i, j) = r.a(j, i) = significantCorrelation(cross.a(i, j), N, s[i], s[j], critical);
   }
   return r;
 }
