@@ -47,4 +47,8 @@ void TfrmCheckManyVariants::showResults(const statorium::ManySeriesLines& lines)
   appendLines(normalResults, lines.bartlett);
   appendLines(univariateAnalysisResults, lines.variance);
   appendLines(textResults, lines.rank);
+  // Each memo's hint: its verdict's statistic and exact p-value.
+  normalResults->setToolTip(QString::fromStdString(statorium::bartlettHint(lines)));
+  univariateAnalysisResults->setToolTip(QString::fromStdString(statorium::varianceHint(lines)));
+  textResults->setToolTip(QString::fromStdString(statorium::rankHint(lines)));
 }

@@ -34,6 +34,7 @@ void TfrmCheckVariants::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
   const TCheckProgress progress(m_prompter, this, paths.size());
   std::vector<std::string> uLines, normalLines;
+  statorium::TwoSeriesPValues p;
   statorium::ReadNotes notes;
   try {
     std::vector<statorium::TValues> series;
@@ -50,17 +51,23 @@ void TfrmCheckVariants::goCheckClick() {
     if (series.size() < 2) {
       uLines = normalLines = {statorium::kNeedTwoSeries};
     } else {
-      statorium::TwoSeriesCheck(series[0], series[1], isLock->isChecked(), uLines, normalLines);
+      statorium::TwoSeriesCheck(series[0], series[1], isLock->isChecked(), uLines, normalLines, &p);
     }
     progress.done();
   } catch (const statorium::Cancelled&) {
     throw;  // the memos keep the results of the last complete run
   } catch (...) {
     showResults(uLines, {});  // the lines reached stay; the error box follows
+    if (!uLines.empty())
+      textResults->setToolTip(QString::fromStdString(statorium::uCriterionHint(p)));
     showReadNotes(m_prompter, this, notes);
     throw;
   }
   showResults(uLines, normalLines);
+  if (p.normalReached) {
+    textResults->setToolTip(QString::fromStdString(statorium::uCriterionHint(p)));
+    normalResults->setToolTip(QString::fromStdString(statorium::normalChecksHint(p)));
+  }
   showReadNotes(m_prompter, this, notes);
 }
 
@@ -68,6 +75,9 @@ void TfrmCheckVariants::showResults(const std::vector<std::string>& uLines,
                                     const std::vector<std::string>& normalLines) {
   textResults->clear();
   normalResults->clear();
+  // Each memo's hint gives the statistic and exact p-value of its verdicts, once they exist.
+  textResults->setToolTip({});
+  normalResults->setToolTip({});
   appendLines(textResults, uLines);
   appendLines(normalResults, normalLines);
 }

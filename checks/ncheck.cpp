@@ -53,4 +53,7 @@ void TfrmNCheck::showResults(const statorium::NSimilarityResults& results) {
   normalResults->clear();
   appendLines(textResults, results.textResults);
   appendLines(normalResults, results.normalResults);
+  // Each memo's hint: the statistic and exact p-value of its verdicts, in order.
+  textResults->setToolTip(QString::fromStdString(statorium::textResultsHint(results)));
+  normalResults->setToolTip(QString::fromStdString(statorium::normalResultsHint(results)));
 }

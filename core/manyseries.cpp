@@ -9,6 +9,7 @@
 #include "core/fpfault.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
+#include "core/verdicthint.h"
 
 namespace statorium {
 
@@ -134,6 +135,10 @@ ManySeriesLines ManySeriesCheck(const std::vector<TValues>& series) {
   out.pBartlett = chiSquareUpper(X2, k - 1);
   out.pVariance = fUpper(F, k - 1, dfWithin);
   out.pRank = chiSquareUpper(H, k - 1);
+  out.X2 = X2;
+  out.F = F;
+  out.H = H;
+  out.checked = true;
 
   const std::string kText = std::to_string(k);
   out.bartlett = {"X^2 = " + checkNumber(X2),
@@ -150,6 +155,18 @@ ManySeriesLines ManySeriesCheck(const std::vector<TValues>& series) {
       kCheckSeparator,
       std::fabs(H) <= chi ? "Accepted. Series are similar." : "Rejected. Series are different."};
   return out;
+}
+
+std::string bartlettHint(const ManySeriesLines& lines) {
+  return lines.checked ? verdictHint({"X^2", lines.X2, lines.pBartlett}) : "";
+}
+
+std::string varianceHint(const ManySeriesLines& lines) {
+  return lines.checked ? verdictHint({"F", lines.F, lines.pVariance}) : "";
+}
+
+std::string rankHint(const ManySeriesLines& lines) {
+  return lines.checked ? verdictHint({"H", lines.H, lines.pRank}) : "";
 }
 
 }  // namespace statorium

@@ -20,6 +20,9 @@ struct ManySeriesLines {
   /// The exact p-values of the three verdicts (1 when no check ran): Bartlett's X^2 and the
   /// H-criterion against chi-square of k - 1 degrees of freedom, F against F(k - 1, N - k).
   long double pBartlett = 1, pVariance = 1, pRank = 1;
+  /// The three statistics (Bartlett's X^2, F, H), set with `checked` when the check ran.
+  long double X2 = 0, F = 0, H = 0;
+  bool checked = false;
 };
 
 /// Checks k >= 2 series at once. Every statistic is computed before any line is written, so a
@@ -31,5 +34,11 @@ ManySeriesLines ManySeriesCheck(const std::vector<TValues>& series);
 /// of equal pooled values shares the mean of its positions as rank. Computed from sorted copies
 /// in O(N log N). An empty series list or an empty series fails with an invalid operation.
 long double HCriterion(const std::vector<TValues>& series);
+
+/// The hint of each result list: its statistic and exact p-value ("X^2 = 1.234, p = 0.5678",
+/// "F = ...", "H = ..."); "" when no check ran.
+std::string bartlettHint(const ManySeriesLines& lines);
+std::string varianceHint(const ManySeriesLines& lines);
+std::string rankHint(const ManySeriesLines& lines);
 
 }  // namespace statorium

@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/objectmeasures.h"
 #include "core/quantiles.h"
+#include "core/verdicthint.h"
 
 namespace statorium {
 
@@ -178,6 +179,8 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   const long double X1 = XX(0.05L, d1), X2 = XX(0.05L, d2);
   out.pCovariances = chiSquareUpper(V1, d1);
   out.pMeans = chiSquareUpper(V2, d2);
+  out.VCovariances = V1;
+  out.VMeans = V2;
   out.textResults = {"V = " + number(V1),
                      "X^2(0.05," + std::to_string(d1) + ") = " + number(X1),
                      kSeparator,
@@ -214,9 +217,20 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   fp.check(V3);
   const long double X3 = XX(0.05L, p);
   out.pNormal = chiSquareUpper(V3, p);
+  out.VNormal = V3;
   out.normalResults = {"V = " + number(V3), "X^2(0.05," + std::to_string(p) + ") = " + number(X3),
                        kSeparator,
                        V3 > X3 ? "Rejected. There is some E1 != E2." : "Accepted. E1 = E2"};
+}
+
+std::string textResultsHint(const NSimilarityResults& r) {
+  if (r.textResults.size() < 2) return "";
+  return verdictsHint({{"V", r.VCovariances, r.pCovariances}, {"V", r.VMeans, r.pMeans}});
+}
+
+std::string normalResultsHint(const NSimilarityResults& r) {
+  if (r.normalResults.size() < 2) return "";
+  return verdictHint({"V", r.VNormal, r.pNormal});
 }
 
 }  // namespace statorium

@@ -23,6 +23,8 @@ struct NSimilarityResults {
   /// The exact p-values of the three verdicts under their chi-square laws (1 before a block
   /// is reached): covariances, means, the first two statobjects' block.
   long double pCovariances = 1, pMeans = 1, pNormal = 1;
+  /// The three statistics V behind those verdicts, in the same order.
+  long double VCovariances = 0, VMeans = 0, VNormal = 0;
 };
 
 /// Reads one checked file: a name ending in ".sta" or ".csv" (any letter case) is read as a
@@ -55,5 +57,12 @@ std::optional<TStatsObject> readNCheckObject(const std::string& fileName,
 /// the window's list, where some entries may have been left out); without it, by their places.
 void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResults& out,
                       const std::vector<int>& numbers = {});
+
+/// The hint of "Many series check results": "V = <V>, p = <p>" for the covariances and then
+/// the means, on two lines; "" when the memo holds no verdict.
+std::string textResultsHint(const NSimilarityResults& results);
+
+/// The hint of "Normal law check results": "V = <V>, p = <p>"; "" when it holds no verdict.
+std::string normalResultsHint(const NSimilarityResults& results);
 
 }  // namespace statorium

@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/quantiles.h"
 #include "core/ucriteria.h"
+#include "core/verdicthint.h"
 
 namespace statorium {
 
@@ -58,6 +59,7 @@ void TwoSeriesCheck(const TValues& first, const TValues& second, bool dependent,
   uLines.push_back(kCheckSeparator);
   uLines.push_back(std::fabs(u) <= u05 ? "Accepted. Series are similar."
                                        : "Rejected. Series are different.");
+  if (p) *p = {.u = normalTwoSided(u), .uStatistic = u};
 
   const long double s1 = first.AverageQuadratic();
   const long double s2 = second.AverageQuadratic();
@@ -87,10 +89,21 @@ void TwoSeriesCheck(const TValues& first, const TValues& second, bool dependent,
   normalLines.push_back(kCheckSeparator);
   normalLines.push_back(std::fabs(t) <= t0 ? "Accepted. m1 = m2." : "Rejected. m1 != m2.");
   if (p) {
-    p->u = normalTwoSided(u);
     p->f = std::fmin(1, 2 * fUpper(fValue, dfTop, dfBottom));
     p->t = studentTwoSided(t, df);
+    p->fStatistic = fValue;
+    p->tStatistic = t;
+    p->normalReached = true;
   }
+}
+
+std::string uCriterionHint(const TwoSeriesPValues& p) {
+  return verdictHint({"u", p.uStatistic, p.u});
+}
+
+std::string normalChecksHint(const TwoSeriesPValues& p) {
+  if (!p.normalReached) return "";
+  return verdictsHint({{"f", p.fStatistic, p.f}, {"t", p.tStatistic, p.t}});
 }
 
 }  // namespace statorium

@@ -13,9 +13,13 @@ namespace statorium {
 /// The line shown by both result lists when fewer than two series could be read.
 extern const char* const kNeedTwoSeries;
 
-/// The exact two-sided p-values of the three verdicts.
+/// The exact two-sided p-values of the three verdicts, and their statistics as the lines show
+/// them (u, f, t).
 struct TwoSeriesPValues {
   long double u = 1, f = 1, t = 1;
+  long double uStatistic = 0, fStatistic = 0, tStatistic = 0;
+  /// The F- and t-criteria were reached (a failure of the normal law checks leaves them unset).
+  bool normalReached = false;
 };
 
 /// Appends the U-criterion lines to `uLines`, then the F- and t-criterion lines to
@@ -26,9 +30,17 @@ struct TwoSeriesPValues {
 /// paired series, Welch-Satterthwaite's (v1/n1 + v2/n2)^2 / ((v1/n1)^2/(n1-1) +
 /// (v2/n2)^2/(n2-1)) for independent ones. A series of fewer than two values, or of equal
 /// values, fails with a floating-point error after the U-criterion lines are complete.
-/// `p`, when given, receives the verdicts' exact p-values.
+/// `p`, when given, receives the verdicts' exact p-values and statistics: the U-criterion's as
+/// soon as its lines are complete, the other two at the end.
 void TwoSeriesCheck(const TValues& first, const TValues& second, bool dependent,
                     std::vector<std::string>& uLines, std::vector<std::string>& normalLines,
                     TwoSeriesPValues* p = nullptr);
+
+/// The hint of the "U-criteria results": "u = <u>, p = <p>".
+std::string uCriterionHint(const TwoSeriesPValues& p);
+
+/// The hint of the "Normal law check results": "f = <f>, p = <p>" and "t = <t>, p = <p>" on two
+/// lines; "" when the check did not reach them.
+std::string normalChecksHint(const TwoSeriesPValues& p);
 
 }  // namespace statorium

@@ -20,6 +20,7 @@ class TestCheckManyVariants : public QObject {
   std::unique_ptr<TempDir> dir;
 
   QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
+  QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
   QListWidget* list() { return window->findChild<QListWidget*>("data"); }
   void select(const QStringList& files) {
     prompter->openFilesAnswers.push_back(files);
@@ -66,6 +67,26 @@ class TestCheckManyVariants : public QObject {
     window->findChild<QPushButton*>("ClearList")->click();
     QCOMPARE(list()->count(), 0);
     expectAllMemos(need);
+    QVERIFY(prompter->errors.isEmpty());
+  }
+
+  // Each memo's hint: its statistic and exact p-value (R's bartlett.test; F(2, 6) exceeds 6
+  // with probability 1/27; chi-square of 2 exceeds 5 with e^-2.5). No check, no hint.
+  void eachMemosHintGivesItsStatisticAndPValue() {
+    select({file("a.txt", "1\n2\n3\n"), file("b.txt", "2\n4\n6\n"), file("c.txt", "5\n6\n7\n")});
+    for (int row : {0, 1, 2}) check(row);
+    const struct {
+      const char* memo;
+      QString hint;
+    } cases[] = {{"normalResults", "X^2 = 1.134, p = 0.5672"},
+                 {"univariateAnalysisResults", "F = 6.000, p = 0.0370"},
+                 {"textResults", "H = 5.000, p = 0.0821"}};
+    for (const auto& c : cases) {
+      QCOMPARE(hint(c.memo), c.hint);
+      QVERIFY(memo(c.memo).startsWith(c.hint.section(',', 0, 0) + "\n"));
+    }
+    for (int row : {1, 2}) list()->item(row)->setCheckState(Qt::Unchecked);
+    for (const auto& c : cases) QCOMPARE(hint(c.memo), QString());
     QVERIFY(prompter->errors.isEmpty());
   }
 

@@ -22,6 +22,7 @@ class TestCheckVariants : public QObject {
   std::unique_ptr<TempDir> dir;
 
   QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
+  QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
   QListWidget* list() { return window->findChild<QListWidget*>("data"); }
 
   void select(const QStringList& files) {
@@ -100,6 +101,25 @@ class TestCheckVariants : public QObject {
     isLock->click();
     QCOMPARE(isLock->isChecked(), !dependent);
     QVERIFY(memo("normalResults").contains(after));
+    QVERIFY(prompter->errors.isEmpty());
+  }
+
+  // Each memo's hint holds the statistic and exact p-value of its verdicts (R's t.test and
+  // var.test on the same series); the option's rerun renews it, no check leaves no stale one.
+  void eachMemosHintGivesItsStatisticsAndPValues() {
+    QCOMPARE(hint("textResults"), QString());
+    select({file("a.txt", "1\n2\n3\n4\n5\n"), file("b.txt", "2\n4\n6\n8\n10\n")});
+    check(0);
+    check(1);
+    QCOMPARE(hint("textResults"), QString("u = -1.567, p = 0.1172"));
+    QCOMPARE(hint("normalResults"), QString("f = 4.000, p = 0.2080\nt = -1.897, p = 0.1075"));
+    window->findChild<QCheckBox*>("isLock")->click();
+    QCOMPARE(hint("normalResults"), QString("f = 4.000, p = 0.2080\nt = -4.243, p = 0.0132"));
+    // The statistic of each hint is the one its memo shows.
+    QVERIFY(memo("textResults").startsWith(hint("textResults").section(',', 0, 0)));
+    list()->item(1)->setCheckState(Qt::Unchecked);
+    QCOMPARE(hint("textResults"), QString());
+    QCOMPARE(hint("normalResults"), QString());
     QVERIFY(prompter->errors.isEmpty());
   }
 

@@ -23,6 +23,7 @@ class TestNCheck : public QObject {
   std::unique_ptr<TempDir> dir;
 
   QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
+  QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
   QListWidget* list() { return window->findChild<QListWidget*>("data"); }
   void selectAndCheck(const QStringList& files) {
     prompter->openFilesAnswers.push_back(files);
@@ -57,6 +58,22 @@ class TestNCheck : public QObject {
     QVERIFY(memo("textResults").contains("Accepted. DC1 = DC2 = ... = DC2"));
     QVERIFY(memo("textResults").contains("Accepted. E1 = E2 = ... = E2"));
     QVERIFY(memo("normalResults").endsWith("Accepted. E1 = E2"));
+  }
+
+  // Each memo's hint lists "V = ..., p = ..." for its verdicts in order; the V's and the
+  // chi-square p-values of one degree of freedom are R's on the same two samples.
+  void eachMemosHintListsItsVerdictsStatisticsAndPValues() {
+    selectAndCheck({object("a.sta", {{4, 7, 5, 9, 6, 8, 5}}),
+                    object("b.sta", {{12, 9, 15, 11, 14, 10, 13, 16, 12}})});
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+    QCOMPARE(hint("textResults"), QString("V = 0.396, p = 0.5291\nV = 36.158, p < 0.0001"));
+    QCOMPARE(hint("normalResults"), QString("V = 16.610, p < 0.0001"));
+    QVERIFY(memo("textResults").startsWith("V = 0.396\n"));
+    QVERIFY(memo("textResults").contains("\nV = 36.158\n"));
+    QVERIFY(memo("normalResults").startsWith("V = 16.610\n"));
+    list()->item(1)->setCheckState(Qt::Unchecked);
+    QCOMPARE(hint("textResults"), QString());
+    QCOMPARE(hint("normalResults"), QString());
   }
 
   // A file that is no statobject is left out by name; a statobject file in upper case is one.

@@ -64,6 +64,9 @@ TEST(ManySeries, HandWorkedCase) {
   EXPECT_NEAR_REL(lines.pBartlett, 0.567156261098L, 1e-11L);
   EXPECT_NEAR_REL(lines.pVariance, 1.0L / 27, 1e-16L);
   EXPECT_NEAR_REL(lines.pRank, std::exp(-2.5L), 1e-16L);
+  EXPECT_EQ(bartlettHint(lines), "X^2 = 1.134, p = 0.5672");
+  EXPECT_EQ(varianceHint(lines), "F = 6.000, p = 0.0370");
+  EXPECT_EQ(rankHint(lines), "H = 5.000, p = 0.0821");
 }
 
 // Each criterion on the other side of its critical value (X^2(0.05, 2) = 5.991).
@@ -111,6 +114,8 @@ TEST(ManySeries, FewerThanTwoSeriesAskForTwo) {
     EXPECT_EQ(lines.bartlett, need);
     EXPECT_EQ(lines.variance, need);
     EXPECT_EQ(lines.rank, need);
+    for (const std::string& hint : {bartlettHint(lines), varianceHint(lines), rankHint(lines)})
+      EXPECT_EQ(hint, "");
   }
 }
 

@@ -51,6 +51,8 @@ TEST(NSimilarity, TheSameStatobjectTwice) {
                    "-----------------------------", "Accepted. E1 = E2 = ... = E2", ""}));
   EXPECT_EQ(r.normalResults, (Lines{"V = 0.000", "X^2(0.05,2) = " + num(XX(0.05L, 2)),
                                     "-----------------------------", "Accepted. E1 = E2"}));
+  EXPECT_EQ(textResultsHint(r), "V = 0.000, p = 1.0000\nV = 0.000, p = 1.0000");
+  EXPECT_EQ(normalResultsHint(r), "V = 0.000, p = 1.0000");
 }
 
 // One property each: V1 = (n1 - 1) ln(s^2 / s1^2) + (n2 - 1) ln(s^2 / s2^2) with the pooled
@@ -125,6 +127,12 @@ TEST(NSimilarity, AShiftedCopy) {
   EXPECT_EQ(r.normalResults[0],
             "V = " + num((2 * n - 2.5L) * std::log(1 + n / 2 / (2 * n - 2) * q)));
   EXPECT_EQ(r.normalResults[3], "Rejected. There is some E1 != E2.");
+  // Chi-square of two degrees of freedom exceeds V with probability e^(-V/2).
+  const long double V2 = n / 2 * q;
+  const long double V3 = (2 * n - 2.5L) * std::log(1 + n / 2 / (2 * n - 2) * q);
+  EXPECT_EQ(textResultsHint(r),
+            "V = 0.000, p = 1.0000\nV = " + num(V2) + ", " + pValueText(std::exp(-V2 / 2)));
+  EXPECT_EQ(normalResultsHint(r), "V = " + num(V3) + ", " + pValueText(std::exp(-V3 / 2)));
 }
 
 // Three statobjects of two properties: 2 * 3 * 2 / 2 = 6 and 2 * 2 = 4 degrees of freedom; the
@@ -148,6 +156,8 @@ TEST(NSimilarity, FewerThanTwoStatobjects) {
     const NSimilarityResults r = check(objects);
     EXPECT_EQ(r.textResults, need);
     EXPECT_EQ(r.normalResults, need);
+    EXPECT_EQ(textResultsHint(r), "");
+    EXPECT_EQ(normalResultsHint(r), "");
   }
 }
 

@@ -52,6 +52,8 @@ TEST(TwoSeries, HandWorkedCase) {
   EXPECT_NEAR_REL(p.u, 0.1171850872L, 1e-9L);
   EXPECT_NEAR_REL(p.f, 0.208L, 1e-15L);
   EXPECT_NEAR_REL(p.t, 0.1075311949L, 1e-9L);
+  EXPECT_EQ(uCriterionHint(p), "u = -1.567, p = 0.1172");
+  EXPECT_EQ(normalChecksHint(p), "f = 4.000, p = 0.2080\nt = -1.897, p = 0.1075");
   Check paired;
   TwoSeriesCheck(a, b, true, paired.u, paired.normal, &p);
   EXPECT_EQ(paired.u, independent.u);
@@ -59,6 +61,7 @@ TEST(TwoSeries, HandWorkedCase) {
   EXPECT_EQ(paired.normal[6], "t(0.05/2) = 2.776");
   EXPECT_EQ(paired.normal[8], "Rejected. m1 != m2.");
   EXPECT_NEAR_REL(p.t, 0.01323559956L, 1e-8L);  // t differs from R's by the 1e-7 in s
+  EXPECT_EQ(normalChecksHint(p), "f = 4.000, p = 0.2080\nt = -4.243, p = 0.0132");
 }
 
 TEST(TwoSeries, TheLargerVarianceGivesTheNumeratorsDegreesOfFreedom) {
@@ -101,9 +104,13 @@ TEST(TwoSeries, DegenerateSeriesFailAfterTheUCriterionLines) {
   };
   for (const auto& c : cases) {
     Lines u, normal;
-    EXPECT_EQ(test::errorText([&] { TwoSeriesCheck(c.a, c.b, false, u, normal); }), c.error);
+    TwoSeriesPValues p;
+    EXPECT_EQ(test::errorText([&] { TwoSeriesCheck(c.a, c.b, false, u, normal, &p); }), c.error);
     EXPECT_EQ(u.size(), 4u);
     EXPECT_TRUE(normal.empty());
+    // The U-criterion's hint holds its own statistic; the normal checks have none.
+    EXPECT_EQ(uCriterionHint(p).substr(0, u[0].size() + 1), u[0] + ",");
+    EXPECT_EQ(normalChecksHint(p), "");
   }
 }
 
