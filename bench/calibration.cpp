@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
   std::printf("| Test | Data | n | Rejected | Rate | 95%% interval |\n");
   std::printf("|---|---|---:|---:|---:|---|\n");
   for (const statorium::calibration::Result& r : statorium::calibration::runAll(o)) {
+    if (r.samples == 0) {  // the test applied to none of the samples
+      std::printf("| %s | %s | %d | 0 / 0 | - | - |\n", r.test.c_str(), r.data.c_str(), r.size);
+      continue;
+    }
     const statorium::calibration::Interval w =
         statorium::calibration::wilson(r.rejected, r.samples);
     std::printf("| %s | %s | %d | %d / %d | %.1f %% | %.1f - %.1f %% |\n", r.test.c_str(),

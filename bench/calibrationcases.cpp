@@ -32,7 +32,9 @@ namespace {
 using Engine = std::mt19937_64;
 using Xs = std::vector<long double>;
 
-// A verdict on one sample of size n drawn from the engine: true when it rejects.
+// A verdict on one sample of size n drawn from the engine: true when it rejects. A test that
+// cannot be applied to the sample throws NotApplicable, and the sample is not counted.
+struct NotApplicable {};
 using Verdict = std::function<bool(Engine&, int)>;
 
 struct Case {
@@ -139,6 +141,9 @@ Verdict pearson(std::function<double(Engine&)> law) {
       fit.evaluateParams(v);
       TVariants classes;
       classes.setClasses(v, TVariants::calcClassCount(v.m_Total));
+      // Classes that merge into too few for a degree of freedom leave the criterion nothing
+      // to measure: the window rejects such a sample, the calibration leaves it out.
+      if (PearsonsMergedSum(classes, fit).degrees <= 0) throw NotApplicable();
       return !PearsonsCheck(classes, fit, 0.05L);
     } catch (const Error&) {
       clearFpFaults();
@@ -381,6 +386,10 @@ std::vector<Result> runAll(const Options& options) {
         bool rejected;
         try {
           rejected = k.rejects(engine, n);
+        } catch (const NotApplicable&) {
+          clearFpFaults();
+          --r.samples;
+          rejected = false;
         } catch (const Error&) {
           clearFpFaults();
           rejected = true;  // a failure gives no acceptance

@@ -19,9 +19,10 @@ struct Options {
   std::string dumpDir;
 };
 
-/// One case at one size: how many of `samples` samples the verdict rejected. `null` tells a
-/// sample of the null hypothesis (the rate is the real level) from one of an alternative (the
-/// rate is the power).
+/// One case at one size: how many of `samples` samples the verdict rejected; `samples` leaves
+/// out those the test cannot be applied to (Pearson's criterion with too few classes). `null`
+/// tells a sample of the null hypothesis (the rate is the real level) from one of an
+/// alternative (the rate is the power).
 struct Result {
   std::string test, data;
   bool null = true;

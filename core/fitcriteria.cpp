@@ -4,10 +4,17 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
+#include "core/errors.h"
+#include "core/exponentlaw.h"
 #include "core/fpfault.h"
+#include "core/normallaw.h"
 #include "core/quantiles.h"
+#include "core/uniformlaw.h"
+#include "core/weibulllaw.h"
 
 namespace statorium {
 
@@ -90,32 +97,188 @@ bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double al
   return alpha <= KolmogorovsProbability(lambda, variants.m_Total);
 }
 
-long double PearsonsStatistic(const TVariants& classes, const TLaw& law) {
+namespace {
+
+// The family of a law as a change of its variable: F(t(x)) for the parameters w of t runs over
+// the law's family, w = 0 giving the law itself. Shift and scale span the normal and uniform
+// laws, scale the exponential law, and scale and power of x / r the Weibull law.
+enum class Family { Fixed, Scale, ShiftScale, PowerScale };
+
+Family familyOf(const TLaw& law) {
+  if (dynamic_cast<const TNormalLaw*>(&law) || dynamic_cast<const TUniformLaw*>(&law))
+    return Family::ShiftScale;
+  if (dynamic_cast<const TExponentLaw*>(&law)) return Family::Scale;
+  if (dynamic_cast<const TWeibullsLaw*>(&law)) return Family::PowerScale;
+  return Family::Fixed;
+}
+
+int parameterCount(Family family) {
+  return family == Family::Fixed ? 0 : family == Family::Scale ? 1 : 2;
+}
+
+// Nelder and Mead's simplex search for the least of f over `dim` (1 or 2) coordinates from the
+// origin with first steps `step` (J. A. Nelder, R. Mead, "A simplex method for function
+// minimization", The Computer Journal 7, 1965). Returns the least value found.
+long double simplexMinimum(const std::function<long double(const long double*)>& f, int dim,
+                           const long double* step) {
+  struct Vertex {
+    long double w[2] = {0, 0};
+    long double value = 0;
+  };
+  std::vector<Vertex> v(static_cast<size_t>(dim) + 1);
+  for (int i = 1; i <= dim; ++i) v[i].w[i - 1] = step[i - 1];
+  for (Vertex& x : v) x.value = f(x.w);
+  auto at = [&](const Vertex& from, const long double* to, long double t) {
+    Vertex r;
+    for (int j = 0; j < dim; ++j) r.w[j] = to[j] + t * (from.w[j] - to[j]);
+    r.value = f(r.w);
+    return r;
+  };
+  for (int iteration = 0; iteration < 400; ++iteration) {
+    std::sort(v.begin(), v.end(),
+              [](const Vertex& a, const Vertex& b) { return a.value < b.value; });
+    if (v.back().value - v.front().value <= 1e-12L * (1 + std::fabs(v.front().value))) break;
+    long double centre[2] = {0, 0};
+    for (int i = 0; i < dim; ++i)
+      for (int j = 0; j < dim; ++j) centre[j] += v[i].w[j] / dim;
+    Vertex& worst = v.back();
+    const Vertex reflected = at(worst, centre, -1);
+    if (reflected.value < v.front().value) {
+      const Vertex expanded = at(worst, centre, -2);
+      worst = expanded.value < reflected.value ? expanded : reflected;
+    } else if (reflected.value < v[dim - 1].value) {
+      worst = reflected;
+    } else {
+      const Vertex contracted =
+          reflected.value < worst.value ? at(worst, centre, -0.5L) : at(worst, centre, 0.5L);
+      if (contracted.value < std::min(worst.value, reflected.value)) {
+        worst = contracted;
+      } else {
+        for (int i = 1; i <= dim; ++i) v[i] = at(v[i], v[0].w, 0.5L);
+      }
+    }
+  }
+  long double least = v[0].value;
+  for (const Vertex& x : v) least = std::min(least, x.value);
+  return least;
+}
+
+}  // namespace
+
+PearsonsSum PearsonsMergedSum(const TVariants& classes, const TLaw& law) {
   const std::vector<long double>& xs = classes.xs();
   const std::vector<int32_t>& ns = classes.ns();
-  std::vector<long double> fs(xs.size());
-  for (size_t i = 0; i < xs.size(); ++i) fs[i] = law.F(xs[i]);
+  const size_t k = xs.size();
+  // The law below the inner boundaries x_1 .. x_(K-1); the outer ends are open.
+  std::vector<long double> fs(k);
+  for (size_t i = 1; i < k; ++i) fs[i] = law.F(xs[i]);
   FpScope fp;
   const long double N = classes.m_Total;
-  long double x2 = 0;
-  for (size_t i = 1; i < xs.size(); ++i) {
-    const long double e = (fs[i] - fs[i - 1]) * N;
-    const long double d = ns[i - 1] - e;
-    x2 += d * d / e;
+  auto below = [&](size_t i) { return i == 0 ? 0.0L : fs[i]; };         // F at class i's lower end
+  auto upTo = [&](size_t i) { return i + 1 == k ? 1.0L : fs[i + 1]; };  // F at its upper end
+  // The merged classes as [first, last] class indexes, chosen by the law as fitted.
+  std::vector<std::pair<size_t, size_t>> merged;
+  size_t first = 0;
+  for (size_t i = 0; i < k; ++i) {
+    // An expected frequency of exactly 5 may come out a rounding below it.
+    if ((upTo(i) - below(first)) * N >= kPearsonsLeastExpected * (1 - 1e-15L)) {
+      merged.emplace_back(first, i);
+      first = i + 1;
+    }
   }
-  return finiteOrThrow(x2);
+  if (first < k) {
+    if (merged.empty())
+      merged.emplace_back(first, k - 1);
+    else
+      merged.back().second = k - 1;
+  }
+  fp.check();
+  std::vector<long double> observed, bounds;  // bounds: the inner ends of the merged classes
+  for (const auto& [from, to] : merged) {
+    long double n = 0;
+    for (size_t i = from; i <= to; ++i) n += ns[i];
+    observed.push_back(n);
+    if (to + 1 < k) bounds.push_back(xs[to + 1]);
+  }
+
+  // The sum for the law F(t(x)), t changed by the parameters w; +infinity where the law fails
+  // or expects nothing in a class.
+  const Family family = familyOf(law);
+  const long double centre = (xs.empty() ? 0 : xs.front() + xs.back()) / 2;
+  const long double width = classes.m_Width > 0 ? classes.m_Width : 1;
+  const long double reference = xs.empty() || xs.front() <= 0 ? 1 : centre;
+  auto chiSquare = [&](const long double* w) -> long double {
+    constexpr long double kNone = std::numeric_limits<long double>::max();
+    try {
+      FpScope inner;
+      long double previous = 0, x2 = 0;
+      for (size_t j = 0; j < observed.size(); ++j) {
+        long double next = 1;
+        if (j < bounds.size()) {
+          long double t = bounds[j];
+          switch (family) {
+            case Family::Fixed:
+              break;
+            case Family::Scale:
+              t *= std::exp(-w[0]);
+              break;
+            case Family::ShiftScale:
+              t = centre + (t - centre - w[0] * width) * std::exp(-w[1]);
+              break;
+            case Family::PowerScale:
+              if (t > 0)
+                t = reference * std::exp((std::log(t / reference) - w[0]) * std::exp(w[1]));
+              break;
+          }
+          inner.check(t);
+          next = law.F(t);
+        }
+        const long double e = (next - previous) * N;
+        if (!(e > 0)) return kNone;
+        const long double d = observed[j] - e;
+        x2 += d * d / e;
+        previous = next;
+      }
+      inner.check(x2);
+      return x2;
+    } catch (const Error&) {
+      clearFpFaults();
+      return kNone;
+    }
+  };
+
+  PearsonsSum sum;
+  sum.classes = static_cast<int32_t>(merged.size());
+  sum.degrees = sum.classes - 1 - law.paramCount();
+  const long double origin[2] = {0, 0};
+  // Pearson's sum with the parameters estimated from the merged classes themselves, by the
+  // least sum (Fisher's minimum chi-square): only then does it follow chi-square of
+  // classes - 1 - paramCount degrees of freedom. Estimates from the ungrouped values make the
+  // sum larger (H. Chernoff, E. L. Lehmann, Ann. Math. Statist. 25, 1954), and the
+  // approximate estimates of the uniform and Weibull laws larger still.
+  const int dim = parameterCount(family);
+  const long double steps[2] = {family == Family::ShiftScale ? 0.5L : 0.1L, 0.1L};
+  long double least = chiSquare(origin);
+  if (sum.degrees > 0 && dim > 0) least = std::min(least, simplexMinimum(chiSquare, dim, steps));
+  if (least == std::numeric_limits<long double>::max()) throw FloatError(FloatError::Kind::Invalid);
+  sum.statistic = least;
+  return sum;
+}
+
+long double PearsonsStatistic(const TVariants& classes, const TLaw& law) {
+  return PearsonsMergedSum(classes, law).statistic;
 }
 
 long double PearsonsPValue(const TVariants& classes, const TLaw& law) {
-  const int32_t degrees = classes.count() - law.paramCount() - 1;
-  if (degrees <= 0) throw FloatError(FloatError::Kind::Invalid);
-  return chiSquareUpper(PearsonsStatistic(classes, law), degrees);
+  const PearsonsSum sum = PearsonsMergedSum(classes, law);
+  if (sum.degrees <= 0) throw FloatError(FloatError::Kind::Invalid);
+  return chiSquareUpper(sum.statistic, sum.degrees);
 }
 
 bool PearsonsCheck(const TVariants& classes, const TLaw& law, long double alpha) {
   try {
-    const long double x2 = PearsonsStatistic(classes, law);
-    return x2 <= XX(alpha, classes.count() - law.paramCount() - 1);
+    const PearsonsSum sum = PearsonsMergedSum(classes, law);
+    return sum.statistic <= XX(alpha, sum.degrees);
   } catch (const std::exception&) {
     return false;
   }

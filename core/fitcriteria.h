@@ -37,18 +37,39 @@ long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
 bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double alpha,
                       const Progress& progress = {});
 
-/// Pearson's chi-square sum over the classes but the last one: sum of (n - e)^2 / e, with
-/// e = (F(x_i) - F(x_(i-1))) N the expected frequency of class i - 1. An expected frequency of 0
-/// fails with a FloatError, as does a failure of F.
+/// Pearson's classes as the criterion sums them: the classified series with open outer ends
+/// (the first class from -infinity, the last to +infinity), adjacent classes merged from the
+/// left until each expects at least kPearsonsLeastExpected observations, and a short remainder
+/// at the right end joined to the class before it (Cochran's rule: W. G. Cochran, "Some methods
+/// for strengthening the common chi-square tests", Biometrics 10, 1954).
+struct PearsonsSum {
+  long double statistic = 0;  ///< sum of (n - e)^2 / e over the merged classes
+  int32_t classes = 0;        ///< the number of merged classes
+  int32_t degrees = 0;        ///< classes - 1 - the law's paramCount
+};
+
+/// The least expected frequency of a class of Pearson's criterion.
+constexpr long double kPearsonsLeastExpected = 5;
+
+/// Pearson's chi-square sum over the merged classes (see PearsonsSum), e = (F(b) - F(a)) N for a
+/// class from a to b. The classes are merged by the law as given; the sum is then the least
+/// over the law's family (normal, exponential, uniform, Weibull: the parameters estimated from
+/// the merged classes by R. A. Fisher's minimum chi-square, J. Roy. Statist. Soc. 87, 1924),
+/// which is what follows chi-square of classes - 1 - paramCount degrees of freedom; another law
+/// is taken as given. A failure of F at the law as given passes through as a FloatError.
+PearsonsSum PearsonsMergedSum(const TVariants& classes, const TLaw& law);
+
+/// PearsonsMergedSum(classes, law).statistic.
 long double PearsonsStatistic(const TVariants& classes, const TLaw& law);
 
-/// True when PearsonsStatistic <= XX(alpha, K - paramCount - 1) for K classes. Every failure
-/// (an expected frequency of 0, too few classes for a positive number of degrees of freedom,
-/// a failure of the law) gives False.
+/// True when the statistic is at most XX(alpha, classes - 1 - paramCount) of the merged classes
+/// (H. Cramér, "Mathematical Methods of Statistics", 1946, 30.3). Every failure (too few merged
+/// classes for a positive number of degrees of freedom, a failure of the law) gives False.
 bool PearsonsCheck(const TVariants& classes, const TLaw& law, long double alpha);
 
-/// The p-value of Pearson's criterion: the probability that chi-square of K - paramCount - 1
-/// degrees of freedom exceeds PearsonsStatistic. Fails where PearsonsCheck gives False.
+/// The p-value of Pearson's criterion: the probability that chi-square of the merged classes'
+/// degrees of freedom exceeds the statistic. Fewer than 1 degree of freedom fails with a
+/// FloatError (an invalid operation), as does a failure of the law.
 long double PearsonsPValue(const TVariants& classes, const TLaw& law);
 
 }  // namespace statorium

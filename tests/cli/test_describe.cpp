@@ -39,12 +39,18 @@ Lines linesOf(const std::string& text) {
   return lines;
 }
 
+// The start of a rejecting criterion's line, before the level.
+constexpr const char* kRejectedText = "H0: Fn(x)=F(x) is rejected, significance level is equal to ";
+
 // The sample text file of sixteen values.
 const char* const kSixteen = "2\n3\n3\n4\n5\n5\n5\n6\n6\n7\n7\n8\n9\n10\n12\n14\n";
 
 // Its full report. Mean 106/16, s = sqrt(162.75/15), five classes of width 2.4 for sqrt(16) = 4
-// made odd; the normal fit has lambda 1.04 (probability 0.195) and chi-square 1.62 on 2 degrees
-// of freedom, accepted at 0.05. Every number was worked out from the formulas at 40 digits.
+// made odd; the normal fit has lambda 1.04 (probability 0.195), accepted at 0.05. Every number
+// was worked out from the formulas at 40 digits. Pearson's criterion merges the classes until
+// each expects 5 values: the normal fit expects 4.13, 4.19, 4.05, 2.45 and 1.18, which make two
+// classes, (4.13 + 4.19) and (4.05 + 2.45 + 1.18), and no degree of freedom for a law of two
+// parameters: the sample is too small for it, and the criterion rejects.
 const Lines kSixteenReport = {
     "Values: 16",
     "Classes: 5",
@@ -58,7 +64,7 @@ const Lines kSixteenReport = {
     "Law: Normal",
     "Normal law parameters: m=6.6250, sigma=3.4332",
     "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
-    "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
+    "Pearson's criteria: H0: Fn(x)=F(x) is rejected, significance level is equal to 0.05.",
 };
 
 class Describe : public testing::Test {
@@ -75,15 +81,33 @@ TEST_F(Describe, PrintsTheWholeReport) {
   EXPECT_EQ(o.err, "");
 }
 
-// The p-values after the criteria: Kolmogorov's probability 0.195 of lambda 1.04, and
-// chi-square of 2 degrees of freedom beyond 1.62, e^-0.81 = 0.444.
+// The p-values after the criteria: Kolmogorov's probability 0.195 of lambda 1.04; Pearson's
+// criterion, without a degree of freedom, has none.
 TEST_F(Describe, PValuesFollowTheCriteria) {
   const Outcome o = describe({sixteen, "--p-values"});
   EXPECT_EQ(o.code, 0) << o.err;
   Lines expected = kSixteenReport;
   expected.insert(expected.begin() + 12, "p = 0.1953");
-  expected.insert(expected.end(), "p = 0.4437");
   EXPECT_EQ(linesOf(o.out), expected);
+  // Five classes of width 1 holding 30, 5, 30, 5 and 30 values: a zigzag no uniform law
+  // follows. Any uniform law expects one frequency e in the three inner classes, so Pearson's
+  // sum is at least the least over e of the sum of (n - e)^2 / e over 5, 30, 5, which is
+  // 2 sqrt(3 (25 + 900 + 25)) - 80 = 26.77, on 5 - 1 - 2 degrees: p below e^-13.38.
+  std::string zigzag;
+  const int counts[] = {30, 5, 30, 5, 30};
+  for (int c = 0; c < 5; ++c)
+    for (int j = 0; j < counts[c]; ++j)
+      zigzag += std::to_string(c == 0 && j == 0    ? 0.0
+                               : c == 4 && j == 29 ? 5.0
+                                                   : c + (j + 0.5) / counts[c]) +
+                "\n";
+  const Lines uniform = linesOf(describe({dir.write("zigzag.txt", zigzag), "--law", "uniform",
+                                          "--classes", "5", "--p-values"})
+                                    .out);
+  ASSERT_GE(uniform.size(), 2u);
+  EXPECT_EQ(uniform[uniform.size() - 2],
+            "Pearson's criteria: " + std::string(kRejectedText) + "0.05.");
+  EXPECT_EQ(uniform.back(), "p < 0.0001");
   // A law that cannot be applied has no criteria and no p-values.
   const std::string negative = dir.write("negative.txt", "-1\n2\n3\n4\n5\n");
   const Lines weibull = linesOf(describe({negative, "--law", "weibull", "--p-values"}).out);
@@ -110,7 +134,7 @@ TEST_P(DescribeOptions, ChangeTheirLines) {
   EXPECT_EQ(linesOf(o.out), expected);
 }
 
-const std::string kRejected = "H0: Fn(x)=F(x) is rejected, significance level is equal to ";
+const std::string kRejected = kRejectedText;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DescribeOptions,
@@ -119,18 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"Classes",
                    {"--classes", "3"},
                    {{1, "Classes: 3"}, {12, "Pearson's criteria: " + kRejected + "0.05."}}},
-        // 1/6.625 = 0.150943...; lambda 0.81 (probability 0.45), chi-square 5.50 on 3 degrees.
+        // 1/6.625 = 0.150943...; lambda 0.81 (probability 0.45). Pearson's classes expect
+        // 7.77, 2.50, 1.74, 1.20 and 2.78, merged into 7.77 and 8.22: no degree of freedom.
         OptionCase{"ExponentialByHand",
                    {"--law", "exponential"},
                    {{9, "Law: Exponential"}, {10, "Exponential law parameters: lambda=0.1509"}}},
         // The criteria keep the verdicts of the suggested normal law.
         OptionCase{
             "NoLaw", {"--law", "none"}, {{9, "Law: NOT DEFINED"}, {10, "Law was not selected"}}},
-        // The normal fit's probability 0.195 is below 0.25; chi-square 1.62 stays below 2.89.
+        // The normal fit's probability 0.195 is below 0.25.
         OptionCase{"Level",
                    {"--level", "0.25"},
                    {{11, "Kolmogorov's criteria: " + kRejected + "0.25."},
-                    {12, "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.25)."}}}),
+                    {12, "Pearson's criteria: " + kRejected + "0.25."}}}),
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 struct DropCase {
@@ -318,7 +343,7 @@ TEST_F(Describe, DecimalComma) {
   EXPECT_EQ(lines[8], "Absolute digression\t0,5517\t0,6499\t0,7480\t0,0501");
   EXPECT_EQ(lines[10], "Normal law parameters: m=6,6250, sigma=3,4332");
   EXPECT_EQ(lines[11], "Kolmogorov's criteria: " + kRejected + "0,25.");
-  EXPECT_EQ(lines[12], "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0,25).");
+  EXPECT_EQ(lines[12], "Pearson's criteria: " + kRejected + "0,25.");
 
   // Bounds may be written with either separator.
   for (const char* left : {"3,5", "3.5"}) {

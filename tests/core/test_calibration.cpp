@@ -1,7 +1,8 @@
 // A small seeded run of the calibration (bench/calibrationcases.cpp): every verdict's real
-// level under its null hypothesis stays between 3% and 6.5%, and the two-dimensional normal law
-// check keeps its power. The bounds are the binomial ones that a test of level exactly 3% or
-// 6.5% (power exactly 90%) passes with probability above 1 - 1e-6 over all the checks together.
+// level under its null hypothesis stays between 3% and 6.5% (Pearson's criterion's at 200
+// values a sample, the others' at 30), and the two-dimensional normal law check keeps its power.
+// The bounds are the binomial ones that a test of level exactly 3% or 6.5% (power exactly 90%)
+// passes with probability above 1 - 1e-6 over all the checks together.
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,15 @@ using calibration::Result;
 
 // The cases whose level is known to miss the band, left out here and stated in
 // docs/validation.md: Kolmogorov's criterion with estimated parameters (its limiting law is that
-// of known parameters, far too wide), Pearson's with estimated parameters, and the
-// multi-dimensional similarity's covariance and mean verdicts (asymptotic chi-square laws, 7-9%
-// at 20 observations).
+// of known parameters, far too wide) and the multi-dimensional similarity's covariance and mean
+// verdicts (asymptotic chi-square laws, 7-9% at 20 observations).
 bool outsideTheBand(const std::string& test) {
-  return test.rfind("Kolmogorov", 0) == 0 || test.rfind("Pearson", 0) == 0 ||
-         test == "Multi-dimensional similarity: covariances" ||
+  return test.rfind("Kolmogorov", 0) == 0 || test == "Multi-dimensional similarity: covariances" ||
          test == "Multi-dimensional similarity: means";
+}
+
+bool isPearson(const std::string& test) {
+  return test.rfind("Pearson", 0) == 0;
 }
 
 constexpr double kAllChecksFail = 1e-6;
@@ -36,16 +39,26 @@ TEST(Calibration, RealLevelsStayNearTheNominal) {
   o.seed = 17;
   std::vector<Result> nulls;
   for (const Result& r : calibration::runAll(o))
-    if (r.null && !outsideTheBand(r.test)) nulls.push_back(r);
-  ASSERT_GE(nulls.size(), 15u);
+    if (r.null && !outsideTheBand(r.test) && !isPearson(r.test)) nulls.push_back(r);
+  // Pearson's criterion at 200 values: at 30 the classes of most samples merge into too few
+  // for a degree of freedom with a two-parameter law.
+  o.sizes = {200};
+  o.only = "Pearson";
+  int pearson = 0;
+  for (const Result& r : calibration::runAll(o)) {
+    ++pearson;
+    ASSERT_GE(r.samples, o.samples * 9 / 10) << r.test;
+    nulls.push_back(r);
+  }
+  EXPECT_EQ(pearson, 4);
+  ASSERT_GE(nulls.size(), 19u);
   // Each count gets an equal share of the failure probability, half to each side.
   const double tail = kAllChecksFail / (2.0 * static_cast<double>(nulls.size()));
-  const boost::math::binomial_distribution<double> low(o.samples, 0.03), high(o.samples, 0.065);
-  const double least = boost::math::quantile(low, tail);
-  const double most = boost::math::quantile(boost::math::complement(high, tail));
   for (const Result& r : nulls) {
-    EXPECT_GE(r.rejected, least) << r.test << ", " << r.data;
-    EXPECT_LE(r.rejected, most) << r.test << ", " << r.data;
+    const boost::math::binomial_distribution<double> low(r.samples, 0.03), high(r.samples, 0.065);
+    EXPECT_GE(r.rejected, boost::math::quantile(low, tail)) << r.test << ", " << r.data;
+    EXPECT_LE(r.rejected, boost::math::quantile(boost::math::complement(high, tail)))
+        << r.test << ", " << r.data;
   }
 }
 

@@ -189,52 +189,101 @@ TEST(KolmogorovsCriterion, FailuresOfTheLawPassThrough) {
   EXPECT_EQ(errorText([&] { KolmogorovsCheck(seriesOf({-1, 1, 2}), law, 0.05L); }), kInvalidOp);
 }
 
-TEST(PearsonsCriterion, StatisticOverAllClassesButTheLast) {
-  // Classes of width 1 from 0 with 1, 3, 2, 2 values; uniform on [0, 4] expects 2 in each.
-  // The last class takes no part: X = (1 + 1 + 0) / 2.
-  const TVariants classes = classesOf({0, 1.5L, 1.5L, 1.5L, 2.5L, 2.5L, 3.5L, 4}, 4);
-  ASSERT_EQ(classes.ns(), (std::vector<int32_t>{1, 3, 2, 2}));
+// n values spread evenly over each class of width 1 from 0: counts[i] in class i.
+std::vector<long double> valuesWithCounts(const std::vector<int>& counts) {
+  std::vector<long double> values;
+  for (size_t i = 0; i < counts.size(); ++i)
+    for (int j = 0; j < counts[i]; ++j) values.push_back(i + (j + 0.5L) / counts[i]);
+  values.front() = 0;  // the classes start at 0 and end at their count
+  values.back() = static_cast<long double>(counts.size());
+  return values;
+}
+
+TEST(PearsonsCriterion, SparseClassesMergeUntilEachExpectsFive) {
+  // The law as fitted decides the merging; the outer classes are open. Uniform on [0, 10]
+  // over classes of width 2 from 0 expects N / 5 in each.
   TUniformLaw law;
   law.a = 0;
-  law.b = 4;
-  EXPECT_NEAR_REL(PearsonsStatistic(classes, law), 1, 1e-15);
-  // One degree of freedom (4 classes, 2 parameters): 1 <= XX(0.05, 1) = 3.8415 but not
-  // XX(0.5, 1) = 0.4549.
-  EXPECT_TRUE(PearsonsCheck(classes, law, 0.05L));
-  EXPECT_FALSE(PearsonsCheck(classes, law, 0.5L));
-  // Its p-value: chi-square of one degree of freedom beyond 1, erfc(1 / sqrt 2) = 0.3173.
-  EXPECT_NEAR_REL(PearsonsPValue(classes, law), std::erfc(1 / std::sqrt(2.0L)), 1e-15L);
+  law.b = 10;
+  const struct {
+    int perClass;  // observations in each of the 5 classes
+    int32_t merged, degrees;
+  } cases[] = {
+      {1, 1, -2},  // 1 each: one class of 5, 0 left
+      {2, 1, -2},  // 2 each: (2 + 2 + 2), and the short rest 2 + 2 joins it
+      {3, 2, -1},  // 3 each: (3 + 3), (3 + 3 + 3): the short rest joins the class before
+      {5, 5, 2},   // 5 each: nothing merges
+  };
+  for (const auto& c : cases) {
+    std::vector<long double> values;
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < c.perClass; ++j) values.push_back(2 * i + 2 * (j + 0.5L) / c.perClass);
+    values.front() = 0;
+    values.back() = 10;
+    const TVariants classes = classesOf(values, 5);
+    const PearsonsSum sum = PearsonsMergedSum(classes, law);
+    EXPECT_EQ(sum.classes, c.merged) << c.perClass;
+    EXPECT_EQ(sum.degrees, c.degrees) << c.perClass;
+    if (c.degrees <= 0) {
+      // Too few classes: the Part's error, a rejection and no p-value.
+      EXPECT_FALSE(PearsonsCheck(classes, law, 0.05L)) << c.perClass;
+      EXPECT_EQ(errorText([&] { PearsonsPValue(classes, law); }), kInvalidOp) << c.perClass;
+    }
+  }
+}
+
+TEST(PearsonsCriterion, TheParametersAreFittedToTheMergedClasses) {
+  // 25 values in each class of width 1 from 0: uniform on [0, 5] matches them exactly. Given a
+  // misplaced uniform law, the criterion still finds that member of the family, so the sum is
+  // 0 and the fit is accepted at any level, with 5 - 1 - 2 = 2 degrees of freedom.
+  const TVariants even = classesOf(valuesWithCounts({25, 25, 25, 25, 25}), 5);
+  TUniformLaw misplaced;
+  misplaced.a = -1;
+  misplaced.b = 5.5L;
+  const PearsonsSum fitted = PearsonsMergedSum(even, misplaced);
+  EXPECT_EQ(fitted.degrees, 2);
+  EXPECT_LT(fitted.statistic, 1e-9L);
+  EXPECT_TRUE(PearsonsCheck(even, misplaced, 0.5L));
+  EXPECT_GT(PearsonsPValue(even, misplaced), 1 - 1e-9L);
+
+  // A zigzag no uniform law follows: every uniform law that expects something in each class
+  // expects one frequency e in the three inner ones, so their counts 5, 30, 5 alone give at
+  // least the least over e of the sum of (n - e)^2 / e, 2 sqrt(3 (25 + 900 + 25)) - 80 = 26.77.
+  const TVariants zigzag = classesOf(valuesWithCounts({30, 5, 30, 5, 30}), 5);
+  TUniformLaw law;
+  law.a = 0;
+  law.b = 5;
+  const PearsonsSum sum = PearsonsMergedSum(zigzag, law);
+  EXPECT_EQ(sum.degrees, 2);
+  EXPECT_GE(sum.statistic, 2 * std::sqrt(3 * 950.0L) - 80);
+  // At the law given the sum is (100 + 225 + 100 + 225 + 100) / 20 = 37.5; the fit only lowers.
+  EXPECT_LE(sum.statistic, 37.5L);
+  EXPECT_FALSE(PearsonsCheck(zigzag, law, 0.01L));
+  EXPECT_LT(PearsonsPValue(zigzag, law), 1e-5L);
 }
 
 TEST(PearsonsCriterion, EveryFailureIsARejection) {
+  // A law that expects nothing beyond the first class: everything merges into one class.
   const TVariants four = classesOf({0, 1.5L, 1.5L, 1.5L, 2.5L, 2.5L, 3.5L, 4}, 4);
-  // A law that expects nothing in the second class: e = 0.
   TUniformLaw narrow;
   narrow.a = 0;
   narrow.b = 1;
-  EXPECT_THROW(PearsonsStatistic(four, narrow), FloatError);
+  EXPECT_EQ(PearsonsMergedSum(four, narrow).classes, 1);
   EXPECT_FALSE(PearsonsCheck(four, narrow, 0.05L));
 
-  // 3 classes and a two-parameter law leave 0 degrees of freedom, however good the fit.
-  const TVariants three = classesOf({0, 1.5L, 1.5L, 2.5L, 3}, 3);
-  TUniformLaw wide;
-  wide.a = 0;
-  wide.b = 3;
-  EXPECT_NO_THROW(PearsonsStatistic(three, wide));
-  EXPECT_FALSE(PearsonsCheck(three, wide, 0.05L));
-
-  // A failure of the law's F.
+  // A failure of the law's F at an inner boundary (-0.5) passes through the sum.
   TWeibullsLaw weibull;
   weibull.alpha = 1;
   weibull.beta = 1.5L;
-  EXPECT_FALSE(PearsonsCheck(classesOf({-2, -1, 0, 1, 2, 3, 4}, 3), weibull, 0.05L));
+  const TVariants negative = classesOf({-2, -1, 0, 1, 2, 3, 4}, 4);
+  EXPECT_EQ(errorText([&] { PearsonsStatistic(negative, weibull); }), kInvalidOp);
+  EXPECT_FALSE(PearsonsCheck(negative, weibull, 0.05L));
 }
 
 // Samples of 2000 values drawn from one law: both criteria accept the law fitted to them and
 // reject a clearly different one. Twenty samples per law, so that the verdicts are judged as
 // rates: Kolmogorov's criterion with estimated parameters is conservative and accepts nearly
-// always; Pearson's criterion merges no sparse classes, so a tail class with an expected
-// frequency near 1 makes it reject a right law in about one sample in ten.
+// always; Pearson's criterion rejects a right law in about one sample in twenty.
 TEST(FitCriteria, AcceptTheGeneratingLawAndRejectAnother) {
   using Generator = std::function<long double(Random&)>;
   using Maker = std::function<std::unique_ptr<TLaw>()>;
