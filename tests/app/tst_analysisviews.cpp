@@ -216,17 +216,19 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
                                          << k + "accepted (0.05)." << p + "accepted (0.05).";
     QTest::newRow("normal data at 0.1") << normalSample() << 90 << true << -1 << normal
                                         << k + "accepted (0.1)." << p + "accepted (0.1).";
-    QTest::newRow("normal data at 0.99")
-        << normalSample() << 1 << true << -1 << normal << k + "accepted (0.99)."
-        << p + "rejected, significance level is equal to 0.99.";
+    // The normal quantiles of 1/80, 3/80, ...: a normal law fits their merged classes almost
+    // exactly, so Pearson's p-value rounds to 1 and the fit is accepted even at 0.99.
+    QTest::newRow("normal data at 0.99") << normalSample() << 1 << true << -1 << normal
+                                         << k + "accepted (0.99)." << p + "accepted (0.99).";
     QTest::newRow("normal law on even data at 0.99")
         << range(1, 40) << 1 << true << 0 << normalOnUniform
         << k + "rejected, significance level is equal to 0.99."
         << p + "rejected, significance level is equal to 0.99.";
     // The level is read from the track bar, so it counts at the next fit even without "Apply".
+    // Pearson's p-value for the normal law on 1..40 is 0.93 (Kolmogorov's 0.92).
     QTest::newRow("level moved, window closed, law chosen")
         << range(1, 40) << 50 << false << 0 << normalOnUniform << k + "accepted (0.5)."
-        << p + "rejected, significance level is equal to 0.5.";
+        << p + "accepted (0.5).";
   }
 
   void lawLabelsAtTheChosenLevel() {
