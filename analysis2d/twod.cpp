@@ -285,6 +285,8 @@ void Tfrm2D::render() {
   }
   if (!report.isEmpty()) report.chop(1);
   myout->setPlainText(report);
+  // The report's hint: the statistic and exact p-value of each verdict it holds, in order.
+  myout->setToolTip(QString::fromStdString(statorium::reportHint(m_analysis)));
 
   statorium::TChart& chart = Chart1->chart();
   fill(chart, "Series7", m_analysis.Series7);

@@ -68,6 +68,8 @@ void TfrmRegression::showRegression(statorium::TRegression regression) {
   textResults->clear();
   for (const std::string& line : m_regression.textResults)
     textResults->appendPlainText(QString::fromStdString(line));
+  // The hint of the results: the model check's statistic and exact p-value.
+  textResults->setToolTip(QString::fromStdString(statorium::regressionHint(m_regression)));
   statorium::TChartSeries* points = Chart1->chart().seriesByName("Series1");
   points->Clear();
   points->reserve(m_regression.Series1.size());

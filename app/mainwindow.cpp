@@ -694,6 +694,9 @@ void TfrmMain::renderAnalysis() {
   DistributionLawParams->setText(QString::fromStdString(m_analysis.lawParamsText));
   lCriterias1->setText(QString::fromStdString(m_analysis.criteria1Text));
   lCriterias2->setText(QString::fromStdString(m_analysis.criteria2Text));
+  // Each criterion's hint: its statistic and exact p-value.
+  lCriterias1->setToolTip(QString::fromStdString(m_analysis.criteria1Hint()));
+  lCriterias2->setToolTip(QString::fromStdString(m_analysis.criteria2Hint()));
   if (m_analysis.characteristicsShown) {
     const statorium::CharacteristicsGrid& grid = m_analysis.characteristicsGrid;
     for (int r = 1; r < 8; ++r) {

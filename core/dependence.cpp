@@ -11,6 +11,7 @@
 #include "core/objectmeasures.h"
 #include "core/propertygrid.h"
 #include "core/quantiles.h"
+#include "core/verdicthint.h"
 
 namespace statorium {
 
@@ -235,6 +236,7 @@ TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR
   const long double fStat = static_cast<long double>(N - nn - 1) / nn * (1 / (1 - fitR2) - 1);
   fp.check(fStat);
   out.pModel = fUpper(fStat, nn, N - nn - 1);
+  out.fModel = fStat;
   out.textResults.push_back(fStat > quantile ? "Regression is important (f > F):"
                                              : "Regression is NOT importan (f <= F):");
   out.textResults.push_back("f = " + reportNumber(fStat));
@@ -243,6 +245,11 @@ TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR
   out.textResults.push_back("");
   out.textResults.push_back("R2 = " + reportNumber(r2));
   return out;
+}
+
+std::string regressionHint(const TRegression& regression) {
+  if (regression.textResults.empty()) return "";
+  return verdictHint({"f", regression.fModel, regression.pModel}, 4);
 }
 
 }  // namespace statorium

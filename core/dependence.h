@@ -91,6 +91,8 @@ struct TRegression {
   std::vector<std::string> textResults;
   /// The exact p-value of the model check's verdict: F(nn, N - nn - 1) beyond f.
   long double pModel = 1;
+  /// Its statistic f.
+  long double fModel = 0;
   /// "Diagnostic diagram": the point (y_i, e_i) of every observation, e_i the residual.
   std::vector<ChartPoint> Series1;
 };
@@ -113,5 +115,9 @@ constexpr long double kRegressionLevel = 0.05L;
 /// observations done goes to `progress`; a stop it asks for throws Cancelled.
 TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR,
                        const Progress& progress = {});
+
+/// The hint of the "Results": the model check's "f = <f>, p = <p>" with four decimals; "" for a
+/// regression not run.
+std::string regressionHint(const TRegression& regression);
 
 }  // namespace statorium

@@ -49,6 +49,8 @@ void LinearRegressionStep(const TValues& x, const TValues& y, const PairEstimate
   const long double q = studentT(0.025L, N - 2);
   out.pA = studentTwoSided(Ta, N - 2);
   out.pB = studentTwoSided(Tb, N - 2);
+  out.Ta = Ta;
+  out.Tb = Tb;
 
   lines.push_back(std::fabs(Ta) <= q ? "a=0" : "a<>0");
   lines.push_back("Ta=" + reportNumber(Ta));

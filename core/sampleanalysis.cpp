@@ -14,6 +14,7 @@
 #include "core/numtext.h"
 #include "core/ttest.h"
 #include "core/uniformlaw.h"
+#include "core/verdicthint.h"
 #include "core/weibulllaw.h"
 
 namespace statorium {
@@ -106,6 +107,8 @@ TSampleAnalysis TSampleAnalysis::successor() const {
   next.criteria2Text = criteria2Text;
   next.kolmogorovP = kolmogorovP;
   next.pearsonP = pearsonP;
+  next.kolmogorovLambda = kolmogorovLambda;
+  next.pearsonX2 = pearsonX2;
   next.characteristicsGrid = characteristicsGrid;
   next.characteristicsShown = characteristicsShown;
   next.chartMaximum = chartMaximum;
@@ -261,14 +264,21 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     fp.check();
     reportProgress(progress, 0.3);
     // The criterion accepts when the level is at most its p-value.
-    const long double pK = KolmogorovsPValue(variants, *law, progressPart(progress, 0.3, 0.95));
+    const long double pK = KolmogorovsPValue(variants, *law, progressPart(progress, 0.3, 0.6));
+    fp.check();
+    // The statistic behind it, sqrt(N) Dmax, for the label's hint.
+    const long double lambda =
+        std::sqrt(static_cast<long double>(variants.m_Total)) *
+        KolmogorovsDistance(variants, *law, progressPart(progress, 0.6, 0.95));
     fp.check();
     reportProgress(progress, 0.95);
     criteria1Text = "Kolmogorov's criteria: " + verdict(level <= pK) + ".";
     criteria2Text = "Pearson's criteria: " + verdict(PearsonsCheck(classes, *law, level)) + ".";
     clearFpFaults();  // the criterion catches its own failures
     kolmogorovP = pK;
+    kolmogorovLambda = lambda;
     try {
+      pearsonX2 = PearsonsStatistic(classes, *law);
       pearsonP = PearsonsPValue(classes, *law);
     } catch (const std::exception&) {
       clearFpFaults();  // a rejection without a statistic: no p-value
@@ -295,6 +305,14 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     pearsonP.reset();
     law.reset();
   }
+}
+
+std::string TSampleAnalysis::criteria1Hint() const {
+  return kolmogorovP ? verdictHint({"lambda", kolmogorovLambda, *kolmogorovP}, 4) : "";
+}
+
+std::string TSampleAnalysis::criteria2Hint() const {
+  return pearsonP ? verdictHint({"X^2", pearsonX2, *pearsonP}, 4) : "";
 }
 
 int TSampleAnalysis::suggestedLaw() const {

@@ -79,6 +79,8 @@ class TSampleAnalysis {
   std::string criteria2Text = "Criterias: ";
   /// The p-values behind the two criteria's verdicts, when the fit gave them.
   std::optional<long double> kolmogorovP, pearsonP;
+  /// Their statistics: Kolmogorov's sqrt(N) Dmax and Pearson's chi-square sum.
+  long double kolmogorovLambda = 0, pearsonX2 = 0;
   CharacteristicsGrid characteristicsGrid;
   bool characteristicsShown = false;  // the grid holds a computed sample
   long double chartMaximum = 1.01L;   // the left axis runs from 0 to this
@@ -140,6 +142,11 @@ class TSampleAnalysis {
 
   /// The suggested law index from skewness and kurtosis (without selecting it).
   int suggestedLaw() const;
+
+  /// The hints of the two criteria's labels: "lambda = <sqrt(N) Dmax>, p = <p>" and
+  /// "X^2 = <sum>, p = <p>" with four decimals; "" when the fit gave no p-value.
+  std::string criteria1Hint() const;
+  std::string criteria2Hint() const;
   /// The class count asked for by the inputs: the edit when "Set class count" is checked and it
   /// holds a positive integer, otherwise the automatic count.
   int32_t classCountToUse() const;

@@ -258,6 +258,7 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
   lines.push_back("R=" + reportNumber(R) + " in [" + reportNumber(low) + ";" + reportNumber(high) +
                   "]");
   lines.push_back(significanceLine("R", TR, tR));
+  out.verdicts.push_back({"t", TR, *out.p.R});
 
   // Correlation ratio of x over the k non-empty classes of y: the analysis of variance's
   // F = Ro^2 / (k - 1) / ((1 - Ro^2) / (n - k)), of k - 1 and n - k degrees of freedom, is
@@ -278,6 +279,7 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
   out.p.Ro = unitRo ? 0 : fUpper(FRo, k - 1, n - k);
   lines.push_back("Ro=" + reportNumber(Ro));
   lines.push_back(unitRo ? significanceLine("Ro", FRo, 0) : significanceLine("Ro", FRo, fRo));
+  out.verdicts.push_back({"F", FRo, *out.p.Ro});
   lines.push_back("");
 
   // Two-dimensional normal law check: Doornik and Hansen's omnibus statistic, chi-square of
@@ -294,6 +296,7 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
   lines.push_back("X2=" + reportNumber(out.X2));
   lines.push_back("fractile=" + reportNumber(fractile));
   lines.push_back(out.X2 > fractile ? "It is not normal law." : "It is normal law.");
+  if (out.p.normal) out.verdicts.push_back({"X2", out.X2, *out.p.normal});
   lines.push_back("");
 
   // Similarity of the two properties, which are paired: the paired t of the differences
@@ -326,10 +329,12 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
   out.p.similar = std::fmin(1, 2 * std::fmin(pMeans, pVariances));
   lines.push_back("t=" + reportNumber(TS));
   lines.push_back("f=" + reportNumber(fS));
-  if (std::fabs(TS) <= studentT(0.0125L, n - 1) && std::fabs(TPM) <= studentT(0.0125L, n - 2)) {
-    lines.push_back("Facts are similar.");
-  } else {
-    lines.push_back("Facts are not similar.");
+  const bool similar =
+      std::fabs(TS) <= studentT(0.0125L, n - 1) && std::fabs(TPM) <= studentT(0.0125L, n - 2);
+  lines.push_back(similar ? "Facts are similar." : "Facts are not similar.");
+  out.verdicts.push_back(pMeans <= pVariances ? VerdictStatistic{"t", TS, *out.p.similar}
+                                              : VerdictStatistic{"f", fS, *out.p.similar});
+  if (!similar) {
     lines.push_back("");
     // Dependence. A decreasing line is as functional as an increasing one.
     FpScope fpDependence;
@@ -338,6 +343,7 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
     fpDependence.check(TD);
     out.p.dependence = functional ? 0 : studentTwoSided(TD, n - 2);
     lines.push_back("t=" + reportNumber(TD));
+    out.verdicts.push_back({"t", TD, *out.p.dependence});
     if (std::fabs(TD) <= tR) {
       lines.push_back("Facts are independent.");
     } else if (functional) {
@@ -347,11 +353,17 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
       LinearRegressionStep(x, y, e, lines, out.linear.emplace());
       out.p.a = out.linear->pA;
       out.p.b = out.linear->pB;
+      out.verdicts.push_back({"Ta", out.linear->Ta, out.linear->pA});
+      out.verdicts.push_back({"Tb", out.linear->Tb, out.linear->pB});
     }
   }
 
   // The parabola, whatever the verdicts.
   ParabolicRegressionStep(x, y, Ro, lines, out.parabolic);
+}
+
+std::string reportHint(const T2DAnalysis& analysis) {
+  return verdictsHint(analysis.verdicts, 4);
 }
 
 }  // namespace statorium

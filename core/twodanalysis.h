@@ -14,6 +14,7 @@
 #include "core/parabolicregression.h"
 #include "core/sampleanalysis.h"  // ChartPoint
 #include "core/values.h"
+#include "core/verdicthint.h"
 
 namespace statorium {
 
@@ -50,7 +51,15 @@ struct T2DAnalysis {
   long double X2 = 0;
   /// The verdicts' p-values.
   TwoDPValues p;
+  /// The statistic and p-value of every verdict written, in the report's order: R's t, Ro's F,
+  /// the normal law check's X2 (left out when it faulted), the similarity (the statistic of
+  /// the smaller p-value, t of the means or f of the variances), the dependence's t, Ta and Tb.
+  std::vector<VerdictStatistic> verdicts;
 };
+
+/// The hint of the report: one "statistic = value, p = ..." line per verdict, in order, with the
+/// report's four decimals; "" before the first verdict.
+std::string reportHint(const T2DAnalysis& analysis);
 
 /// The least number of pairs the normal law check takes (its kurtosis transform needs n > 7).
 constexpr int kMinNormalCheckPairs = 8;

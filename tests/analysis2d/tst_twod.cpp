@@ -35,6 +35,7 @@ class TestTwoD : public QObject {
 
   Tfrm2D* win() { return windows->frm2D; }
   QString report() { return win()->findChild<QTextEdit*>("myout")->toPlainText(); }
+  QString reportHint() { return win()->findChild<QTextEdit*>("myout")->toolTip(); }
   statorium::TChartSeries& series(const char* name) {
     return *win()->findChild<TChartView*>("Chart1")->chart().seriesByName(name);
   }
@@ -223,6 +224,36 @@ class TestTwoD : public QObject {
 
   // A failed run after a good one leaves nothing of the good one in view: the report, the field,
   // the class grid and the table page are empty, and the caption names the new file.
+  // The report's hint lists each verdict's statistic and exact p-value in the report's order
+  // (twenty falling pairs; the p-values are R's cor.test, aov, pchisq, paired t.test and lm);
+  // a run that fails before any verdict leaves no hint of the last one.
+  void theReportsHintListsEveryVerdict() {
+    TStatsObject obj;
+    obj.addValues(TValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    obj.addValues(
+        TValues({31, 27, 29, 24, 26, 22, 25, 20, 23, 18, 21, 17, 19, 14, 16, 15, 12, 13, 9, 11}));
+    const std::string path = dir->file("falling.sta");
+    obj.writeObject(path);
+    open(QString::fromStdString(path));
+    QCOMPARE(reportHint(), QString("t = -14.9397, p < 0.0001\n"
+                                   "F = 38.0214, p < 0.0001\n"
+                                   "X2 = 1.5841, p = 0.8116\n"
+                                   "t = -3.3743, p = 0.0064\n"
+                                   "t = -14.9397, p < 0.0001\n"
+                                   "Ta = 37.1057, p < 0.0001\n"
+                                   "Tb = -14.9397, p < 0.0001"));
+    for (const char* line : {"R<>0 (t=-14.9397)", "X2=1.5841", "t=-3.3743", "Ta=37.1057"})
+      QVERIFY2(report().contains(line), line);
+    TStatsObject constant;
+    constant.addValues(TValues({1, 2, 3, 4, 5}));
+    constant.addValues(TValues({7, 7, 7, 7, 7}));
+    const std::string bad = dir->file("constant.sta");
+    constant.writeObject(bad);
+    open(QString::fromStdString(bad));
+    QCOMPARE(prompter->errors.size(), 1);
+    QCOMPARE(reportHint(), QString());
+  }
+
   void aFailingRunShowsOneErrorAndStaysUsable() {
     open(writeObject("two.sta", 2));
     QVERIFY(series("Series1").count() > 0);

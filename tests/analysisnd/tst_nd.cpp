@@ -19,6 +19,7 @@
 #include "app/stringgrid.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
+#include "core/dependence.h"
 #include "core/statsobject.h"
 #include "dialogs/statobjcreation.h"
 #include "tests/support/fakeprompter.h"
@@ -178,6 +179,39 @@ class TestND : public QObject {
     QCOMPARE(regression->findChild<TStringGrid*>("gA")->cellText(1, 0), QStringLiteral(" Ak"));
     QCOMPARE(regression->findChild<TChartView*>("Chart1")->chart().seriesByName("Series1")->count(),
              40);
+  }
+
+  // The results' hint gives the model check's statistic and exact p-value: with the shown
+  // R = 0.3 of 3 properties and 20 observations, f = 16/3 (1/(1 - 0.09) - 1) and R's
+  // pf(f, 3, 16, lower.tail = FALSE). A click on a multiple correlation renews it.
+  void theRegressionResultsHintTheModelCheck() {
+    std::vector<long double> a, b, c;
+    for (int i = 0; i < 20; ++i) {
+      a.push_back(i % 7);
+      b.push_back((i * 3) % 5);
+      c.push_back(a.back() + b.back() + (i % 3));
+    }
+    TStatsObject obj;
+    for (const auto& p : {a, b, c}) obj.addValues(TValues(p));
+    auto* regression = windows->frmRegression;
+    auto* results = regression->findChild<QPlainTextEdit*>("textResults");
+    regression->showRegression(statorium::Regression(obj, 2, "0.3000"));
+    QCOMPARE(results->toolTip(), QStringLiteral("f = 0.5275, p = 0.6697"));
+    QVERIFY(results->toPlainText().contains("\nf = 0.5275\n"));
+
+    prompter->yesNoAnswers.push_back(true);
+    open(sumOfTwo("sum.sta"));
+    win()->findChild<QPushButton*>("bEval")->click();
+    QString hint;
+    prompter->dialogScripts.push_back([&hint](QDialog* d) {
+      hint = d->findChild<QPlainTextEdit*>("textResults")->toolTip();
+      return int(QDialog::Accepted);
+    });
+    win()->gMRClick(2, 1);
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+    QVERIFY2(hint.startsWith(results->toPlainText().section('\n', 1, 1) + ", p "),
+             qPrintable(hint));
+    QVERIFY2(hint.endsWith("p < 0.0001"), qPrintable(hint));  // a sum and its terms
   }
 
   // The dependence grids belong to the statobject they were evaluated for: another one opened

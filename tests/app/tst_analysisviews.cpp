@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -26,7 +27,9 @@
 #include "app/stringgrid.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
+#include "core/fitcriteria.h"
 #include "core/numtext.h"
+#include "core/sampleanalysis.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/near.h"
@@ -88,6 +91,7 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
   statorium::TChartSeries& series(const char* name) { return *chart().seriesByName(name); }
   TRadioGroup* rgLaw() { return w<TRadioGroup>("rgLaw"); }
   QString label(const char* name) { return w<QLabel>(name)->text(); }
+  QString hint(const char* name) { return w<QLabel>(name)->toolTip(); }
 
   // Opens a file of `values` through the menu as a user does.
   void open(const Values& values) {
@@ -252,6 +256,38 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QCOMPARE(label("DistributionLawParams"), params);
     QCOMPARE(label("lCriterias1"), kolmogorov);
     QCOMPARE(label("lCriterias2"), pearson);
+    QVERIFY(prompter->errors.isEmpty());
+  }
+
+  // Each criterion's label hints its statistic and exact p-value: Kolmogorov's sqrt(N) Dmax
+  // and Pearson's chi-square sum, with the p-value that decides the verdict at the level shown.
+  // A law that cannot be fitted leaves no hint.
+  void criteriaLabelsHintTheirStatisticAndPValue() {
+    open(normalSample());
+    const statorium::TSampleAnalysis& a = main()->analysis();
+    QVERIFY(a.law);
+    const long double lambda =
+        std::sqrt(40.0L) * statorium::KolmogorovsDistance(a.variants, *a.law);
+    const QRegularExpression form(R"(^(lambda|X\^2) = \d+\.\d{4}, p = (\d\.\d{4})$)");
+    const struct {
+      const char* label;
+      QString statistic;
+    } cases[] = {
+        {"lCriterias1", "lambda = " + QString::fromStdString(statorium::formatFixed(lambda, 4))},
+        {"lCriterias2", "X^2 = " + QString::fromStdString(statorium::formatFixed(
+                                       statorium::PearsonsStatistic(a.classes, *a.law), 4))},
+    };
+    for (const auto& c : cases) {
+      const QRegularExpressionMatch m = form.match(hint(c.label));
+      QVERIFY2(m.hasMatch(), qPrintable(hint(c.label)));
+      QVERIFY2(hint(c.label).startsWith(c.statistic + ", "), qPrintable(hint(c.label)));
+      QVERIFY(label(c.label).endsWith("accepted (0.05)."));
+      QVERIFY2(m.captured(2).toDouble() >= 0.05, qPrintable(hint(c.label)));
+    }
+    open(Values{-5, -4, -3, -2, -1, 1, 2, 3, 4, 5});
+    rgLaw()->clickItem(1);  // exponential on a zero mean
+    QCOMPARE(hint("lCriterias1"), QString());
+    QCOMPARE(hint("lCriterias2"), QString());
     QVERIFY(prompter->errors.isEmpty());
   }
 

@@ -197,6 +197,9 @@ TEST(Dependence, ImportanceOfTheRegression) {
   const TRegression weak = Regression(obj, 2, "0.3000");
   EXPECT_EQ(weak.textResults[0], "Regression is NOT importan (f <= F):");
   EXPECT_EQ(weak.textResults[4], "R2 = 0.0900");
+  // The hint: f = 16/3 (1/(1 - 0.09) - 1) and R's pf(f, 3, 16, lower.tail = FALSE).
+  EXPECT_EQ(regressionHint(weak), "f = 0.5275, p = 0.6697");
+  EXPECT_EQ(regressionHint(TRegression()), "");
   for (const char* shown : {"0.0000", "0,0000", "", "n/a"})
     EXPECT_EQ(errorText([&] { Regression(obj, 2, shown); }), kNotImportant) << shown;
 }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/fitcriteria.h"
 #include "core/numtext.h"
+#include "core/quantiles.h"
 #include "core/sampleanalysis.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
@@ -533,6 +535,26 @@ TEST(AnalysisFit, OneDistinctValueDrawsEveryPointAtIt) {
     EXPECT_EQ(a.curves.density[i].y, 0);
   }
   EXPECT_EQ(a.lawParamsText, "Exponential law parameters: lambda=0.3333");
+}
+
+// The labels' hints: Kolmogorov's sqrt(N) Dmax and Pearson's sum with the p-values the
+// criteria give; no law, no hint.
+TEST(AnalysisFit, CriteriaHintsGiveStatisticAndPValue) {
+  TSampleAnalysis a;
+  EXPECT_EQ(a.criteria1Hint(), "");
+  EXPECT_EQ(a.criteria2Hint(), "");
+  loadInto(a, normalSample());
+  ASSERT_NE(a.law, nullptr);
+  const long double lambda = std::sqrt(200.0L) * KolmogorovsDistance(a.variants, *a.law);
+  EXPECT_EQ(a.criteria1Hint(), "lambda = " + formatFixed(lambda, 4) + ", " +
+                                   pValueText(KolmogorovsPValue(a.variants, *a.law)));
+  EXPECT_EQ(a.criteria2Hint(), "X^2 = " + formatFixed(PearsonsStatistic(a.classes, *a.law), 4) +
+                                   ", " + pValueText(PearsonsPValue(a.classes, *a.law)));
+  EXPECT_EQ(a.successor().criteria1Hint(), a.criteria1Hint());
+  a.lawIndex = kLawNotDefined;
+  a.lawChosen();
+  EXPECT_EQ(a.criteria1Hint(), "");
+  EXPECT_EQ(a.criteria2Hint(), "");
 }
 
 TEST(AnalysisFit, NotDefinedKeepsTheCriteriaTexts) {

@@ -182,6 +182,29 @@ TEST(TwoDAnalysis, WholeReportOfAFallingPair) {
   expectAllFinite(a);
 }
 
+// The report's hint: each verdict's statistic as its line shows it and its exact p-value, in the
+// report's order. R 4.2 on the same pairs: cor.test's p 1.4e-11; pf(38.0214, 4, 15, FALSE) =
+// 1.1e-7; pchisq(1.584083185, 4, FALSE) = 0.811649998; the similarity's smaller p-value is the
+// paired t.test's 0.003184 (Pitman and Morgan's is 0.39), doubled; lm's Ta and Tb.
+TEST(TwoDAnalysis, ReportHintListsEveryVerdict) {
+  EXPECT_EQ(reportHint(T2DAnalysis()), "");
+  const T2DAnalysis a = analyse(kX, kY);
+  EXPECT_EQ(reportHint(a),
+            "t = -14.9397, p < 0.0001\n"
+            "F = 38.0214, p < 0.0001\n"
+            "X2 = 1.5841, p = 0.8116\n"
+            "t = -3.3743, p = 0.0064\n"
+            "t = -14.9397, p < 0.0001\n"
+            "Ta = 37.1057, p < 0.0001\n"
+            "Tb = -14.9397, p < 0.0001");
+  // Fewer than 8 pairs: the normal law check has no statistic, so no line of its own.
+  const T2DAnalysis few = analyse({1, 2, 3, 4, 5}, {2, 1, 4, 3, 6});
+  const std::string hint = reportHint(few);
+  EXPECT_EQ(hint.find("X2 = "), std::string::npos);
+  EXPECT_EQ(hint.rfind("t = ", 0), 0u);
+  EXPECT_EQ(few.verdicts.size(), few.linear ? 6u : few.p.dependence ? 4u : 3u);
+}
+
 // The intercept's t and interval follow its textbook standard error sqrt(S^2 (1/N + AX^2/Sxx)),
 // so moving x away from 0 widens them while the slope's lines stay put. Expected values were
 // computed separately in double precision.
