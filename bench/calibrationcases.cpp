@@ -354,6 +354,9 @@ std::vector<Case> cases() {
        ndSimilarity(1), all},
       {"Multi-dimensional similarity: normal law check results",
        "two statobjects of 3 normal properties", true, ndSimilarity(2), all},
+      // Last, so that the cases before keep their seeds.
+      {"Pearson, normal law", "alternative: uniform(2, 5)", false,
+       pearson<TNormalLaw>(uniform(2, 5)), 1000},
   };
 }
 

@@ -46,6 +46,7 @@ TEST(Calibration, RealLevelsStayNearTheNominal) {
   o.only = "Pearson";
   int pearson = 0;
   for (const Result& r : calibration::runAll(o)) {
+    if (!r.null) continue;
     ++pearson;
     ASSERT_GE(r.samples, o.samples * 9 / 10) << r.test;
     nulls.push_back(r);
