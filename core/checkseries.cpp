@@ -25,7 +25,15 @@ TValues loadCheckSeries(const std::string& fileName, const Progress& progress, R
     values.LoadFromFile(fileName, progress, notes);
   }
   requireValues(fileName, values);
+  requireComparableSeries(values, fileName);
   return values;
+}
+
+void requireComparableSeries(const TValues& values, const std::string& fileName) {
+  if (values.count() < 2) throw Error("The series \"" + fileName + "\" has fewer than two values.");
+  if (values.Min() == values.Max())
+    throw Error("The values of the series \"" + fileName +
+                "\" are all equal: it has no spread to compare.");
 }
 
 std::optional<TValues> readCheckSeries(const std::string& fileName, const Progress& progress,

@@ -17,11 +17,17 @@ std::string checkNumber(long double v);
 
 /// Reads one checked series: a ".sta" file (any letter case, as everywhere in the program)
 /// gives its first property, any other file is read as a sample file; what the reading noticed
-/// is appended to `notes` when given. Fails with the reading error, or when the file yields no
-/// value. The reader reports the share of the file read to `progress`; a stop it asks for throws
-/// Cancelled.
+/// is appended to `notes` when given. Fails with the reading error, when the file yields no
+/// value, and as requireComparableSeries when the series has no spread to compare. The reader
+/// reports the share of the file read to `progress`; a stop it asks for throws Cancelled.
 TValues loadCheckSeries(const std::string& fileName, const Progress& progress = {},
                         ReadNotes* notes = nullptr);
+
+/// Fails naming the file when its series has no spread to compare: fewer than two values ("The
+/// series "FILE" has fewer than two values.") or values all equal ("The values of the series
+/// "FILE" are all equal: it has no spread to compare."). Values whose spread is lost to
+/// underflow are left to the check's own floating-point error.
+void requireComparableSeries(const TValues& values, const std::string& fileName);
 
 /// loadCheckSeries without the error: nothing when the file cannot be read in full or yields no
 /// value, and then the sentence that says why goes to `failure` when given. A stop asked for

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/errors.h"
 #include "core/extendedsort.h"
 #include "core/fpfault.h"
 #include "core/numtext.h"
@@ -80,6 +81,11 @@ std::array<std::string, 4> TExperiment::runCheck() {
 }
 
 std::vector<std::string> TExperiment::results(std::vector<long double>* pValues) const {
+  // The variance of an average over the checks needs two of them; say so rather than let it
+  // end in a bare 0/0.
+  if (m_p1.size() < 2)
+    throw Error("The experiment needs at least two checks to test the average parameters; " +
+                std::to_string(m_p1.size()) + (m_p1.size() == 1 ? " was" : " were") + " done.");
   const LawReference truth = fittedScale(m_plan.law, m_plan.parameters);
   if (pValues) pValues->clear();
   std::vector<std::string> lines{averageLine(m_p1, truth.first, pValues)};

@@ -67,8 +67,8 @@ class TExperiment {
 
   /// The result lines, one per parameter: the average estimate, "; " and its verdict against
   /// the true value, with the variance of the average (the estimates' variance over the checks
-  /// divided by their number). Fewer than two checks fail with an invalid operation. `pValues`,
-  /// when given, receives each line's two-sided p-value.
+  /// divided by their number). Fewer than two checks fail with "The experiment needs at least
+  /// two checks ...". `pValues`, when given, receives each line's two-sided p-value.
   std::vector<std::string> results(std::vector<long double>* pValues = nullptr) const;
 
   /// The pair table's row i: the pairMatchCell of series i and j for every later check j; the

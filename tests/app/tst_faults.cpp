@@ -276,8 +276,7 @@ const std::vector<FaultCase>& TestFaults::cases() {
          });
          QVERIFY(report.startsWith("BASIC:"));
        }},
-      {"Two-dimensional analysis: a composed object it cannot analyse",
-       "Invalid floating point operation", nullptr,
+      {"Two-dimensional analysis: a composed object it cannot analyse", "are all equal", nullptr,
        [](T& t) {
          t.inModal("wodimensional1", [&t](QDialog*) {
            t.composeInto("frm2D", {t.hostile("ok1.txt"), t.hostile("const.txt")}, 1);
@@ -360,10 +359,10 @@ const std::vector<FaultCase>& TestFaults::cases() {
          QVERIFY(!t.main()->analysis().criteria1Text.empty());
        }},
       // ---- "Similarity check" and "Experiments".
-      {"Two series: a series of equal values", "Floating point division by zero", nullptr,
+      {"Two series: a series whose spread underflows", "Floating point division by zero", nullptr,
        [](T& t) {
          t.inModal("Similarity1", [&t](QDialog* d) {
-           t.checkOnly(d, {t.hostile("ok1.txt"), t.hostile("const.txt")});
+           t.checkOnly(d, {t.hostile("ok1.txt"), t.hostile("tiny.txt")});
          });
        },
        [](T& t) {

@@ -370,8 +370,8 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
       QTest::newRow(name) << QString(file) << QString(error) << needTwo;
     };
     row("empty", "empty.txt", "", true);
-    row("one value", "one.txt", "Invalid floating point operation", false);
-    row("equal values", "const.txt", "Floating point division by zero", false);
+    row("one value", "one.txt", "", true);
+    row("equal values", "const.txt", "", true);
     row("near 1e4000", "huge.txt", "Floating point overflow", false);
     row("near 1e-4000", "tiny.txt", "Floating point division by zero", false);
     row("beyond the chart's range", "beyond-double.txt", "", false);
@@ -407,8 +407,8 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
       QTest::newRow(name) << QString(file) << QString(error);
     };
     row("empty", "empty.txt", "holds no numbers");
-    row("one value", "one.txt", "Invalid floating point operation");
-    row("equal values", "const.txt", "Floating point division by zero");
+    row("one value", "one.txt", "fewer than two values");
+    row("equal values", "const.txt", "are all equal");
     row("near 1e4000", "huge.txt", "Floating point overflow");
     row("near 1e-4000", "tiny.txt", "Floating point division by zero");
     row("beyond the chart's range", "beyond-double.txt", "");
@@ -494,9 +494,9 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     row("size 0", 0, "0", "3", "", "", "List index out of bounds");
     row("size 1", 0, "1", "3", "", "", "");
     row("three Weibull values", 2, "3", "2", "", "", invalid);
-    row("no checks", 2, "100", "0", "", "", invalid);
+    row("no checks", 2, "100", "0", "", "", "needs at least two checks");
     // One check has no spread for the averages.
-    row("checks not a number", 1, "20", "many", "", "", invalid);
+    row("checks not a number", 1, "20", "many", "", "", "needs at least two checks");
     row("sigma 0", 1, "100", "1", "0", "", invalid);
     row("lambda near 1e4000", 0, "20", "2", "1e4000", "", "Floating point overflow");
     row("Weibull overflow", 2, "50", "2", "1e308", "1e-308", "Floating point overflow");

@@ -95,14 +95,17 @@ class TestCheckManyVariants : public QObject {
             QString::fromStdString(dir->file("missing.txt"))});
     check(0);
     check(1);
-    QCOMPARE(prompter->errors, QStringList{"Floating point division by zero"});
+    QCOMPARE(
+        prompter->errors,
+        QStringList{QString::fromStdString("The values of the series \"" + dir->file("const.txt") +
+                                           "\" are all equal: it has no spread to compare.")});
     expectAllMemos(QString());
+    list()->item(1)->setCheckState(Qt::Unchecked);
     check(2);
     QCOMPARE(prompter->errors.size(), 2);
     QVERIFY(prompter->errors.last().endsWith("missing.txt\". No such file or directory"));
     expectAllMemos(QString());
-    // Still usable: unchecking the bad entries runs the check again.
-    list()->item(1)->setCheckState(Qt::Unchecked);
+    // Still usable: unchecking the bad entry runs the check again.
     list()->item(2)->setCheckState(Qt::Unchecked);
     expectAllMemos("You need to have two series selected at least.");
   }

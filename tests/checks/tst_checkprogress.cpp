@@ -232,7 +232,7 @@ class TestCheckProgress : public QObject {
     open(Kind::TwoSeries);
     prompter->openFilesAnswers.push_back(
         {QString::fromStdString(dir->write("a.txt", "1\n2\n3\n")),
-         QString::fromStdString(dir->write("e.txt", "4\n4\n4\n"))});
+         QString::fromStdString(dir->write("e.txt", "1e-4000\n2e-4000\n3e-4000\n"))});
     window->findChild<QPushButton*>("Select")->click();
     toggle(0);
     toggle(1);

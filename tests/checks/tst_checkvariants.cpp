@@ -134,8 +134,22 @@ class TestCheckVariants : public QObject {
     QVERIFY(memo("textResults").startsWith("u = 0.000"));
   }
 
+  // A series without spread is left out by name: no criterion can compare it.
+  void aSeriesOfEqualValuesIsLeftOutByName() {
+    const QString equal = file("e.txt", "4\n4\n4\n");
+    select({file("a.txt", "1\n2\n3\n"), equal});
+    check(0);
+    check(1);
+    QVERIFY(prompter->errors.isEmpty());
+    QCOMPARE(memo("textResults"), QString("You need to have two series selected."));
+    QCOMPARE(prompter->messages.last(), "Left out \"" + equal + "\": The values of the series \"" +
+                                            equal +
+                                            "\" are all equal: it has no spread to compare.");
+  }
+
   void aDegenerateSeriesShowsOneErrorAfterTheUCriterionLines() {
-    select({file("a.txt", "1\n2\n3\n"), file("e.txt", "4\n4\n4\n")});
+    // Values whose spread underflows to 0 reach the F-criterion's division.
+    select({file("a.txt", "1\n2\n3\n"), file("e.txt", "1e-4000\n2e-4000\n3e-4000\n")});
     check(0);
     check(1);
     QCOMPARE(prompter->errors, QStringList{"Floating point division by zero"});

@@ -114,7 +114,9 @@ class TestParamsCheck : public QObject {
     edit("eCount")->setText(" 50 ");
     run(false);
     QCOMPARE(filledRows(), 1);
-    QCOMPARE(prompter->errors, QStringList{"Invalid floating point operation"});
+    QCOMPARE(prompter->errors,
+             QStringList{"The experiment needs at least two checks to test the average "
+                         "parameters; 1 was done."});
     QCOMPARE(label("result1"), QString());
     QVERIFY(prompter->dialogsShown.isEmpty());
   }

@@ -71,7 +71,7 @@ TEST(ManySeriesCommand, FailuresAndUsage) {
   const Result degenerate = cli({"many-series", a, one});
   EXPECT_EQ(degenerate.code, 1);
   EXPECT_EQ(degenerate.out, "");
-  EXPECT_NE(degenerate.err.find("Invalid floating point operation"), std::string::npos);
+  EXPECT_EQ(degenerate.err, "The series \"" + one + "\" has fewer than two values.\n");
   const Result missing = cli({"many-series", a, dir.file("missing.txt")});
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err,
@@ -127,7 +127,9 @@ TEST(ExperimentCommand, OneCheckStopsAfterTheGrid) {
   EXPECT_EQ(r.code, 1);
   // Title, header, one row, the empty row and the line after the grid.
   EXPECT_EQ(lines(r.out).size(), 5u) << r.out;
-  EXPECT_NE(r.err.find("Invalid floating point operation"), std::string::npos);
+  EXPECT_EQ(r.err,
+            "The experiment needs at least two checks to test the average parameters; 1 was "
+            "done.\n");
   EXPECT_EQ(cli({"experiment", "--law", "normal", "--size", "50"}).code, 2);
   EXPECT_EQ(cli({"experiment", "--law", "gamma", "--size", "5", "--checks", "2"}).code, 2);
 }

@@ -69,10 +69,13 @@ TEST(TwoSeriesCommand, TooFewSeriesFailuresAndUsage) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err,
             "Cannot open file \"" + dir.file("none.txt") + "\". No such file or directory\n");
-  const Result equal = twoSeries({a, dir.write("e.txt", "4\n4\n4\n")});
+  // A series without spread is named before any line: no criterion can compare it.
+  const std::string e = dir.write("e.txt", "4\n4\n4\n");
+  const Result equal = twoSeries({a, e});
   EXPECT_EQ(equal.code, 1);
-  EXPECT_EQ(equal.err, "Floating point division by zero\n");
-  EXPECT_EQ(std::count(equal.out.begin(), equal.out.end(), '\n'), 4);  // the U lines stay
+  EXPECT_EQ(equal.err,
+            "The values of the series \"" + e + "\" are all equal: it has no spread to compare.\n");
+  EXPECT_EQ(equal.out, "");
   EXPECT_EQ(twoSeries({a}).code, 2);
   EXPECT_EQ(twoSeries({a, a, a}).code, 2);
   EXPECT_EQ(twoSeries({a, a, "--paired"}).code, 2);

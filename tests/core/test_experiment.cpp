@@ -170,7 +170,9 @@ TEST(Experiment, FailuresStopTheRun) {
 
   TExperiment single(plan(SeriesLaw::Exponential, 0.3, 0, 100, 1), random);
   single.runCheck();
-  EXPECT_EQ(test::errorText([&] { single.results(); }), test::kInvalidOp);
+  EXPECT_EQ(test::errorText([&] { single.results(); }),
+            "The experiment needs at least two checks to test the average parameters; 1 was "
+            "done.");
 
   TExperiment tiny(plan(SeriesLaw::Normal, 100.3, 35.2, 1, 5), random);
   EXPECT_NE(test::errorText([&] { tiny.runCheck(); }), "<no error>");
