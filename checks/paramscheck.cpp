@@ -169,10 +169,14 @@ void TfrmParamsCheck::Button1Click() {
     if (!progress->setValue(c + 1)) return;
   }
 
-  const std::vector<std::string> averages = experiment.results();
+  std::vector<std::string> hints;
+  const std::vector<std::string> averages = experiment.results(nullptr, &hints);
   QLabel* labels[] = {result1, result2};
-  for (size_t p = 0; p < averages.size(); ++p)
+  for (size_t p = 0; p < averages.size(); ++p) {
     labels[p]->setText(QString::fromStdString(averages[p]));
+    // The hint: the verdict's statistic and exact p-value.
+    labels[p]->setToolTip(QString::fromStdString(hints[p]));
+  }
 
   if (!m_pairMatch) return;
   TTextGridModel* table = m_pairMatch->table();

@@ -26,7 +26,7 @@ std::string fixed3(long double v) {
 // The average of the estimates with its verdict. The average of k estimates varies k times
 // less than one estimate, so it is tested with the estimates' variance divided by k.
 std::string averageLine(const std::vector<long double>& estimates, long double trueValue,
-                        std::vector<long double>* pValues) {
+                        std::vector<long double>* pValues, std::vector<std::string>* hints) {
   const TValues values(estimates);
   const long double average = values.Average();
   const long double spread = values.AverageQuadratic();  // fewer than two checks: invalid
@@ -34,6 +34,7 @@ std::string averageLine(const std::vector<long double>& estimates, long double t
   const long double variance = spread * spread / static_cast<long double>(estimates.size());
   fp.check(variance);
   if (pValues) pValues->push_back(tTestPValue(trueValue, average, variance));
+  if (hints) hints->push_back(tTestHint(trueValue, average, variance));
   return fixed3(average) + "; " + tTestVerdict(trueValue, average, variance);
 }
 
@@ -80,7 +81,8 @@ std::array<std::string, 4> TExperiment::runCheck() {
   return row;
 }
 
-std::vector<std::string> TExperiment::results(std::vector<long double>* pValues) const {
+std::vector<std::string> TExperiment::results(std::vector<long double>* pValues,
+                                              std::vector<std::string>* hints) const {
   // The variance of an average over the checks needs two of them; say so rather than let it
   // end in a bare 0/0.
   if (m_p1.size() < 2)
@@ -88,8 +90,9 @@ std::vector<std::string> TExperiment::results(std::vector<long double>* pValues)
                 std::to_string(m_p1.size()) + (m_p1.size() == 1 ? " was" : " were") + " done.");
   const LawReference truth = fittedScale(m_plan.law, m_plan.parameters);
   if (pValues) pValues->clear();
-  std::vector<std::string> lines{averageLine(m_p1, truth.first, pValues)};
-  if (paramCount() == 2) lines.push_back(averageLine(m_p2, truth.second, pValues));
+  if (hints) hints->clear();
+  std::vector<std::string> lines{averageLine(m_p1, truth.first, pValues, hints)};
+  if (paramCount() == 2) lines.push_back(averageLine(m_p2, truth.second, pValues, hints));
   return lines;
 }
 

@@ -68,8 +68,10 @@ class TExperiment {
   /// The result lines, one per parameter: the average estimate, "; " and its verdict against
   /// the true value, with the variance of the average (the estimates' variance over the checks
   /// divided by their number). Fewer than two checks fail with "The experiment needs at least
-  /// two checks ...". `pValues`, when given, receives each line's two-sided p-value.
-  std::vector<std::string> results(std::vector<long double>* pValues = nullptr) const;
+  /// two checks ...". `pValues`, when given, receives each line's two-sided p-value; `hints`,
+  /// when given, each line's hint (tTestHint: its statistic and p-value).
+  std::vector<std::string> results(std::vector<long double>* pValues = nullptr,
+                                   std::vector<std::string>* hints = nullptr) const;
 
   /// The pair table's row i: the pairMatchCell of series i and j for every later check j; the
   /// cells on and before the diagonal are empty. The row has checksDone() cells.

@@ -5,6 +5,7 @@
 #include "core/fpfault.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
+#include "core/verdicthint.h"
 
 namespace statorium {
 
@@ -25,6 +26,10 @@ std::string tTestStr(long double T, long double T0, long double DT) {
 
 long double tTestPValue(long double T, long double T0, long double DT) {
   return normalTwoSided(tStatistic(T, T0, DT));
+}
+
+std::string tTestHint(long double T, long double T0, long double DT) {
+  return verdictHint({"t", tStatistic(T, T0, DT), tTestPValue(T, T0, DT)});
 }
 
 std::string tTestVerdict(long double T, long double T0, long double DT) {

@@ -17,6 +17,10 @@ std::string tTestStr(long double T, long double T0, long double DT);
 /// exceeds |T - T0| / sqrt(DT) in size. Fails as tTest.
 long double tTestPValue(long double T, long double T0, long double DT);
 
+/// The hint of a verdict: "t = 0.512, p = 0.6086", the statistic tTestStr shows and
+/// tTestPValue. Fails as tTest.
+std::string tTestHint(long double T, long double T0, long double DT);
+
 /// The verdict "accepted 0.512" or "rejected -2.347": the word of tTest, a blank and tTestStr.
 std::string tTestVerdict(long double T, long double T0, long double DT);
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+#include <cmath>
 
 #include "app/radiogroup.h"
 #include "app/stringgrid.h"
@@ -26,6 +27,7 @@ class TestParamsCheck : public QObject {
   TStringGrid* details() { return window->findChild<TStringGrid*>("details"); }
   TStringGrid* pairGrid() { return pairs->findChild<TStringGrid*>("StringGrid1"); }
   QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
+  QString hint(const char* name) { return window->findChild<QLabel*>(name)->toolTip(); }
   QLineEdit* edit(const char* name) { return window->findChild<QLineEdit*>(name); }
   void run(bool expectPairWindow = true) {
     if (expectPairWindow)
@@ -93,6 +95,27 @@ class TestParamsCheck : public QObject {
     QVERIFY(QRegularExpression(R"(^[+-]\(\d+\.\d{3}\)$)")
                 .match(pairGrid()->cellText(0, 24))
                 .hasMatch());
+  }
+
+  // Each result label hints its verdict's statistic, the number the verdict shows, and the
+  // two-sided normal p-value of that statistic, erfc(|t| / sqrt 2) (within the rounding of t to
+  // three decimals).
+  void eachResultLabelHintsItsStatisticAndPValue() {
+    QCOMPARE(hint("result1"), QString());
+    chooseLaw(1);
+    edit("eCheckCount")->setText("8");
+    run();
+    const QRegularExpression form(R"(^t = (-?\d+\.\d{3}), p = (\d\.\d{4})$)");
+    for (const char* name : {"result1", "result2"}) {
+      const QRegularExpressionMatch m = form.match(hint(name));
+      QVERIFY2(m.hasMatch(), qPrintable(hint(name)));
+      QVERIFY2(label(name).endsWith(" " + m.captured(1)), qPrintable(label(name)));
+      const double t = m.captured(1).toDouble();
+      QVERIFY2(
+          std::fabs(m.captured(2).toDouble() - std::erfc(std::fabs(t) / std::sqrt(2.0))) < 0.0006,
+          qPrintable(hint(name)));
+      QCOMPARE(label(name).contains("accepted"), std::fabs(t) <= 1.96);
+    }
   }
 
   void anExponentialRunKeepsTheNormalRunsSecondLine() {

@@ -147,6 +147,11 @@ TEST(TTest, PValue) {
   EXPECT_NEAR_REL(tTestPValue(2.5L, 2, 0.0625L), 0.0455002638964L, 1e-11L);
   EXPECT_EQ(tTestPValue(2, 2, 1), 1);
   EXPECT_EQ(errorText([] { tTestPValue(2.5L, 2, 0); }), kDivByZero);
+  // The hint: the statistic of the verdict's text and this p-value.
+  EXPECT_EQ(tTestHint(2.5L, 2, 0.0625L), "t = 2.000, p = 0.0455");
+  EXPECT_EQ(tTestHint(1.5L, 2, 0.0625L), "t = -2.000, p = 0.0455");
+  EXPECT_EQ(tTestHint(2, 2, 1), "t = 0.000, p = 1.0000");
+  EXPECT_EQ(errorText([] { tTestHint(2.5L, 2, 0); }), kDivByZero);
 }
 
 TEST(TTest, ZeroOrNegativeVarianceFails) {
