@@ -18,8 +18,15 @@
 
 namespace statorium {
 
-long double KolmogorovsDistance(const TVariants& variants, const TLaw& law,
-                                const Progress& progress) {
+namespace {
+
+// Both distances of the series from the law in one pass over the variants: Kolmogorov's
+// (KolmogorovsDistance) and the one of the steps of Fn (EdfDistance).
+struct Distances {
+  long double kolmogorov = -1, edf = -1;
+};
+
+Distances distances(const TVariants& variants, const TLaw& law, const Progress& progress) {
   const std::vector<long double>& xs = variants.xs();
   const std::vector<int32_t>& ns = variants.ns();
   // In a series of distinct ascending variants Fn at variant k is the running share of the
@@ -28,7 +35,7 @@ long double KolmogorovsDistance(const TVariants& variants, const TLaw& law,
                        std::adjacent_find(xs.begin(), xs.end(), std::greater_equal<>()) == xs.end();
   const long double total = variants.m_Total;
   long double cumulative = 0;
-  long double dMax = -1;
+  Distances d;
   long double previousF = 0;
   // The law's F is taken a block at a time, so that its fault checks run once per block.
   constexpr size_t kBlock = 4096;
@@ -39,14 +46,29 @@ long double KolmogorovsDistance(const TVariants& variants, const TLaw& law,
       counter.at(static_cast<long long>(k));
       law.Fvalues(xs.data() + k, std::min(kBlock, xs.size() - k), fs);
     }
+    const long double before = cumulative / total;
     cumulative += ns[k];
     const long double e = running ? cumulative / total : variants.Fn(xs[k]);
     const long double fk = fs[k % kBlock];
-    dMax = std::max(dMax, std::fabs(fk - e));
-    if (k >= 1) dMax = std::max(dMax, std::fabs(previousF - e));
+    d.kolmogorov = std::max(d.kolmogorov, std::fabs(fk - e));
+    if (k >= 1) d.kolmogorov = std::max(d.kolmogorov, std::fabs(previousF - e));
+    // Fn just below the variant: the share before it.
+    const long double below = running ? before : e - ns[k] / total;
+    d.edf = std::max({d.edf, std::fabs(fk - e), std::fabs(fk - below)});
     previousF = fk;
   }
-  return dMax;
+  return d;
+}
+
+}  // namespace
+
+long double KolmogorovsDistance(const TVariants& variants, const TLaw& law,
+                                const Progress& progress) {
+  return distances(variants, law, progress).kolmogorov;
+}
+
+long double EdfDistance(const TVariants& variants, const TLaw& law, const Progress& progress) {
+  return distances(variants, law, progress).edf;
 }
 
 long double KolmogorovsProbability(long double lambda, int32_t N) {
@@ -70,21 +92,42 @@ long double KolmogorovsProbability(long double lambda, int32_t N) {
   return finiteOrThrow(-2 * sum);
 }
 
-long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
-                              const Progress& progress) {
-  const long double dMax = KolmogorovsDistance(variants, law, progress);
-  long double lambda;
-  {
-    FpScope fp;
-    lambda = finiteOrThrow(std::sqrt(static_cast<long double>(variants.m_Total)) * dMax);
+long double LillieforsProbability(long double dMax, int32_t N) {
+  if (N < 5) throw FloatError(FloatError::Kind::Invalid);
+  FpScope fp;
+  const long double n = N;
+  const long double sqrtN = std::sqrt(n);
+  // Dallal and Wilkinson's fit, for probabilities up to 0.1.
+  const long double nd = std::min(n, 100.0L);
+  const long double kd = n > 100 ? dMax * std::pow(n / 100, 0.49L) : dMax;
+  long double p =
+      std::exp(-7.01256L * kd * kd * (nd + 2.78019L) + 2.99587L * kd * std::sqrt(nd + 2.78019L) -
+               0.122119L + 0.974598L / std::sqrt(nd) + 1.67997L / nd);
+  if (p > 0.1L) {
+    // Stephens' modified distance, its probability by pieces of a polynomial.
+    const long double k = dMax * (sqrtN - 0.01L + 0.85L / sqrtN);
+    const long double k2 = k * k, k3 = k2 * k, k4 = k2 * k2;
+    if (k <= 0.302L)
+      p = 1;
+    else if (k <= 0.5L)
+      p = 2.76773L - 19.828315L * k + 80.709644L * k2 - 138.55152L * k3 + 81.218052L * k4;
+    else if (k <= 0.9L)
+      p = -4.901232L + 40.662806L * k - 97.490286L * k2 + 94.029866L * k3 - 32.355711L * k4;
+    else if (k <= 1.31L)
+      p = 6.198765L - 19.558097L * k + 23.186922L * k2 - 12.234627L * k3 + 2.423045L * k4;
+    else
+      p = 0;
   }
-  if (lambda < kKolmogorovSeriesFloor) return 1;
-  return std::clamp(KolmogorovsProbability(lambda, variants.m_Total), 0.0L, 1.0L);
+  fp.check(p);
+  return std::clamp(finiteOrThrow(p), 0.0L, 1.0L);
 }
 
-bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double alpha,
-                      const Progress& progress) {
-  const long double dMax = KolmogorovsDistance(variants, law, progress);
+long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
+                              const Progress& progress) {
+  const Distances d = distances(variants, law, progress);
+  if (dynamic_cast<const TNormalLaw*>(&law) && variants.m_Total >= 5)
+    return LillieforsProbability(d.edf, variants.m_Total);
+  const long double dMax = d.kolmogorov;
   long double lambda;
   {
     FpScope fp;
@@ -93,8 +136,13 @@ bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double al
   // Four terms of the series cannot describe the distribution for small lambda: the terms then
   // cancel and the probability comes out near 0, rejecting the closest fits. Below 0.3 the true
   // probability exceeds 0.9999, above every level that can be chosen, so such a fit is accepted.
-  if (lambda < kKolmogorovSeriesFloor) return true;
-  return alpha <= KolmogorovsProbability(lambda, variants.m_Total);
+  if (lambda < kKolmogorovSeriesFloor) return 1;
+  return std::clamp(KolmogorovsProbability(lambda, variants.m_Total), 0.0L, 1.0L);
+}
+
+bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double alpha,
+                      const Progress& progress) {
+  return alpha <= KolmogorovsPValue(variants, law, progress);
 }
 
 namespace {

@@ -15,6 +15,12 @@ namespace statorium {
 long double KolmogorovsDistance(const TVariants& variants, const TLaw& law,
                                 const Progress& progress = {});
 
+/// The largest distance of the law from the steps of the series' Fn, on either side of each
+/// step: the largest |F(x_k) - Fn(x_k)| and |F(x_k) - Fn(x_k - 0)| over the variants, the
+/// distance of Smirnov and Lilliefors. A failure of F passes through, as does the stop that
+/// `progress` asks for.
+long double EdfDistance(const TVariants& variants, const TLaw& law, const Progress& progress = {});
+
 /// The probability that the scaled distance sqrt(N) Dmax of N observations reaches lambda:
 /// -2 sum over k = 1..4 of (-1)^k e^(-2 k^2 lambda^2) B_k, the first four terms of the limiting
 /// Kolmogorov series, each with the small-sample factor B_k of Bolshev's expansion in powers of
@@ -25,15 +31,26 @@ long double KolmogorovsProbability(long double lambda, int32_t N);
 /// The lambda below which Kolmogorov's criterion accepts without the series.
 constexpr long double kKolmogorovSeriesFloor = 0.3L;
 
-/// The p-value of Kolmogorov's criterion: KolmogorovsProbability(sqrt(N) KolmogorovsDistance,
-/// N), or 1 below kKolmogorovSeriesFloor, kept within [0, 1]. Failures pass through, as does the
-/// stop that `progress` asks for.
+/// The probability that the distance EdfDistance of N >= 5 observations from the normal law with
+/// their own mean and deviation reaches the one seen (Lilliefors' criterion): up to 0.1 the
+/// analytic approximation of G. E. Dallal, L. Wilkinson, "An analytic approximation to the
+/// distribution of Lilliefors's test statistic for normality", The American Statistician 40, 1986
+/// (for N > 100 the distance scaled by (N / 100)^0.49 at N = 100); above 0.1 a polynomial in
+/// Stephens' modified distance Dmax (sqrt N - 0.01 + 0.85 / sqrt N) through the points of
+/// M. A. Stephens, "EDF statistics for goodness of fit and some comparisons", JASA 69, 1974.
+/// Kept within [0, 1]; N < 5 fails with a FloatError.
+long double LillieforsProbability(long double dMax, int32_t N);
+
+/// The p-value of Kolmogorov's criterion. For the normal law fitted to five or more values,
+/// whose estimated mean and deviation bring the law close to the sample,
+/// LillieforsProbability(EdfDistance, N); for every other law and fit
+/// KolmogorovsProbability(sqrt(N) KolmogorovsDistance, N), or 1 below kKolmogorovSeriesFloor,
+/// kept within [0, 1]. Failures pass through, as does the stop that `progress` asks for.
 long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
                               const Progress& progress = {});
 
 /// True when the hypothesis that the series follows the law is accepted at the level alpha:
-/// alpha <= KolmogorovsProbability(sqrt(N) KolmogorovsDistance, N). Failures pass through, as
-/// does the stop that `progress` asks for.
+/// alpha <= KolmogorovsPValue. Failures pass through, as does the stop that `progress` asks for.
 bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double alpha,
                       const Progress& progress = {});
 

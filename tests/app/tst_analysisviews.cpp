@@ -229,7 +229,7 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
         << k + "rejected, significance level is equal to 0.99."
         << p + "rejected, significance level is equal to 0.99.";
     // The level is read from the track bar, so it counts at the next fit even without "Apply".
-    // Pearson's p-value for the normal law on 1..40 is 0.93 (Kolmogorov's 0.92).
+    // Pearson's p-value for the normal law on 1..40 is 0.93 (Kolmogorov's 0.95).
     QTest::newRow("level moved, window closed, law chosen")
         << range(1, 40) << 50 << false << 0 << normalOnUniform << k + "accepted (0.5)."
         << p + "accepted (0.5).";

@@ -46,8 +46,9 @@ constexpr const char* kRejectedText = "H0: Fn(x)=F(x) is rejected, significance 
 const char* const kSixteen = "2\n3\n3\n4\n5\n5\n5\n6\n6\n7\n7\n8\n9\n10\n12\n14\n";
 
 // Its full report. Mean 106/16, s = sqrt(162.75/15), five classes of width 2.4 for sqrt(16) = 4
-// made odd; the normal fit has lambda 1.04 (probability 0.195), accepted at 0.05. Every number
-// was worked out from the formulas at 40 digits. Pearson's criterion merges the classes until
+// made odd; the normal fit is 0.14401 from the steps of Fn (at 7), Stephens' modified distance
+// 0.60520, Lilliefors' probability 0.503, accepted at 0.05. Every number was worked out from the
+// formulas at 40 digits. Pearson's criterion merges the classes until
 // each expects 5 values: the normal fit expects 4.13, 4.19, 4.05, 2.45 and 1.18, which make two
 // classes, (4.13 + 4.19) and (4.05 + 2.45 + 1.18), and no degree of freedom for a law of two
 // parameters: the sample is too small for it, and the criterion rejects.
@@ -81,13 +82,13 @@ TEST_F(Describe, PrintsTheWholeReport) {
   EXPECT_EQ(o.err, "");
 }
 
-// The p-values after the criteria: Kolmogorov's probability 0.195 of lambda 1.04; Pearson's
+// The p-values after the criteria: Lilliefors' probability 0.503 of the normal fit; Pearson's
 // criterion, without a degree of freedom, has none.
 TEST_F(Describe, PValuesFollowTheCriteria) {
   const Outcome o = describe({sixteen, "--p-values"});
   EXPECT_EQ(o.code, 0) << o.err;
   Lines expected = kSixteenReport;
-  expected.insert(expected.begin() + 12, "p = 0.1953");
+  expected.insert(expected.begin() + 12, "p = 0.5030");
   EXPECT_EQ(linesOf(o.out), expected);
   // Five classes of width 1 holding 30, 5, 30, 5 and 30 values: a zigzag no uniform law
   // follows. Any uniform law expects one frequency e in the three inner classes, so Pearson's
@@ -151,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The criteria keep the verdicts of the suggested normal law.
         OptionCase{
             "NoLaw", {"--law", "none"}, {{9, "Law: NOT DEFINED"}, {10, "Law was not selected"}}},
-        // The normal fit's probability 0.195 is below 0.25.
+        // The normal fit's probability 0.503 is above 0.25.
         OptionCase{"Level",
                    {"--level", "0.25"},
-                   {{11, "Kolmogorov's criteria: " + kRejected + "0.25."},
+                   {{11, "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.25)."},
                     {12, "Pearson's criteria: " + kRejected + "0.25."}}}),
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
@@ -342,7 +343,7 @@ TEST_F(Describe, DecimalComma) {
   EXPECT_EQ(lines[2], "Average\t4,9962\t6,6250\t8,2538\t0,8310");
   EXPECT_EQ(lines[8], "Absolute digression\t0,5517\t0,6499\t0,7480\t0,0501");
   EXPECT_EQ(lines[10], "Normal law parameters: m=6,6250, sigma=3,4332");
-  EXPECT_EQ(lines[11], "Kolmogorov's criteria: " + kRejected + "0,25.");
+  EXPECT_EQ(lines[11], "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0,25).");
   EXPECT_EQ(lines[12], "Pearson's criteria: " + kRejected + "0,25.");
 
   // Bounds may be written with either separator.

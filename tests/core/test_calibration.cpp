@@ -18,11 +18,13 @@ using calibration::Options;
 using calibration::Result;
 
 // The cases whose level is known to miss the band, left out here and stated in
-// docs/validation.md: Kolmogorov's criterion with estimated parameters (its limiting law is that
-// of known parameters, far too wide) and the multi-dimensional similarity's covariance and mean
-// verdicts (asymptotic chi-square laws, 7-9% at 20 observations).
+// docs/validation.md: Kolmogorov's criterion with estimated parameters but for the normal law
+// (its limiting law is that of known parameters, far too wide) and the multi-dimensional
+// similarity's covariance and mean verdicts (asymptotic chi-square laws, 7-9% at 20
+// observations).
 bool outsideTheBand(const std::string& test) {
-  return test.rfind("Kolmogorov", 0) == 0 || test == "Multi-dimensional similarity: covariances" ||
+  return (test.rfind("Kolmogorov", 0) == 0 && test.rfind("Kolmogorov, normal", 0) != 0) ||
+         test == "Multi-dimensional similarity: covariances" ||
          test == "Multi-dimensional similarity: means";
 }
 
@@ -52,7 +54,7 @@ TEST(Calibration, RealLevelsStayNearTheNominal) {
     nulls.push_back(r);
   }
   EXPECT_EQ(pearson, 4);
-  ASSERT_GE(nulls.size(), 19u);
+  ASSERT_GE(nulls.size(), 20u);
   // Each count gets an equal share of the failure probability, half to each side.
   const double tail = kAllChecksFail / (2.0 * static_cast<double>(nulls.size()));
   for (const Result& r : nulls) {

@@ -182,6 +182,48 @@ TEST(KolmogorovsCriterion, AnAlmostExactFitIsAccepted) {
   EXPECT_FALSE(KolmogorovsCheck(series, narrow, 0.01L));
 }
 
+TEST(KolmogorovsCriterion, EdfDistanceTakesBothSidesOfEachStep) {
+  // Uniform on [0, 4] against 1, 2, 3: F = 1/4, 1/2, 3/4; Fn steps from 0 to 1/3 at 1, to 2/3
+  // at 2 and to 1 at 3. The largest distance is 1/4 (F(3) = 3/4 against 1), where
+  // Kolmogorov's distance takes 1/2 (F(2) against Fn(3)).
+  TUniformLaw law;
+  law.a = 0;
+  law.b = 4;
+  EXPECT_NEAR_REL(EdfDistance(seriesOf({1, 2, 3}), law), 0.25L, 1e-15);
+  // A repeated value is one step: 1, 1 against uniform on [0, 2] is 1/2 on both sides.
+  law.b = 2;
+  EXPECT_NEAR_REL(EdfDistance(seriesOf({1, 1}), law), 0.5L, 1e-15);
+}
+
+TEST(KolmogorovsCriterion, LillieforsProbabilityForTheFittedNormalLaw) {
+  // Stephens' points of the modified distance D (sqrt N - 0.01 + 0.85 / sqrt N): 0.819 at 0.10,
+  // 0.895 at 0.05, 0.955 at 0.025, 1.035 at 0.01, the same for every N.
+  const struct {
+    long double modified, p;
+  } points[] = {{0.819L, 0.10L}, {0.895L, 0.05L}, {0.955L, 0.025L}, {1.035L, 0.01L}};
+  for (const int32_t n : {20, 100}) {
+    const long double scale = std::sqrt(n * 1.0L) - 0.01L + 0.85L / std::sqrt(n * 1.0L);
+    for (const auto& c : points)
+      EXPECT_NEAR(static_cast<double>(LillieforsProbability(c.modified / scale, n)),
+                  static_cast<double>(c.p), 0.12 * static_cast<double>(c.p))
+          << n << " " << c.modified;
+  }
+  EXPECT_EQ(LillieforsProbability(0.01L, 50), 1);
+  EXPECT_LT(LillieforsProbability(0.9L, 50), 1e-100L);
+  EXPECT_EQ(errorText([] { LillieforsProbability(0.1L, 4); }), kInvalidOp);
+
+  // 2, 3, 3, 4, 5, 5, 5, 6, 6, 7, 7, 8, 9, 10, 12, 14: the fitted normal law (m = 6.625,
+  // sigma = 3.4332) is farthest from Fn at 7 (F(7) = 0.54349 against 11/16), D = 0.14401,
+  // Stephens' 0.60520, probability 0.5030 by the polynomial (Dallal and Wilkinson: 0.53).
+  const TVariants sixteen = seriesOf({2, 3, 3, 4, 5, 5, 5, 6, 6, 7, 7, 8, 9, 10, 12, 14});
+  TNormalLaw normal;
+  normal.evaluateParams(sixteen);
+  EXPECT_NEAR(static_cast<double>(EdfDistance(sixteen, normal)), 0.14401, 1e-5);
+  EXPECT_NEAR(static_cast<double>(KolmogorovsPValue(sixteen, normal)), 0.50295, 1e-4);
+  EXPECT_TRUE(KolmogorovsCheck(sixteen, normal, 0.5L));
+  EXPECT_FALSE(KolmogorovsCheck(sixteen, normal, 0.51L));
+}
+
 TEST(KolmogorovsCriterion, FailuresOfTheLawPassThrough) {
   TWeibullsLaw law;
   law.alpha = 1;
@@ -282,8 +324,8 @@ TEST(PearsonsCriterion, EveryFailureIsARejection) {
 
 // Samples of 2000 values drawn from one law: both criteria accept the law fitted to them and
 // reject a clearly different one. Twenty samples per law, so that the verdicts are judged as
-// rates: Kolmogorov's criterion with estimated parameters is conservative and accepts nearly
-// always; Pearson's criterion rejects a right law in about one sample in twenty.
+// rates: each criterion rejects a right law in about one sample in twenty (Kolmogorov's
+// criterion fewer with the laws but the normal one, where it is conservative).
 TEST(FitCriteria, AcceptTheGeneratingLawAndRejectAnother) {
   using Generator = std::function<long double(Random&)>;
   using Maker = std::function<std::unique_ptr<TLaw>()>;
@@ -318,7 +360,7 @@ TEST(FitCriteria, AcceptTheGeneratingLawAndRejectAnother) {
       otherAccepted += KolmogorovsCheck(series, *other, 0.05L);
       otherAccepted += PearsonsCheck(classes, *other, 0.05L);
     }
-    EXPECT_GE(kolmogorovAccepts, samples - 1) << c.what;
+    EXPECT_GE(kolmogorovAccepts, samples - 4) << c.what;
     EXPECT_GE(pearsonAccepts, samples - 4) << c.what;
     EXPECT_EQ(otherAccepted, 0) << c.what;
   }
