@@ -13,6 +13,7 @@
 
 #include "app/programicon.h"
 #include "app/prompter.h"
+#include "core/version.h"
 
 namespace {
 
@@ -61,9 +62,11 @@ TfrmAboutBox::TfrmAboutBox(TPrompter& prompter, QWidget* parent)
   big.setBold(true);
   big.setPointSize(big.pointSize() + 2);
   ProductName->setFont(big);
-  auto* notice = new QLabel(
-      QStringLiteral("Statistical analysis of numeric data.\nProvided as is, without warranty."),
-      panel);
+  auto* notice = new QLabel(QStringLiteral("Version %1\nStatistical analysis of numeric data.\n"
+                                           "Provided as is, without warranty.")
+                                .arg(QString::fromLatin1(statorium::programVersion())),
+                            panel);
+  notice->setObjectName(QStringLiteral("Version"));
   notice->setAlignment(Qt::AlignCenter);
   Edit2 = linkEdit("Edit2", QString::fromLatin1(kHandbook), panel);
   Edit1 = linkEdit("Edit1", QString::fromLatin1(kTextbook), panel);

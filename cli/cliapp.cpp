@@ -1,6 +1,12 @@
 #include "cli/cliapp.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <map>
+#include <new>
+#include <sstream>
+#include <stdexcept>
 
 #include "cli/compose.h"
 #include "cli/dependence.h"
@@ -15,27 +21,148 @@
 #include "cli/twod.h"
 #include "cli/twoseries.h"
 #include "core/errors.h"
+#include "core/version.h"
 
 namespace statorium::cli {
 
 namespace {
 
+// One line each, for the list of commands.
+const std::map<std::string, std::string>& summaries() {
+  static const std::map<std::string, std::string> list = {
+      {"describe", "the main window's analysis of one sample"},
+      {"two-series", "two samples compared by the U-, F- and t-criteria"},
+      {"many-series", "samples compared by Bartlett's criterion, variance analysis, H"},
+      {"generate", "a random exponential, normal or Weibull series, checked"},
+      {"compose", "a statobject file made of samples"},
+      {"experiment", "the average-parameters experiment and its pair table"},
+      {"twod", "the two-dimensional analysis of two properties"},
+      {"nd", "the multi-dimensional analysis and its main components"},
+      {"dependence", "partial and multiple correlations of a statobject"},
+      {"regression", "the regression of one property on the others"},
+      {"nd-similarity", "statobjects compared as multi-dimensional samples"},
+  };
+  return list;
+}
+
+// Writes `text` after `indent` blanks, broken at blanks so that no line passes 80 columns.
+void printWrapped(std::ostream& os, const std::string& text, size_t indent, size_t first = 0) {
+  constexpr size_t kWidth = 80;
+  size_t column = first;
+  std::istringstream words(text);
+  bool start = true;
+  for (std::string word; words >> word;) {
+    if (!start && column + 1 + word.size() > kWidth) {
+      os << "\n" << std::string(indent, ' ');
+      column = indent;
+      start = true;
+    }
+    if (!start) {
+      os << ' ';
+      ++column;
+    }
+    os << word;
+    column += word.size();
+    start = false;
+  }
+  os << "\n";
+}
+
 void printUsage(std::ostream& os) {
   os << "Usage: statorium-cli COMMAND [ARGUMENTS...]\n"
-        "       statorium-cli --help | COMMAND --help\n"
+        "       statorium-cli --help | --version | COMMAND --help\n"
         "\n"
-        "Runs the analyses of the Statorium desktop program on files and prints the texts its\n"
-        "windows show. Numbers use the decimal separator of the environment's locale.\n";
+        "Runs the analyses of the Statorium desktop program on files and prints the texts\n"
+        "its windows show. Numbers use the decimal separator of the environment's locale.\n"
+        "Options take their value as the next argument or after '=' (--property=2), and\n"
+        "'--' ends them.\n";
   if (commands().empty()) {
     os << "\nNo analysis commands are available in this build.\n";
     return;
   }
   os << "\nCommands:\n";
-  for (const Command& c : commands()) os << "  " << c.name << " " << c.synopsis << "\n";
+  for (const Command& c : commands()) {
+    const auto s = summaries().find(c.name);
+    std::string head = "  " + c.name;
+    head.resize(17, ' ');
+    os << head;
+    printWrapped(os, s == summaries().end() ? std::string() : s->second, 17, head.size());
+  }
 }
 
 void printCommandUsage(std::ostream& os, const Command& c) {
-  os << "Usage: statorium-cli " << c.name << " " << c.synopsis << "\n\n" << c.help << "\n";
+  const std::string head = "Usage: statorium-cli " + c.name + " ";
+  os << head;
+  printWrapped(os, c.synopsis, head.size(), head.size());
+  os << "\n";
+  printWrapped(os, c.help, 0);
+}
+
+// The edit distance of two words (insertions, deletions, substitutions), for suggestions.
+size_t distance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// ". Did you mean 'X'?" for the candidate nearest `word`, when it is near enough to be a typo.
+std::string suggestion(const std::string& word, const std::vector<std::string>& candidates) {
+  std::string best;
+  size_t bestDistance = std::string::npos;
+  for (const std::string& c : candidates) {
+    const size_t d = distance(word, c);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = c;
+    }
+  }
+  if (best.empty() || bestDistance > std::max<size_t>(2, word.size() / 3)) return "";
+  return ". Did you mean '" + best + "'?";
+}
+
+// The options a command's synopsis names ("--property", "--law", ...).
+std::vector<std::string> optionsOf(const Command& c) {
+  std::vector<std::string> options;
+  for (size_t at = c.synopsis.find("--"); at != std::string::npos;
+       at = c.synopsis.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < c.synopsis.size() &&
+           (std::isalnum(static_cast<unsigned char>(c.synopsis[end])) || c.synopsis[end] == '-'))
+      ++end;
+    options.push_back(c.synopsis.substr(at, end - at));
+  }
+  return options;
+}
+
+// The arguments as the commands read them: "--name=value" as "--name" "value", and after "--"
+// every argument a file, even one that starts with '-' (written "./-name" so that no command
+// takes it for an option).
+std::vector<std::string> normalized(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  bool files = false;
+  for (const std::string& a : args) {
+    if (files) {
+      out.push_back(a.size() > 1 && a[0] == '-' ? "./" + a : a);
+    } else if (a == "--") {
+      files = true;
+    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0 && a.find('=') != std::string::npos) {
+      const size_t eq = a.find('=');
+      out.push_back(a.substr(0, eq));
+      out.push_back(a.substr(eq + 1));
+    } else {
+      out.push_back(a);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -54,19 +181,27 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     printUsage(err);
     return kUsage;
   }
-  if (args[0] == "--help" || args[0] == "-h") {
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     printUsage(out);
+    return kOk;
+  }
+  if (args[0] == "--version") {
+    out << "statorium-cli " << programVersion() << "\n";
     return kOk;
   }
   const Command* command = nullptr;
   for (const Command& c : commands())
     if (c.name == args[0]) command = &c;
   if (!command) {
-    err << "statorium-cli: unknown command '" << args[0] << "'\n";
+    std::vector<std::string> names;
+    for (const Command& c : commands()) names.push_back(c.name);
+    err << "statorium-cli: unknown command '" << args[0] << "'" << suggestion(args[0], names)
+        << "\n";
     printUsage(err);
     return kUsage;
   }
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  const std::vector<std::string> rest =
+      normalized(std::vector<std::string>(args.begin() + 1, args.end()));
   for (const std::string& a : rest) {
     if (a == "--help" || a == "-h") {
       printCommandUsage(out, *command);
@@ -78,9 +213,25 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     command->run(rest, out);
   } catch (const UsageError& e) {
     out.flush();
-    err << "statorium-cli " << command->name << ": " << e.message << "\n";
+    // An option the command does not know: the nearest one it does.
+    std::string hint;
+    const size_t quote = e.message.find("'--");
+    if (quote != std::string::npos && e.message.back() == '\'')
+      hint = suggestion(e.message.substr(quote + 1, e.message.size() - quote - 2),
+                        optionsOf(*command));
+    err << "statorium-cli " << command->name << ": " << e.message << hint << "\n";
     printCommandUsage(err, *command);
     return kUsage;
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    err << "There is not enough memory for this " << command->name
+        << " run: try a smaller input or size.\n";
+    return kFailed;
+  } catch (const std::length_error&) {
+    out.flush();
+    err << "There is not enough memory for this " << command->name
+        << " run: try a smaller input or size.\n";
+    return kFailed;
   } catch (const std::exception& e) {
     out.flush();
     err << e.what() << "\n";

@@ -1,6 +1,7 @@
 #include "cli/experiment.h"
 
 #include <array>
+#include <cstdint>
 #include <ostream>
 
 #include "cli/arguments.h"
@@ -26,7 +27,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     else if (a == "--checks")
       checks = in.nextInteger("checks", 0, 2147483647);
     else if (a == "--seed")
-      seed = in.nextInteger("seed", 0, 9223372036854775807LL);
+      seed = in.nextInteger("seed", INT64_MIN, INT64_MAX);
     else if (a == "--p-values")
       pValues = true;
     else

@@ -1,5 +1,6 @@
 #include "cli/generate.h"
 
+#include <cstdint>
 #include <ostream>
 
 #include "cli/arguments.h"
@@ -25,7 +26,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     } else if (a == "--out") {
       outPath = in.next("output path");
     } else if (a == "--seed") {
-      seed = in.nextInteger("seed", 0, 9223372036854775807LL);
+      seed = in.nextInteger("seed", INT64_MIN, INT64_MAX);
     } else if (a == "--p-values") {
       pValues = true;
     } else {

@@ -398,6 +398,8 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(windows->frmAboutBox->windowIcon().pixmap(32, 32).toImage(), own);
     auto* shown = windows->frmAboutBox->findChild<QLabel*>("ProgramIcon");
     QCOMPARE(shown->pixmap().toImage(), programIcon().pixmap(64, 64).toImage());
+    QVERIFY(windows->frmAboutBox->findChild<QLabel*>("Version")->text().startsWith(
+        "Version " STATORIUM_VERSION "\n"));
   }
 
   void failedSaveShowsAnErrorAndKeepsTheOldFile() {
