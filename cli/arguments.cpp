@@ -34,6 +34,23 @@ long double ArgumentReader::nextNumber(const std::string& what) {
   return *v;
 }
 
+std::vector<std::string> readFilesAndFlags(
+    const std::vector<std::string>& args, const std::vector<std::pair<std::string, bool*>>& flags) {
+  std::vector<std::string> files;
+  for (const std::string& a : args) {
+    bool known = false;
+    for (const auto& [name, value] : flags) {
+      if (a != name) continue;
+      *value = true;
+      known = true;
+    }
+    if (known) continue;
+    if (a.size() > 1 && a[0] == '-') throw UsageError{"unknown option '" + a + "'"};
+    files.push_back(a);
+  }
+  return files;
+}
+
 std::string readFileAndOptions(
     const std::vector<std::string>& args,
     const std::function<bool(const std::string& name, ArgumentReader& in)>& option) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace statorium::cli {
@@ -34,6 +35,12 @@ class ArgumentReader {
 std::string readFileAndOptions(
     const std::vector<std::string>& args,
     const std::function<bool(const std::string& name, ArgumentReader& in)>& option);
+
+/// Reads the arguments of a command of the form "FILE... [flags]": each flag of `flags` sets its
+/// bool when given; returns the other arguments, the files, in order. Any other argument that
+/// starts with '-' is a UsageError.
+std::vector<std::string> readFilesAndFlags(const std::vector<std::string>& args,
+                                           const std::vector<std::pair<std::string, bool*>>& flags);
 
 /// A real number written with "." or with the locale's decimal separator.
 std::optional<long double> parseArgumentNumber(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/arguments.h"
 #include "cli/output.h"
 #include "core/checkseries.h"
 #include "core/manyseries.h"
@@ -13,16 +14,8 @@ namespace {
 
 void run(const std::vector<std::string>& args, std::ostream& out) {
   std::vector<TValues> series;
-  std::vector<std::string> files;
   bool pValues = false;
-  for (const std::string& a : args) {
-    if (a == "--p-values") {
-      pValues = true;
-      continue;
-    }
-    if (a.size() > 1 && a[0] == '-') throw UsageError{"unknown option '" + a + "'"};
-    files.push_back(a);
-  }
+  const std::vector<std::string> files = readFilesAndFlags(args, {{"--p-values", &pValues}});
   if (files.size() < 2) throw UsageError{"at least two files are needed"};
   // As in the window, a file that cannot be read ends the run before any line.
   ReadNotes notes;

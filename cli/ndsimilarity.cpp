@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <ostream>
 
+#include "cli/arguments.h"
 #include "cli/output.h"
 #include "core/ndsimilarity.h"
 #include "core/quantiles.h"
@@ -27,16 +28,8 @@ std::vector<std::string> withPValues(std::vector<std::string> lines,
 }
 
 void run(const std::vector<std::string>& args, std::ostream& out) {
-  std::vector<std::string> files;
   bool pValues = false;
-  for (const std::string& a : args) {
-    if (a == "--p-values") {
-      pValues = true;
-      continue;
-    }
-    if (a.size() > 1 && a[0] == '-') throw UsageError{"unknown option '" + a + "'"};
-    files.push_back(a);
-  }
+  const std::vector<std::string> files = readFilesAndFlags(args, {{"--p-values", &pValues}});
   if (files.size() < 2) throw UsageError{"at least two files are needed"};
   std::vector<TStatsObject> objects;
   ReadNotes notes;

@@ -12,18 +12,9 @@ namespace statorium::cli {
 namespace {
 
 void run(const std::vector<std::string>& args, std::ostream& out) {
-  std::vector<std::string> files;
   bool dependent = false, pValues = false;
-  for (const std::string& a : args) {
-    if (a == "--dependent")
-      dependent = true;
-    else if (a == "--p-values")
-      pValues = true;
-    else if (a.size() > 1 && a[0] == '-')
-      throw UsageError{"unknown option '" + a + "'"};
-    else
-      files.push_back(a);
-  }
+  const std::vector<std::string> files =
+      readFilesAndFlags(args, {{"--dependent", &dependent}, {"--p-values", &pValues}});
   if (files.size() != 2) throw UsageError{"two files are needed"};
   // A file that cannot be read, or holds no number, is an error: the window would leave it out
   // and say that two series are needed, which here would look like a result.
