@@ -140,6 +140,15 @@ long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
   return std::clamp(KolmogorovsProbability(lambda, variants.m_Total), 0.0L, 1.0L);
 }
 
+long double KolmogorovsStatistic(const TVariants& variants, const TLaw& law,
+                                 const Progress& progress) {
+  const Distances d = distances(variants, law, progress);
+  const bool lilliefors = dynamic_cast<const TNormalLaw*>(&law) && variants.m_Total >= 5;
+  FpScope fp;
+  return finiteOrThrow(std::sqrt(static_cast<long double>(variants.m_Total)) *
+                       (lilliefors ? d.edf : d.kolmogorov));
+}
+
 bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double alpha,
                       const Progress& progress) {
   return alpha <= KolmogorovsPValue(variants, law, progress);

@@ -49,6 +49,12 @@ long double LillieforsProbability(long double dMax, int32_t N);
 long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
                               const Progress& progress = {});
 
+/// The statistic behind KolmogorovsPValue: sqrt(N) EdfDistance for the normal law fitted to
+/// five or more values, sqrt(N) KolmogorovsDistance otherwise. Failures pass through, as does
+/// the stop that `progress` asks for.
+long double KolmogorovsStatistic(const TVariants& variants, const TLaw& law,
+                                 const Progress& progress = {});
+
 /// True when the hypothesis that the series follows the law is accepted at the level alpha:
 /// alpha <= KolmogorovsPValue. Failures pass through, as does the stop that `progress` asks for.
 bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double alpha,

@@ -268,8 +268,7 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     fp.check();
     // The statistic behind it, sqrt(N) Dmax, for the label's hint.
     const long double lambda =
-        std::sqrt(static_cast<long double>(variants.m_Total)) *
-        KolmogorovsDistance(variants, *law, progressPart(progress, 0.6, 0.95));
+        KolmogorovsStatistic(variants, *law, progressPart(progress, 0.6, 0.95));
     fp.check();
     reportProgress(progress, 0.95);
     criteria1Text = "Kolmogorov's criteria: " + verdict(level <= pK) + ".";

@@ -259,15 +259,15 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QVERIFY(prompter->errors.isEmpty());
   }
 
-  // Each criterion's label hints its statistic and exact p-value: Kolmogorov's sqrt(N) Dmax
+  // Each criterion's label hints its statistic and exact p-value: Kolmogorov's sqrt(N) D
   // and Pearson's chi-square sum, with the p-value that decides the verdict at the level shown.
   // A law that cannot be fitted leaves no hint.
   void criteriaLabelsHintTheirStatisticAndPValue() {
     open(normalSample());
     const statorium::TSampleAnalysis& a = main()->analysis();
     QVERIFY(a.law);
-    const long double lambda =
-        std::sqrt(40.0L) * statorium::KolmogorovsDistance(a.variants, *a.law);
+    // The normal law's statistic: sqrt(N) times Lilliefors' distance.
+    const long double lambda = std::sqrt(40.0L) * statorium::EdfDistance(a.variants, *a.law);
     const QRegularExpression form(R"(^(lambda|X\^2) = \d+\.\d{4}, p = (\d\.\d{4})$)");
     const struct {
       const char* label;

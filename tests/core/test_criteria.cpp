@@ -220,6 +220,12 @@ TEST(KolmogorovsCriterion, LillieforsProbabilityForTheFittedNormalLaw) {
   normal.evaluateParams(sixteen);
   EXPECT_NEAR(static_cast<double>(EdfDistance(sixteen, normal)), 0.14401, 1e-5);
   EXPECT_NEAR(static_cast<double>(KolmogorovsPValue(sixteen, normal)), 0.50295, 1e-4);
+  // The statistic the hints show is the one the probability belongs to: sqrt(16) D.
+  EXPECT_NEAR_REL(KolmogorovsStatistic(sixteen, normal), 4 * EdfDistance(sixteen, normal), 1e-18L);
+  TExponentLaw exponent;
+  exponent.evaluateParams(sixteen);
+  EXPECT_NEAR_REL(KolmogorovsStatistic(sixteen, exponent),
+                  4 * KolmogorovsDistance(sixteen, exponent), 1e-18L);
   EXPECT_TRUE(KolmogorovsCheck(sixteen, normal, 0.5L));
   EXPECT_FALSE(KolmogorovsCheck(sixteen, normal, 0.51L));
 }

@@ -537,15 +537,15 @@ TEST(AnalysisFit, OneDistinctValueDrawsEveryPointAtIt) {
   EXPECT_EQ(a.lawParamsText, "Exponential law parameters: lambda=0.3333");
 }
 
-// The labels' hints: Kolmogorov's sqrt(N) Dmax and Pearson's sum with the p-values the
-// criteria give; no law, no hint.
+// The labels' hints: Kolmogorov's statistic (for the normal law sqrt(N) times Lilliefors'
+// distance) and Pearson's sum with the p-values the criteria give; no law, no hint.
 TEST(AnalysisFit, CriteriaHintsGiveStatisticAndPValue) {
   TSampleAnalysis a;
   EXPECT_EQ(a.criteria1Hint(), "");
   EXPECT_EQ(a.criteria2Hint(), "");
   loadInto(a, normalSample());
   ASSERT_NE(a.law, nullptr);
-  const long double lambda = std::sqrt(200.0L) * KolmogorovsDistance(a.variants, *a.law);
+  const long double lambda = std::sqrt(200.0L) * EdfDistance(a.variants, *a.law);
   EXPECT_EQ(a.criteria1Hint(), "lambda = " + formatFixed(lambda, 4) + ", " +
                                    pValueText(KolmogorovsPValue(a.variants, *a.law)));
   EXPECT_EQ(a.criteria2Hint(), "X^2 = " + formatFixed(PearsonsStatistic(a.classes, *a.law), 4) +
