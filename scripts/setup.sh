@@ -24,6 +24,12 @@ statorium_install() {
   fi
 }
 
+# Builds only the two programs (what scripts/run starts), not the tests and tools.
+statorium_build_programs() {
+  cmake -S "$STATORIUM_ROOT" -B "$STATORIUM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$STATORIUM_BUILD" --parallel "$(nproc)" --target statorium statorium-cli
+}
+
 statorium_build() {
   cmake -S "$STATORIUM_ROOT" -B "$STATORIUM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   cmake --build "$STATORIUM_BUILD" --parallel "$(nproc)"
