@@ -266,7 +266,7 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     // The criterion accepts when the level is at most its p-value.
     const long double pK = KolmogorovsPValue(variants, *law, progressPart(progress, 0.3, 0.6));
     fp.check();
-    // The statistic behind it, sqrt(N) Dmax, for the label's hint.
+    // The statistic behind it, for the label's hint.
     const long double lambda =
         KolmogorovsStatistic(variants, *law, progressPart(progress, 0.6, 0.95));
     fp.check();

@@ -79,7 +79,7 @@ class TSampleAnalysis {
   std::string criteria2Text = "Criterias: ";
   /// The p-values behind the two criteria's verdicts, when the fit gave them.
   std::optional<long double> kolmogorovP, pearsonP;
-  /// Their statistics: Kolmogorov's sqrt(N) Dmax and Pearson's chi-square sum.
+  /// Their statistics: Kolmogorov's (KolmogorovsStatistic) and Pearson's chi-square sum.
   long double kolmogorovLambda = 0, pearsonX2 = 0;
   CharacteristicsGrid characteristicsGrid;
   bool characteristicsShown = false;  // the grid holds a computed sample
@@ -143,7 +143,7 @@ class TSampleAnalysis {
   /// The suggested law index from skewness and kurtosis (without selecting it).
   int suggestedLaw() const;
 
-  /// The hints of the two criteria's labels: "lambda = <sqrt(N) Dmax>, p = <p>" and
+  /// The hints of the two criteria's labels: "lambda = <KolmogorovsStatistic>, p = <p>" and
   /// "X^2 = <sum>, p = <p>" with four decimals; "" when the fit gave no p-value.
   std::string criteria1Hint() const;
   std::string criteria2Hint() const;
