@@ -10,6 +10,8 @@ void TTextGridModel::resize(int rows, int columns) {
   m_columns = columns;
   m_cells.resize(static_cast<size_t>(rows));
   for (std::vector<QString>& row : m_cells) row.resize(static_cast<size_t>(columns));
+  m_hints.resize(static_cast<size_t>(rows));
+  for (std::vector<QString>& row : m_hints) row.resize(static_cast<size_t>(columns));
   endResetModel();
 }
 
@@ -26,6 +28,12 @@ void TTextGridModel::setRow(int row, const std::vector<std::string>& cells) {
   emit dataChanged(index(row, 0), index(row, m_columns - 1));
 }
 
+void TTextGridModel::setCellHint(int row, int column, const QString& hint) {
+  if (row < 0 || column < 0 || row >= rowCount() || column >= m_columns) return;
+  m_hints[static_cast<size_t>(row)][static_cast<size_t>(column)] = hint;
+  emit dataChanged(index(row, column), index(row, column), {Qt::ToolTipRole});
+}
+
 QString TTextGridModel::cell(int row, int column) const {
   if (row < 0 || column < 0 || row >= rowCount() || column >= m_columns) return {};
   return m_cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
@@ -40,7 +48,14 @@ int TTextGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TTextGridModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  if (!index.isValid()) return {};
+  if (role == Qt::ToolTipRole) {
+    // No hint of its own: the grid's hint shows instead.
+    const QString& hint =
+        m_hints[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    return hint.isEmpty() ? QVariant() : QVariant(hint);
+  }
+  if (role != Qt::DisplayRole) return {};
   return cell(index.row(), index.column());
 }
 

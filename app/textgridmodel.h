@@ -22,6 +22,9 @@ class TTextGridModel : public QAbstractTableModel {
   /// Writes a row from its first column on (as many cells as the grid has columns).
   void setRow(int row, const std::vector<std::string>& cells);
   QString cell(int row, int column) const;
+  /// Sets the hint of one cell, shown over it as its tooltip ("" for none); outside the grid
+  /// nothing happens. Hints live and go with their cells.
+  void setCellHint(int row, int column, const QString& hint);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -33,4 +36,5 @@ class TTextGridModel : public QAbstractTableModel {
   int m_columns;
   QStringList m_header;
   std::vector<std::vector<QString>> m_cells;
+  std::vector<std::vector<QString>> m_hints;  // the same shape as m_cells
 };

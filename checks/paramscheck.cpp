@@ -164,6 +164,9 @@ void TfrmParamsCheck::Button1Click() {
   for (int c = 0; c < checks; ++c) {
     const std::array<std::string, 4> row = experiment.runCheck();
     m_details->setRow(c, {row.begin(), row.end()});
+    // Each verdict's cell hints its statistic and exact p-value.
+    m_details->setCellHint(c, 1, QString::fromStdString(experiment.lastHints()[0]));
+    m_details->setCellHint(c, 3, QString::fromStdString(experiment.lastHints()[1]));
     m_details->resize(c + 2, 4);
     if (c == 0) fitColumns(details, 100);
     if (!progress->setValue(c + 1)) return;

@@ -70,10 +70,12 @@ std::array<std::string, 4> TExperiment::runCheck() {
   row[0] = fixed3(e.first);
   row[1] = tTestVerdict(truth.first, e.first, e.firstVariance);
   m_lastP = {tTestPValue(truth.first, e.first, e.firstVariance), std::nullopt};
+  m_lastHints = {tTestHint(truth.first, e.first, e.firstVariance), ""};
   if (paramCount() == 2) {
     row[2] = fixed3(e.second);
     row[3] = tTestVerdict(truth.second, e.second, e.secondVariance);
     m_lastP[1] = tTestPValue(truth.second, e.second, e.secondVariance);
+    m_lastHints[1] = tTestHint(truth.second, e.second, e.secondVariance);
   }
   m_p1.push_back(e.first);
   if (paramCount() == 2) m_p2.push_back(e.second);

@@ -64,6 +64,8 @@ class TExperiment {
   /// The two-sided p-values of the last check's verdicts (the second none for the exponential
   /// law), in the order of its row.
   const std::array<std::optional<long double>, 2>& lastPValues() const { return m_lastP; }
+  /// The hints of the last check's verdicts (tTestHint), "" where its row has no verdict.
+  const std::array<std::string, 2>& lastHints() const { return m_lastHints; }
 
   /// The result lines, one per parameter: the average estimate, "; " and its verdict against
   /// the true value, with the variance of the average (the estimates' variance over the checks
@@ -83,6 +85,7 @@ class TExperiment {
   std::vector<std::vector<long double>> m_series;  // each sorted ascending
   std::vector<long double> m_p1, m_p2;             // the estimates over the checks
   std::array<std::optional<long double>, 2> m_lastP;
+  std::array<std::string, 2> m_lastHints;
 };
 
 }  // namespace statorium

@@ -116,6 +116,22 @@ class TestParamsCheck : public QObject {
           qPrintable(hint(name)));
       QCOMPARE(label(name).contains("accepted"), std::fabs(t) <= 1.96);
     }
+    // So does each check's verdict cell in the details grid; the estimates have no hint.
+    QAbstractItemModel* grid = details()->model();
+    for (int r = 0; r < 8; ++r) {
+      for (int c : {1, 3}) {
+        const QString cellHint = grid->data(grid->index(r, c), Qt::ToolTipRole).toString();
+        const QRegularExpressionMatch m = form.match(cellHint);
+        QVERIFY2(m.hasMatch(), qPrintable(cellHint));
+        QVERIFY2(details()->cellText(r, c).endsWith(" " + m.captured(1)), qPrintable(cellHint));
+      }
+      QVERIFY(!grid->data(grid->index(r, 0), Qt::ToolTipRole).isValid());
+    }
+    // The hint over a cell goes with it: a shorter run leaves none behind.
+    edit("eCheckCount")->setText("2");
+    run();
+    QCOMPARE(grid->rowCount(), 3);  // two checks and the empty row
+    QVERIFY(!grid->data(grid->index(2, 1), Qt::ToolTipRole).isValid());
   }
 
   void anExponentialRunKeepsTheNormalRunsSecondLine() {
