@@ -187,7 +187,11 @@ void TfrmParamsCheck::Button1Click() {
   table->resize(0, 0);
   table->resize(done, done);
   for (int i = 0; i < done; ++i) {
-    table->setRow(i, experiment.pairRow(i));
+    std::vector<std::string> hints;
+    table->setRow(i, experiment.pairRow(i, &hints));
+    // Each pair's cell hints its u and exact p-value.
+    for (int j = i + 1; j < done; ++j)
+      table->setCellHint(i, j, QString::fromStdString(hints[static_cast<size_t>(j)]));
     if (!progress->setValue(checks + i + 1)) return;
   }
   progress.reset();

@@ -11,6 +11,7 @@
 #include "core/ttest.h"
 #include "core/ucriteria.h"
 #include "core/variants.h"
+#include "core/verdicthint.h"
 
 namespace statorium {
 
@@ -99,17 +100,20 @@ std::vector<std::string> TExperiment::results(std::vector<long double>* pValues,
 }
 
 std::string pairMatchCell(const std::vector<long double>& first,
-                          const std::vector<long double>& second) {
+                          const std::vector<long double>& second, std::string* hint) {
   const long double u = std::fabs(UCriteriaSorted(first, second));
   // Two-sided at 0.05: |u| against the upper 2.5% point.
   static const long double u0 = U(0.025L);
+  if (hint) *hint = verdictHint({"u", u, normalTwoSided(u)});
   return (u <= u0 ? "+(" : "-(") + fixed3(u) + ")";
 }
 
-std::vector<std::string> TExperiment::pairRow(int i) const {
+std::vector<std::string> TExperiment::pairRow(int i, std::vector<std::string>* hints) const {
   std::vector<std::string> row(m_series.size());
+  if (hints) hints->assign(m_series.size(), "");
   for (size_t j = static_cast<size_t>(i) + 1; j < m_series.size(); ++j)
-    row[j] = pairMatchCell(m_series[static_cast<size_t>(i)], m_series[j]);
+    row[j] = pairMatchCell(m_series[static_cast<size_t>(i)], m_series[j],
+                           hints ? &(*hints)[j] : nullptr);
   return row;
 }
 

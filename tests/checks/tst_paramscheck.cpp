@@ -95,6 +95,28 @@ class TestParamsCheck : public QObject {
     QVERIFY(QRegularExpression(R"(^[+-]\(\d+\.\d{3}\)$)")
                 .match(pairGrid()->cellText(0, 24))
                 .hasMatch());
+    // Every filled cell hints its u, the number it shows, and the two-sided normal p-value of
+    // u; the verdict "+" holds exactly when that p-value is at least 0.05.
+    const QRegularExpression form(R"(^u = (\d+\.\d{3}), p (=|<) (\d\.\d{4})$)");
+    QAbstractItemModel* pairModel = pairGrid()->model();
+    for (int i = 0; i < 25; ++i)
+      for (int j = 0; j < 25; ++j) {
+        const QString cellHint =
+            pairModel->data(pairModel->index(i, j), Qt::ToolTipRole).toString();
+        if (j <= i) {
+          QVERIFY(cellHint.isEmpty());
+          continue;
+        }
+        const QRegularExpressionMatch m = form.match(cellHint);
+        QVERIFY2(m.hasMatch(), qPrintable(cellHint));
+        const QString cell = pairGrid()->cellText(i, j);
+        QCOMPARE(cell.mid(2, cell.size() - 3), m.captured(1));
+        const double u = m.captured(1).toDouble();
+        QVERIFY2(std::fabs(m.captured(3).toDouble() - std::erfc(u / std::sqrt(2.0))) < 0.0006 ||
+                     m.captured(2) == "<",
+                 qPrintable(cellHint));
+        QCOMPARE(cell.startsWith('+'), u <= 1.96);
+      }
   }
 
   // Each result label hints its verdict's statistic, the number the verdict shows, and the

@@ -137,6 +137,12 @@ TEST(Experiment, PairCells) {
   // No value of the second below any of the first: W = 0, u = -12.5 / sqrt(25 * 11 / 12).
   EXPECT_EQ(pairMatchCell(a, {6, 7, 8, 9, 10}), "-(2.611)");
   EXPECT_EQ(pairMatchCell({6, 7, 8, 9, 10}, a), "-(2.611)");
+  // The hints: |u| and R's 2 * pnorm(-2.611164839) = 0.009023.
+  std::string hint;
+  pairMatchCell(a, {6, 7, 8, 9, 10}, &hint);
+  EXPECT_EQ(hint, "u = 2.611, p = 0.0090");
+  pairMatchCell(a, b, &hint);
+  EXPECT_EQ(hint, "u = 0.000, p = 1.0000");
 }
 
 TEST(Experiment, TextsAsTheWindowReadsThem) {
