@@ -61,7 +61,12 @@ TfrmRegression::TfrmRegression(TPrompter& prompter, QWidget* parent)
 
 void TfrmRegression::showRegression(statorium::TRegression regression) {
   m_regression = std::move(regression);
-  showTextGrid(m_gA, m_regression.gA);
+  const statorium::TextGrid& gA = m_regression.gA;
+  // Each coefficient's value hints its t and exact p-value.
+  m_gA->setGrid(
+      gA.columnCount(), gA.rowCount(), gA.fixedColumns, gA.fixedRows,
+      [&gA](int c, int r) { return gA.cell(c, r); },
+      [this](int c, int r) { return statorium::coefficientHint(m_regression, c, r); });
   const statorium::RegressionIntervals& intervals = m_regression.g2;
   m_g2->setGrid(intervals.columnCount(), intervals.rowCount(), 1, 1,
                 [&intervals](int c, int r) { return intervals.cell(c, r); });

@@ -5,13 +5,14 @@
 #include <QPalette>
 
 void TFunctionGridModel::setGrid(int columns, int rows, int fixedColumns, int fixedRows,
-                                 CellText text) {
+                                 CellText text, CellText hint) {
   beginResetModel();
   m_columns = columns;
   m_rows = rows;
   m_fixedColumns = fixedColumns;
   m_fixedRows = fixedRows;
   m_text = std::move(text);
+  m_hint = std::move(hint);
   endResetModel();
 }
 
@@ -33,6 +34,11 @@ QVariant TFunctionGridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return QString::fromStdString(m_text(index.column(), index.row()));
+    case Qt::ToolTipRole: {
+      // No hint of its own: the grid's hint shows instead.
+      const std::string hint = m_hint ? m_hint(index.column(), index.row()) : std::string();
+      return hint.empty() ? QVariant() : QVariant(QString::fromStdString(hint));
+    }
     case Qt::BackgroundRole:
       if (fixed) return QApplication::palette().brush(QPalette::Button);
       return {};

@@ -15,8 +15,10 @@ class TFunctionGridModel : public QAbstractTableModel {
 
   explicit TFunctionGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
-  /// Shows a new grid of the given size; `text` must stay valid while it is shown.
-  void setGrid(int columns, int rows, int fixedColumns, int fixedRows, CellText text);
+  /// Shows a new grid of the given size; `text` must stay valid while it is shown. `hint`, when
+  /// given, gives each cell's own hint ("" for none), shown over it as its tooltip.
+  void setGrid(int columns, int rows, int fixedColumns, int fixedRows, CellText text,
+               CellText hint = nullptr);
   /// Empties the grid.
   void clear();
 
@@ -30,4 +32,5 @@ class TFunctionGridModel : public QAbstractTableModel {
  private:
   int m_columns = 0, m_rows = 0, m_fixedColumns = 0, m_fixedRows = 0;
   CellText m_text;
+  CellText m_hint;
 };

@@ -204,6 +204,12 @@ TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR
     out.gA.cell(i + 1, 1) = zero ? "0.0000" : reportNumber(a);
     out.gA.cell(i + 1, 2) = reportNumber(a + margin);
     out.gA.cell(i + 1, 4) = reportNumber(standardized);
+    if (S2 > 0) {
+      const long double t = a / S2 / qi;
+      out.coefficientHints.push_back(verdictHint({"t", t, studentTwoSided(t, df)}, 4));
+    } else {
+      out.coefficientHints.emplace_back();
+    }
   }
 
   // The half-widths t S2 sqrt(h_ii); rounding can leave h_ii a hair below 0 where it is 0.
@@ -245,6 +251,12 @@ TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR
   out.textResults.push_back("");
   out.textResults.push_back("R2 = " + reportNumber(r2));
   return out;
+}
+
+std::string coefficientHint(const TRegression& regression, int column, int row) {
+  if (row != 1 || column < 1 || column > static_cast<int>(regression.coefficientHints.size()))
+    return "";
+  return regression.coefficientHints[static_cast<size_t>(column - 1)];
 }
 
 std::string regressionHint(const TRegression& regression) {

@@ -93,6 +93,10 @@ struct TRegression {
   long double pModel = 1;
   /// Its statistic f.
   long double fModel = 0;
+  /// The hint of each coefficient's verdict, in the order of A: "t = <a / (S2 sqrt(C_ii))>,
+  /// p = <p>" against Student's law of N - nn degrees of freedom; "" when the residual is 0 and
+  /// the coefficients are exact.
+  std::vector<std::string> coefficientHints;
   /// "Diagnostic diagram": the point (y_i, e_i) of every observation, e_i the residual.
   std::vector<ChartPoint> Series1;
 };
@@ -115,6 +119,10 @@ constexpr long double kRegressionLevel = 0.05L;
 /// observations done goes to `progress`; a stop it asks for throws Cancelled.
 TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR,
                        const Progress& progress = {});
+
+/// The hint of a cell of "Regression parameters": a coefficient's value (row 1) gives
+/// coefficientHints; any other cell, or one outside the grid, "".
+std::string coefficientHint(const TRegression& regression, int column, int row);
 
 /// The hint of the "Results": the model check's "f = <f>, p = <p>" with four decimals; "" for a
 /// regression not run.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -197,6 +198,15 @@ class TestND : public QObject {
     auto* results = regression->findChild<QPlainTextEdit*>("textResults");
     regression->showRegression(statorium::Regression(obj, 2, "0.3000"));
     QCOMPARE(results->toolTip(), QStringLiteral("f = 0.5275, p = 0.6697"));
+    // Each coefficient's value cell hints its t and p-value; the other cells have none.
+    QAbstractItemModel* gA = regression->findChild<TStringGrid*>("gA")->model();
+    for (int column = 1; column <= 2; ++column) {
+      const QString cellHint = gA->data(gA->index(1, column), Qt::ToolTipRole).toString();
+      QVERIFY2(
+          QRegularExpression(R"(^t = -?\d+\.\d{4}, p (=|<) \d\.\d{4}$)").match(cellHint).hasMatch(),
+          qPrintable(cellHint));
+      QVERIFY(!gA->data(gA->index(0, column), Qt::ToolTipRole).isValid());
+    }
     QVERIFY(results->toPlainText().contains("\nf = 0.5275\n"));
 
     prompter->yesNoAnswers.push_back(true);

@@ -156,6 +156,13 @@ TEST(Dependence, RegressionOfANoisySum) {
   EXPECT_EQ(r.gA.cell(1, 3), "");
   EXPECT_EQ(r.gA.cell(1, 4), reportNumber(D(obj, 0) * a1 / D(obj, 2)));
   EXPECT_EQ(r.gA.cell(2, 4), reportNumber(D(obj, 1) * a2 / D(obj, 2)));
+  // A coefficient's value hints its t = a / (S2 sqrt(C_ii)); both are far from 0 here.
+  EXPECT_EQ(coefficientHint(r, 1, 1),
+            "t = " + reportNumber(a1 / (S2 * std::sqrt(c11))) + ", p < 0.0001");
+  EXPECT_EQ(coefficientHint(r, 2, 1),
+            "t = " + reportNumber(a2 / (S2 * std::sqrt(c22))) + ", p < 0.0001");
+  for (const auto& [column, row] : {std::pair{0, 1}, {1, 0}, {2, 2}, {3, 1}, {1, 4}, {-1, 1}})
+    EXPECT_EQ(coefficientHint(r, column, row), "") << column << "," << row;
 
   // Half-width of fitted value l: t S2 sqrt(h_ll) with h_ll = x_l' C x_l the diagonal of the hat
   // matrix X C X'; the variance between 17 S2^2 / 30.19 and 17 S2^2 / 7.564.
