@@ -247,22 +247,26 @@ LawReference fittedScale(SeriesLaw law, const SeriesParameters& p) {
 
 std::vector<std::string> evaluateSeries(SeriesLaw law, const SeriesParameters& p,
                                         const TValues& sorted,
-                                        std::vector<std::optional<long double>>* pValues) {
+                                        std::vector<std::optional<long double>>* pValues,
+                                        std::vector<std::string>* verdictHints) {
   TVariants variants;
   variants.setVariants(sorted);
   std::vector<std::string> lines;
   if (pValues) pValues->clear();
+  if (verdictHints) verdictHints->clear();
   if (variants.m_Total <= 0) return lines;
   const LawEstimates e = estimateLawParameters(law, variants);
   // The p-values line up with the lines: none for an estimate, one for a check.
   const auto estimate = [&](const std::string& line) {
     lines.push_back(line);
     if (pValues) pValues->push_back(std::nullopt);
+    if (verdictHints) verdictHints->emplace_back();
   };
   const auto check = [&](const std::string& prefix, long double p0, long double value,
                          long double variance) {
     lines.push_back(checkLine(prefix, p0, value, variance));
     if (pValues) pValues->push_back(tTestPValue(p0, value, variance));
+    if (verdictHints) verdictHints->push_back(tTestHint(p0, value, variance));
   };
   switch (law) {
     case SeriesLaw::Exponential:

@@ -94,9 +94,12 @@ std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeTe
 /// and, for each parameter, "<p> = <p>0: accepted|rejected <t>". The Weibull law's a is
 /// compared in the law's own scale, a^(1/b) against the estimated alpha. `pValues`, when given,
 /// receives one entry per line: the check's two-sided p-value, none for an estimate.
+/// `verdictHints`, when given, receives one hint per line: tTestHint (the statistic and its
+/// p-value) for a check, "" for an estimate.
 std::vector<std::string> evaluateSeries(SeriesLaw law, const SeriesParameters& p,
                                         const TValues& sorted,
-                                        std::vector<std::optional<long double>>* pValues = nullptr);
+                                        std::vector<std::optional<long double>>* pValues = nullptr,
+                                        std::vector<std::string>* verdictHints = nullptr);
 
 /// The hints of the evaluation lines, one per line of evaluateSeries, "" for a line without
 /// one: the Weibull law's "a = a0: " line names the value it compares with, a0 = a^(1/b), which

@@ -190,10 +190,10 @@ void TfrmSeriesCreation::Button1Click() {
   TValues sorted = values.Clone();
   if (!sorted.empty()) sorted.QuickSort();
   reportProgress(display.progress(), 0.15);
-  std::vector<std::string> lines, hints;
+  std::vector<std::string> lines, hints, verdictHints;
   std::exception_ptr failure;  // a failed evaluation still leaves the series written
   try {
-    lines = evaluateSeries(law, p, sorted);
+    lines = evaluateSeries(law, p, sorted, nullptr, &verdictHints);
     hints = evaluationHints(law, p);
   } catch (const Cancelled&) {
     throw;
@@ -208,6 +208,13 @@ void TfrmSeriesCreation::Button1Click() {
   m_lineHints.clear();
   if (failure) std::rethrow_exception(failure);
   for (const std::string& line : lines) textResult->appendPlainText(QString::fromStdString(line));
-  for (const std::string& hint : hints) m_lineHints << QString::fromStdString(hint);
+  // A check line's hint: what it compares with (where the window shows it nowhere else), then
+  // its statistic and exact p-value.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string hint = i < hints.size() ? hints[i] : std::string();
+    const std::string verdict = i < verdictHints.size() ? verdictHints[i] : std::string();
+    if (!hint.empty() && !verdict.empty()) hint += "\n";
+    m_lineHints << QString::fromStdString(hint + verdict);
+  }
   m_fileName = QString::fromStdString(path);
 }

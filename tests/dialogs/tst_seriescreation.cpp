@@ -130,7 +130,13 @@ class TestSeriesCreation : public QObject {
     QCOMPARE(a0, QString("1.750"));
     QVERIFY2(window()->lineHint(2).startsWith("a0 = a^(1/b) = " + a0 + ": "),
              qPrintable(window()->lineHint(2)));
-    for (int line : {0, 1, 3}) QCOMPARE(window()->lineHint(line), QString());
+    // Each check line's hint ends in its statistic, the number its line shows, and p-value.
+    for (int line : {2, 3}) {
+      const QString hint = window()->lineHint(line);
+      const QString t = memo[line].section(' ', -1);
+      QVERIFY2(hint.section('\n', -1).startsWith("t = " + t + ", p = "), qPrintable(hint));
+    }
+    for (int line : {0, 1}) QCOMPARE(window()->lineHint(line), QString());
 
     // The hint shows over that line, and over no other.
     window()->show();
@@ -147,10 +153,11 @@ class TestSeriesCreation : public QObject {
     QCOMPARE(hintOver(2), window()->lineHint(2));
     window()->hide();
 
-    // Laws without such a value have no hints.
+    // Other laws' check lines hint only their statistic and p-value; estimates have none.
     createFromMenu(
         [](TfrmSeriesCreation* w) { w->findChild<TRadioGroup*>("rgType")->clickItem(0); });
-    QCOMPARE(window()->lineHint(1), QString());
+    QCOMPARE(window()->lineHint(0), QString());
+    QVERIFY2(window()->lineHint(1).startsWith("t = "), qPrintable(window()->lineHint(1)));
   }
 
   void startTextsFollowTheLocale() {
