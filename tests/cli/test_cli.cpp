@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/cliapp.h"
+#include "tests/support/hostilefiles.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ TEST(Cli, OptionsWithEqualsAndTheEndOfOptions) {
 }
 
 TEST(Cli, RunningOutOfMemoryIsAClearMessage) {
+  // The sanitizers' allocator ends the program on a request it cannot meet instead of throwing.
+  if (statorium::test::underSanitizer()) GTEST_SKIP() << "an allocation the sanitizers refuse";
   const Outcome o = run({"generate", "--law", "normal", "--size", "2147483647", "--out",
                          "/tmp/statorium-cli-never-written.txt", "--seed", "1"});
   EXPECT_EQ(o.code, 1);
