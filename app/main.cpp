@@ -19,5 +19,8 @@ int main(int argc, char** argv) {
   TQtPrompter prompter;
   TApplicationWindows windows(prompter);
   windows.frmMain->show();
+  // "statorium FILE" (and the desktop, for a file opened with the program) opens FILE.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) windows.frmMain->openFile(arguments.at(1));
   return QApplication::exec();
 }

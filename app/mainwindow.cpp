@@ -134,6 +134,10 @@ void TfrmMain::bind(QAction* action, void (TfrmMain::*handler)()) {
           [this, handler] { guarded([&] { (this->*handler)(); }); });
 }
 
+void TfrmMain::openFile(const QString& fileName) {
+  guarded([&] { Load(fileName); });
+}
+
 void TfrmMain::guarded(const std::function<void()>& handler) {
   runGuarded(m_prompter, this, handler);
 }
@@ -214,6 +218,18 @@ void TfrmMain::buildMenus() {
   updateUndoActions();
   addGridCommands(sgSample, m_prompter, popupEditSample);
   addGridCommands(sgQuantityCharacteristics, m_prompter);
+
+  // "Edit": the sample's commands where a newcomer looks for them, the very actions of the
+  // sample's pop-up menu and shortcuts.
+  QMenu* edit = named(new QMenu(QStringLiteral("Edi&t"), this), "Edit1");
+  bar->insertMenu(similarity->menuAction(), edit);
+  edit->addActions({Undo1, Redo1});
+  edit->addSeparator();
+  for (QAction* a : popupEditSample->actions())
+    if (a->objectName() == QLatin1String("Copy1")) edit->addAction(a);
+  for (const char* name : {"Insertvalue1", "Deletevalue1"})
+    for (QAction* a : popupEditSample->actions())
+      if (a->objectName() == QLatin1String(name)) edit->addAction(a);
   // The pop-up menu is attached to the sample grid by the first successful load.
   sgSample->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(sgSample, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {

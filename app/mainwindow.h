@@ -38,6 +38,9 @@ class TfrmMain : public QMainWindow {
   /// A large file is read and analysed under a progress display; a cancel there changes
   /// nothing.
   void Load(const QString& fileName);
+  /// Opens a file named on the command line (or by the desktop) as "Open" does; a failure is
+  /// shown in an error box.
+  void openFile(const QString& fileName);
 
   /// The refresh chain after every change of the working sample.
   void OnSampleModified();

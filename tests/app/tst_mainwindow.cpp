@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -304,6 +305,44 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(sampleValues(), expected);
     QCOMPARE(grid()->cellText(0, 0), QString::fromStdString(statorium::formatGeneral(expected[0])));
     QCOMPARE(main()->fileData().data(), (std::vector<long double>{1, 2}));
+  }
+
+  // A file named on the command line opens as "Open" opens it; one that cannot be read is one
+  // error box and the window stays usable.
+  void aFileFromTheCommandLineOpensLikeOpen() {
+    const std::string path = dir->write("s.txt", "3\n1\n2\n5\n8\n");
+    main()->openFile(QString::fromStdString(path));
+    QCOMPARE(sampleValues(), (std::vector<long double>{1, 2, 3, 5, 8}));
+    QCOMPARE(main()->windowTitle(), "Statorium: " + QString::fromStdString(path));
+    QVERIFY(prompter->fileDialogs.isEmpty());
+    const std::string missing = dir->file("missing.txt");
+    main()->openFile(QString::fromStdString(missing));
+    QCOMPARE(prompter->errors,
+             QStringList{QString::fromStdString("Cannot open file \"" + missing +
+                                                "\". No such file or directory")});
+    QCOMPARE(sampleValues(), (std::vector<long double>{1, 2, 3, 5, 8}));
+  }
+
+  // The Edit menu sits after "Statobject" and holds the very actions of the sample's pop-up
+  // menu and shortcuts: inserting from it and undoing from it act on the sample.
+  void theEditMenuHoldsTheSamplesCommands() {
+    QMenuBar* bar = main()->menuBar();
+    QStringList titles;
+    for (QAction* a : bar->actions()) titles << a->text();
+    QCOMPARE(titles.mid(0, 3), (QStringList{"&Statobject", "Edi&t", "S&imilarity check"}));
+    auto* edit = main()->findChild<QMenu*>("Edit1");
+    QStringList names;
+    for (QAction* a : edit->actions())
+      if (!a->isSeparator()) names << a->objectName();
+    QCOMPARE(names, (QStringList{"Undo1", "Redo1", "Copy1", "Insertvalue1", "Deletevalue1"}));
+    open(dir->write("s.txt", "2\n1\n"));
+    QVERIFY(main()->samplePopupMenu()->actions().contains(edit->actions().at(4)));
+    prompter->inputAnswers.push_back(QString("5"));
+    edit->actions().at(4)->trigger();  // "Insert value"
+    QCOMPARE(prompter->inputPrompts.last(), QString("Add a value|Please, enter new value|0.0"));
+    QCOMPARE(sampleValues().size(), 3u);
+    edit->actions().at(0)->trigger();  // "Undo"
+    QCOMPARE(sampleValues(), (std::vector<long double>{1, 2}));
   }
 
   void insertUnderACommaLocale() {

@@ -10,21 +10,29 @@ endif()
 include(GNUInstallDirs)
 set(entry "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/statorium.desktop")
 set(icon "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/statorium.svg")
+set(mime "${PREFIX}/${CMAKE_INSTALL_DATADIR}/mime/packages/statorium.xml")
 foreach(path "${PREFIX}/${CMAKE_INSTALL_BINDIR}/statorium"
-             "${PREFIX}/${CMAKE_INSTALL_BINDIR}/statorium-cli" "${entry}" "${icon}")
+             "${PREFIX}/${CMAKE_INSTALL_BINDIR}/statorium-cli" "${entry}" "${icon}" "${mime}")
   if(NOT EXISTS "${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
 
-# The entry must start the installed program and name the installed icon.
+# The entry must start the installed program with the file it is given, name the installed
+# icon and the types of the files the program opens.
 file(STRINGS "${entry}" lines)
-foreach(required "[Desktop Entry]" "Type=Application" "Exec=statorium" "Icon=statorium")
+foreach(required "[Desktop Entry]" "Type=Application" "Exec=statorium %f" "Icon=statorium"
+                 "MimeType=text/csv;text/plain;application/x-statorium-statobject;")
   list(FIND lines "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the desktop entry lacks the line \"${required}\"")
   endif()
 endforeach()
+file(READ "${mime}" types)
+if(NOT types MATCHES "type=\"application/x-statorium-statobject\"" OR
+   NOT types MATCHES "pattern=\"\\*\\.sta\"")
+  message(FATAL_ERROR "the statobject type is not declared for *.sta")
+endif()
 file(READ "${icon}" svg LIMIT 4096)
 if(NOT svg MATCHES "<svg")
   message(FATAL_ERROR "the icon is not an SVG picture")
