@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -108,6 +109,9 @@ TfrmMain::TfrmMain(TPrompter& prompter, TApplicationWindows& windows)
   buildAnalysisPage(tsAnalysis);
   buildSamplePage(TabSheet3);
   buildMenus();
+  // The status bar sums the working sample up in one line wherever the user is in the window.
+  lSummary = named(new QLabel(this), "lSummary");
+  statusBar()->addWidget(lSummary, 1);
   arrangeTabOrder();
   // A data file dropped on the window is opened as "Open" would open it.
   acceptFileDrops(this, m_prompter, [this](const QStringList& files) { Load(files.first()); });
@@ -705,6 +709,7 @@ void TfrmMain::refreshSample(statorium::TSampleAnalysis& next, TShareProgress& d
 
 void TfrmMain::renderAnalysis() {
   showSample();
+  lSummary->setText(QString::fromStdString(m_analysis.summaryText()));
   classCount->setText(QString::fromStdString(m_analysis.classCountText));
   rgLaw->setItemIndex(m_analysis.lawIndex);
   DistributionLawParams->setText(QString::fromStdString(m_analysis.lawParamsText));

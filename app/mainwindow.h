@@ -185,6 +185,7 @@ class TfrmMain : public QMainWindow {
   QLabel* DistributionLawParams;
   QLabel* lCriterias1;
   QLabel* lCriterias2;
+  QLabel* lSummary;  // the status bar's line: n, minimum, median, maximum of the working sample
   QGroupBox* gbChartControl;
   QCheckBox* cbSetClassCount;
   QLineEdit* classCount;

@@ -115,6 +115,28 @@ TSampleAnalysis TSampleAnalysis::successor() const {
   return next;
 }
 
+std::string TSampleAnalysis::summaryText() const {
+  const std::vector<long double>& xs = variants.xs();
+  const std::vector<int32_t>& ns = variants.ns();
+  long long total = 0;
+  for (int32_t n : ns) total += n;
+  if (xs.empty() || total <= 0 || sample.empty()) return "";
+  // The values at the 0-based places (total - 1) / 2 and total / 2 of the ordered sample.
+  const auto at = [&](long long place) {
+    long long seen = 0;
+    for (size_t i = 0; i < xs.size(); ++i) {
+      seen += ns[i];
+      if (place < seen) return xs[i];
+    }
+    return xs.back();
+  };
+  const long double low = at((total - 1) / 2), high = at(total / 2);
+  // Half of each, so that two values near the largest do not overflow when added.
+  const long double median = low == high ? low : low / 2 + high / 2;
+  return "n = " + std::to_string(total) + ", min = " + formatGeneral(xs.front()) +
+         ", median = " + formatGeneral(median) + ", max = " + formatGeneral(xs.back());
+}
+
 TSampleAnalysis TSampleAnalysis::successorForNewData() const {
   TSampleAnalysis next;
   next.setClassCount = setClassCount;

@@ -91,6 +91,10 @@ class TSampleAnalysis {
   /// law's curves and the chart scale). The empirical function's steps, as many as the values,
   /// are not copied: the new analysis has none until a step draws them.
   TSampleAnalysis successor() const;
+  /// The summary line of the working sample, from its variation series: "n = 5, min = 1,
+  /// median = 3, max = 8" (general form, the locale's separator; the median of an even count
+  /// is the mean of the two middle values); "" for an empty sample.
+  std::string summaryText() const;
   /// A new analysis for another file: the same inputs and no results, so that a step that fails
   /// on the new file leaves nothing of the old one's results in view.
   TSampleAnalysis successorForNewData() const;

@@ -307,6 +307,19 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(main()->fileData().data(), (std::vector<long double>{1, 2}));
   }
 
+  // The status bar's line follows the working sample.
+  void theSummaryLineFollowsTheWorkingSample() {
+    auto* summary = main()->findChild<QLabel*>("lSummary");
+    QCOMPARE(summary->text(), QString());
+    open(dir->write("s.txt", "3\n1\n2\n5\n8\n13\n21\n"));
+    QCOMPARE(summary->text(), QString("n = 7, min = 1, median = 5, max = 21"));
+    prompter->inputAnswers.push_back(QString("34"));
+    action("Insertvalue1")->trigger();
+    QCOMPARE(summary->text(), QString("n = 8, min = 1, median = 6.5, max = 34"));
+    action("Undo1")->trigger();
+    QCOMPARE(summary->text(), QString("n = 7, min = 1, median = 5, max = 21"));
+  }
+
   // A file named on the command line opens as "Open" opens it; one that cannot be read is one
   // error box and the window stays usable.
   void aFileFromTheCommandLineOpensLikeOpen() {

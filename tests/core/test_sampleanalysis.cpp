@@ -152,6 +152,36 @@ TEST(AnalysisModes, DroppingEverythingKeepsTheViews) {
   EXPECT_EQ(a.characteristicsGrid[1][2], average);
 }
 
+// The summary line: count, extremes and median of the working sample, ties counted.
+TEST(AnalysisSummary, CountExtremesAndMedian) {
+  const struct {
+    Xs values;
+    std::string summary;
+  } cases[] = {
+      {{5, 1, 3, 8, 2, 9, 4, 7, 6}, "n = 9, min = 1, median = 5, max = 9"},
+      {{4, 1, 3, 2, 6, 5, 8, 7}, "n = 8, min = 1, median = 4.5, max = 8"},
+      {{2, 2, 2, 7, 1, 9, 2, 3}, "n = 8, min = 1, median = 2, max = 9"},
+      {{0.1L, 0.25L, 1e-7L, 3, 4, 5, 6, 7}, "n = 8, min = 1E-7, median = 3.5, max = 7"},
+  };
+  for (const auto& c : cases) {
+    TSampleAnalysis a;
+    try {
+      loadInto(a, c.values);
+    } catch (const Error&) {
+      // A small sample's analysis may fail after the series; the summary needs only that.
+    }
+    EXPECT_EQ(a.summaryText(), c.summary);
+  }
+  DecimalSeparatorScope comma(',');
+  TSampleAnalysis a;
+  try {
+    loadInto(a, {1, 2, 3, 4, 5, 6, 7, 8});
+  } catch (const Error&) {
+  }
+  EXPECT_EQ(a.summaryText(), "n = 8, min = 1, median = 4,5, max = 8");
+  EXPECT_EQ(TSampleAnalysis().summaryText(), "");
+}
+
 TEST(AnalysisLoad, AnEmptyReadChangesNothing) {
   TSampleAnalysis a;
   loadInto(a, kSixteen);
