@@ -59,14 +59,7 @@ TValues openProperty(const PropertySource& source, ReadNotes* notes) {
   obj.readObject(source.fileName);
   const int index = source.name.empty() ? source.number : propertyNamed(obj, source.name);
   if (index < 0 || index >= obj.propCount()) throw missing();
-  TValues values = obj.Prop(index).Clone();
-  requireValues(source.fileName, values);
-  if (notes) {
-    notes->insert(notes->end(), obj.notes.begin(), obj.notes.end());
-    if (obj.missingCount(index) > 0)
-      notes->push_back(missingValuesNote(source.fileName, obj.missingCount(index)));
-  }
-  return values;
+  return takeProperty(obj, index, source.fileName, notes);
 }
 
 }  // namespace statorium

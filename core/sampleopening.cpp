@@ -8,6 +8,18 @@ void requireValues(const std::string& fileName, const TValues& values) {
   if (values.empty()) throw Error("The file \"" + fileName + "\" holds no numbers.");
 }
 
+TValues takeProperty(const TStatsObject& obj, int index, const std::string& fileName,
+                     ReadNotes* notes) {
+  TValues values = index >= 0 && index < obj.propCount() ? obj.Prop(index).Clone() : TValues();
+  requireValues(fileName, values);
+  if (notes) {
+    notes->insert(notes->end(), obj.notes.begin(), obj.notes.end());
+    if (obj.missingCount(index) > 0)
+      notes->push_back(missingValuesNote(fileName, obj.missingCount(index)));
+  }
+  return values;
+}
+
 TValues openValues(const std::string& fileName, const PropertyChooser& choose,
                    const Progress& progress, ReadNotes* notes) {
   const std::string ext = lowerExtension(fileName);
@@ -19,14 +31,7 @@ TValues openValues(const std::string& fileName, const PropertyChooser& choose,
       chosen = choose ? choose(obj) : 0;
       if (chosen < 0 || chosen >= obj.propCount()) chosen = 0;
     }
-    TValues values = obj.propCount() > 0 ? obj.Prop(chosen).Clone() : TValues();
-    requireValues(fileName, values);
-    if (notes) {
-      notes->insert(notes->end(), obj.notes.begin(), obj.notes.end());
-      if (obj.missingCount(chosen) > 0)
-        notes->push_back(missingValuesNote(fileName, obj.missingCount(chosen)));
-    }
-    return values;
+    return takeProperty(obj, chosen, fileName, notes);
   }
   TValues values;
   values.LoadFromFile(fileName, progress, notes);

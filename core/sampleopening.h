@@ -27,4 +27,10 @@ TValues openValues(const std::string& fileName, const PropertyChooser& choose,
 /// Fails with "The file "FILE" holds no numbers." when `values` is empty.
 void requireValues(const std::string& fileName, const TValues& values);
 
+/// A copy of property `index` of `obj`, read from `fileName`: fails as requireValues when it has
+/// no value (or the object no such property); appends the reading's notes and the count of the
+/// property's missing values to `notes` when given.
+TValues takeProperty(const TStatsObject& obj, int index, const std::string& fileName,
+                     ReadNotes* notes);
+
 }  // namespace statorium
