@@ -1,4 +1,4 @@
-# Installs the build into PREFIX and checks what the desktop's menu needs.
+# Installs the build into PREFIX and checks what the desktop's menu and the manual need.
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch folder> -P installcheck.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -11,7 +11,9 @@ include(GNUInstallDirs)
 set(entry "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/statorium.desktop")
 set(icon "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/statorium.svg")
 set(mime "${PREFIX}/${CMAKE_INSTALL_DATADIR}/mime/packages/statorium.xml")
+set(examples "${PREFIX}/${CMAKE_INSTALL_DATADIR}/statorium/examples")
 foreach(path "${PREFIX}/${CMAKE_INSTALL_BINDIR}/statorium"
+             "${examples}/diameters.txt" "${examples}/body-north.csv" "${examples}/field-trial.csv"
              "${PREFIX}/${CMAKE_INSTALL_BINDIR}/statorium-cli" "${entry}" "${icon}" "${mime}")
   if(NOT EXISTS "${path}")
     message(FATAL_ERROR "not installed: ${path}")
