@@ -28,6 +28,7 @@
 #include "analysis2d/twod.h"
 #include "analysisnd/nd.h"
 #include "app/about.h"
+#include "app/manual.h"
 #include "app/classtable.h"
 #include "app/copyexport.h"
 #include "app/filedrop.h"
@@ -187,9 +188,13 @@ void TfrmMain::buildMenus() {
   addItem(experiments, QStringLiteral("&Avg. parameter check"), "Avgparameterscheck1",
           &TfrmMain::Avgparameterscheck1Click);
 
-  // "About" is a top-level item without a menu of its own; F1 opens it as help would.
+  // The manual, where a newcomer looks for help; F1 opens it from the whole window.
+  QMenu* help = named(bar->addMenu(QStringLiteral("&Help")), "Help1");
+  addItem(help, QStringLiteral("Statorium &manual"), "Manual1", &TfrmMain::Manual1Click)
+      ->setShortcut(QKeySequence::HelpContents);
+
+  // "About" is a top-level item without a menu of its own, the last of the bar.
   QAction* about = named(bar->addAction(QStringLiteral("&About")), "About1");
-  about->setShortcut(QKeySequence::HelpContents);
   bind(about, &TfrmMain::About1Click);
 
   PopupMenu1 = named(new QMenu(this), "PopupMenu1");
@@ -1072,6 +1077,11 @@ void TfrmMain::Many1Click() {
 void TfrmMain::Avgparameterscheck1Click() {
   m_prompter.execDialog(m_windows.frmParamsCheck);
 }
+void TfrmMain::Manual1Click() {
+  if (!m_manual) m_manual = new TfrmManual(m_prompter, this);
+  m_manual->showManual();
+}
+
 void TfrmMain::About1Click() {
   m_prompter.execDialog(m_windows.frmAboutBox);
 }

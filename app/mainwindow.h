@@ -21,6 +21,7 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class TChartView;
+class TfrmManual;
 class TPrompter;
 class TRadioGroup;
 class TSampleGridModel;
@@ -76,6 +77,8 @@ class TfrmMain : public QMainWindow {
   void Many1Click();
   void Avgparameterscheck1Click();
   void About1Click();
+  /// Shows the user's manual (Help menu, F1).
+  void Manual1Click();
   void Insertvalue1Click();
   void Deletevalue1Click();
   void ShowVariantsTableClick();
@@ -217,6 +220,7 @@ class TfrmMain : public QMainWindow {
   QAction* Undo1;
   QAction* Redo1;
   bool m_samplePopupAttached = false;
+  TfrmManual* m_manual = nullptr;  // made when first asked for
   statorium::TSampleHistory m_history;
   statorium::AbnormalMode m_mode = statorium::AbnormalMode::DontDrop;  // the sample's mode
 };

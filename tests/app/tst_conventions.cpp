@@ -106,7 +106,6 @@ class TestConventions : public QObject, public TAppFixture<> {
     QTest::addColumn<QString>("asked");  // the file dialog or window that must come up
     QTest::newRow("open") << QKeySequence(Qt::CTRL | Qt::Key_O) << "file: Open";
     QTest::newRow("save as") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << "file: Save as";
-    QTest::newRow("about on F1") << QKeySequence(Qt::Key_F1) << "window: frmAboutBox";
   }
 
   void shortcutsRunTheirMenuItems() {
