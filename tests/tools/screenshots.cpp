@@ -11,18 +11,15 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <cmath>
 #include <cstdio>
-#include <random>
 
-#include "app/mainwindow.h"
-#include "app/radiogroup.h"
 #include "analysis2d/twod.h"
 #include "analysisnd/nd.h"
+#include "app/mainwindow.h"
+#include "app/manual.h"
+#include "app/radiogroup.h"
 #include "app/windows.h"
 #include "checks/paramscheck.h"
-#include "core/numtext.h"
-#include "core/statsobject.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
 #include "dialogs/statobjcreation.h"
@@ -35,15 +32,6 @@ bool save(QWidget* w, const QString& folder, const QString& name) {
   const bool ok = w->grab().save(path);
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
   return ok;
-}
-
-// Measurements of a machined part: normal around 25 mm, two decimals.
-statorium::TValues sampleData(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::normal_distribution<double> d(25.0, 0.8);
-  statorium::TValues v;
-  for (int i = 0; i < n; ++i) v.Add(std::round(d(gen) * 100) / 100);
-  return v;
 }
 
 }  // namespace
@@ -60,15 +48,11 @@ int main(int argc, char** argv) {
   QTemporaryDir tmp;
   bool ok = true;
 
-  const std::string samplePath = QDir(tmp.path()).filePath("diameters.txt").toStdString();
-  sampleData(400, 7).SaveToFile(samplePath);
-  statorium::TStatsObject obj;
-  obj.name = "part";
-  obj.addValues(sampleData(60, 1));
-  obj.addValues(sampleData(60, 2));
-  obj.addValues(sampleData(60, 3));
-  const std::string objPath = QDir(tmp.path()).filePath("parts.sta").toStdString();
-  obj.writeObject(objPath);
+  // The example data of the manual, so that its pictures show what its worked examples say.
+  const QDir examples(QStringLiteral(STATORIUM_EXAMPLES_DIR));
+  auto example = [&](const char* name) { return examples.filePath(QString::fromLatin1(name)); };
+  const std::string samplePath = example("diameters.txt").toStdString();
+  const std::string objPath = example("body-north.csv").toStdString();
 
   TFakePrompter prompter;
   TApplicationWindows windows(prompter);
@@ -104,13 +88,17 @@ int main(int argc, char** argv) {
     main->findChild<QAction*>(QString::fromLatin1(item))->trigger();
   }
 
-  // The composition window with three candidate series, two of them chosen.
-  QStringList series;
-  for (unsigned k = 1; k <= 3; ++k) {
-    const QString path = QDir(tmp.path()).filePath(QStringLiteral("shaft-%1.txt").arg(k));
-    sampleData(120, 10 + k).SaveToFile(path.toStdString());
-    series << path;
+  // The manual, opened at its section on the main window.
+  main->findChild<QAction*>(QStringLiteral("Manual1"))->trigger();
+  if (auto* manual = main->findChild<TfrmManual*>()) {
+    manual->showSection(QStringLiteral("The main window"));
+    QApplication::processEvents();
+    ok &= save(manual, out, QStringLiteral("manual"));
+    manual->close();
   }
+
+  // The composition window with three candidate series, two of them chosen.
+  const QStringList series = {example("line-a.txt"), example("line-b.txt"), example("line-c.txt")};
   prompter.dialogScripts.push_back([&](QDialog* d) {
     auto* w = qobject_cast<TfrmCreateStatObj*>(d);
     for (const QString& path : series) w->Load(path);
@@ -167,22 +155,9 @@ int main(int argc, char** argv) {
   });
   main->findChild<QAction*>(QStringLiteral("Avgparameterscheck1"))->trigger();
 
-  // The two-dimensional analysis of height and weight of 300 people, both pages.
+  // The two-dimensional analysis of height and weight of the example's people, both pages.
   {
-    std::mt19937 gen(3);
-    std::normal_distribution<double> z(0, 1);
-    statorium::TStatsObject people;
-    people.name = "people";
-    statorium::TValues height, weight;
-    for (int i = 0; i < 300; ++i) {
-      const double h = 172 + 9 * z(gen);
-      height.Add(std::round(h * 10) / 10);
-      weight.Add(std::round((-85 + 0.9 * h + 8 * z(gen)) * 10) / 10);
-    }
-    people.addValues(height);
-    people.addValues(weight);
-    const std::string peoplePath = QDir(tmp.path()).filePath("people.sta").toStdString();
-    people.writeObject(peoplePath);
+    const std::string peoplePath = objPath;
     prompter.dialogScripts.push_back([&](QDialog* d) {
       auto* w = qobject_cast<Tfrm2D*>(d);
       prompter.openFileAnswers.push_back(QString::fromStdString(peoplePath));
@@ -200,27 +175,10 @@ int main(int argc, char** argv) {
     main->findChild<QAction*>(QStringLiteral("wodimensional1"))->trigger();
   }
 
-  // The multi-dimensional analysis of four measurements of 200 parts: its pages, the regression
-  // window of the last property and the multi-dimensional similarity check.
+  // The multi-dimensional analysis of the example's four body measurements: its pages, the
+  // regression window of the weight on the others and the similarity check of the two towns.
   {
-    std::mt19937 gen(8);
-    std::normal_distribution<double> z(0, 1);
-    statorium::TStatsObject parts;
-    parts.name = "parts";
-    statorium::TValues length, width, height, mass;
-    for (int i = 0; i < 200; ++i) {
-      // One size factor runs through the three dimensions, so that every pair correlates.
-      const double size = z(gen);
-      const double l = 120 + 3 * size + 2 * z(gen), w = 40 + size + 0.8 * z(gen),
-                   h = 25 + 0.7 * size + 0.6 * z(gen);
-      length.Add(std::round(l * 100) / 100);
-      width.Add(std::round(w * 100) / 100);
-      height.Add(std::round(h * 100) / 100);
-      mass.Add(std::round((0.0078 * l * w * h + 2 * z(gen)) * 100) / 100);
-    }
-    for (const statorium::TValues* v : {&length, &width, &height, &mass}) parts.addValues(*v);
-    const QString partsPath = QDir(tmp.path()).filePath(QStringLiteral("parts4.sta"));
-    parts.writeObject(partsPath.toStdString());
+    const QString partsPath = QString::fromStdString(objPath);
     prompter.dialogScripts.push_back([&](QDialog* d) {
       prompter.openFileAnswers.push_back(partsPath);
       prompter.dialogScripts.push_back([](QDialog*) { return int(QDialog::Accepted); });
@@ -238,9 +196,9 @@ int main(int argc, char** argv) {
         ok &= save(r, out, QStringLiteral("regression"));
         return int(QDialog::Accepted);
       });
-      qobject_cast<TfrmND*>(d)->gMRClick(3, 1);
+      qobject_cast<TfrmND*>(d)->gMRClick(1, 1);
       prompter.dialogScripts.push_back([&](QDialog* c) {
-        prompter.openFilesAnswers.push_back({partsPath, partsPath});
+        prompter.openFilesAnswers.push_back({partsPath, example("body-south.csv")});
         c->findChild<QPushButton*>(QStringLiteral("Select"))->click();
         auto* list = c->findChild<QListWidget*>(QStringLiteral("data"));
         for (int row : {0, 1}) list->item(row)->setCheckState(Qt::Checked);
