@@ -56,6 +56,12 @@ TChartSeries::TChartSeries(std::string name, TSeriesKind kind, TColor color, boo
                            TChart* owner)
     : m_name(std::move(name)), m_kind(kind), m_color(color), m_active(active), m_owner(owner) {}
 
+void TChartSeries::setLegendName(std::string name) {
+  if (m_legendName == name) return;
+  m_legendName = std::move(name);
+  styleChanged();
+}
+
 void TChartSeries::SetSeriesColor(TColor color) {
   if (m_color == color) return;
   m_color = color;
@@ -203,6 +209,13 @@ void TChart::setLeftAxisAutomatic() {
   changed();
 }
 
+void TChart::setAxisTitle(TAxisKind axis, std::string title) {
+  std::string& current = axis == TAxisKind::Bottom ? m_bottomTitle : m_leftTitle;
+  if (current == title) return;
+  current = std::move(title);
+  changed();
+}
+
 void TChart::setBottomAxisPattern(std::string pattern) {
   if (m_bottomPattern == pattern) return;
   m_bottomPattern = std::move(pattern);
@@ -231,6 +244,124 @@ void TChart::changed() {
   // million flag tests, not a million redraw requests.
   m_changePending = true;
   if (m_onChange) m_onChange();
+}
+
+std::vector<TLegendEntry> legendEntries(const TChart& chart) {
+  std::vector<TLegendEntry> entries;
+  for (int i = 0; i < chart.seriesCount(); ++i) {
+    const TChartSeries& s = chart.series(i);
+    if (s.legendName().empty() || !s.active() || s.count() == 0) continue;
+    const bool listed = std::any_of(entries.begin(), entries.end(), [&](const TLegendEntry& e) {
+      return e.name == s.legendName();
+    });
+    if (!listed) entries.push_back({s.legendName(), i});
+  }
+  return entries;
+}
+
+bool legendShown(const TChart& chart) {
+  return legendEntries(chart).size() >= 2;
+}
+
+namespace {
+
+// Items judged per series and area at most: enough for a share to a fraction of a percent.
+constexpr std::size_t kShareSample = 2048;
+
+// isfinite first, here and below: an ordered comparison with a NaN would raise the
+// invalid-operation flag.
+bool within(double v, const TAxisRange& r) {
+  return std::isfinite(v) && v >= r.lower && v <= r.upper;
+}
+
+bool overlaps(double a, double b, const TAxisRange& r) {
+  return std::isfinite(a) && std::isfinite(b) && std::min(a, b) <= r.upper &&
+         std::max(a, b) >= r.lower;
+}
+
+// Whether the segment from (x0, y0) to (x1, y1) crosses the area (Liang-Barsky).
+bool crosses(const TChartArrow& a, const TChartArea& area) {
+  if (!std::isfinite(a.x0) || !std::isfinite(a.y0) || !std::isfinite(a.x1) || !std::isfinite(a.y1))
+    return false;
+  const double dx = a.x1 - a.x0, dy = a.y1 - a.y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x0 - area.bottom.lower, area.bottom.upper - a.x0, a.y0 - area.left.lower,
+                       area.left.upper - a.y0};
+  double t0 = 0, t1 = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The share of one series' items in the area.
+double seriesShareWithin(const TChartSeries& s, const TChartArea& area) {
+  if (s.kind() == TSeriesKind::Arrow) {
+    const std::vector<TChartArrow>& arrows = s.arrows();
+    const std::size_t stride = std::max<std::size_t>(1, arrows.size() / kShareSample);
+    std::size_t judged = 0, inside = 0;
+    for (std::size_t i = 0; i < arrows.size(); i += stride, ++judged)
+      if (crosses(arrows[i], area)) ++inside;
+    return judged ? static_cast<double>(inside) / static_cast<double>(judged) : 0;
+  }
+  const std::vector<TChartPoint>& points = s.points();
+  if (points.empty()) return 0;
+  if (s.kind() == TSeriesKind::AreaStairs) {
+    // Step i runs from point i to point i + 1 and is filled between 0 and its height.
+    const std::size_t steps = std::max<std::size_t>(1, points.size() - 1);
+    const std::size_t stride = std::max<std::size_t>(1, steps / kShareSample);
+    std::size_t judged = 0, inside = 0;
+    for (std::size_t i = 0; i < steps; i += stride, ++judged) {
+      const TChartPoint& p = points[i];
+      const double end = i + 1 < points.size() ? points[i + 1].x : p.x;
+      if (overlaps(p.x, end, area.bottom) && overlaps(0, p.y, area.left)) ++inside;
+    }
+    return static_cast<double>(inside) / static_cast<double>(judged);
+  }
+  // Points are in ascending x: only those in the area's x range are looked at.
+  const auto byX = [](const TChartPoint& p, double x) { return p.x < x; };
+  const auto first = std::lower_bound(points.begin(), points.end(), area.bottom.lower, byX);
+  const auto last = std::upper_bound(first, points.end(), area.bottom.upper,
+                                     [](double x, const TChartPoint& p) { return x < p.x; });
+  const std::size_t inRange = static_cast<std::size_t>(last - first);
+  const std::size_t stride = std::max<std::size_t>(1, inRange / kShareSample);
+  std::size_t inside = 0;
+  for (std::size_t i = 0; i < inRange; i += stride)
+    if (within(first[static_cast<std::ptrdiff_t>(i)].y, area.left)) ++inside;
+  return static_cast<double>(inside * stride) / static_cast<double>(points.size());
+}
+
+}  // namespace
+
+double drawingShareWithin(const TChart& chart, const TChartArea& area) {
+  double share = 0;
+  for (int i = 0; i < chart.seriesCount(); ++i) {
+    const TChartSeries& s = chart.series(i);
+    if (s.active() && s.count() > 0) share += seriesShareWithin(s, area);
+  }
+  return share;
+}
+
+std::size_t quietestArea(const TChart& chart, const std::vector<TChartArea>& areas) {
+  std::size_t best = 0;
+  double least = HUGE_VAL;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const double share = drawingShareWithin(chart, areas[i]);
+    if (share < least) {
+      least = share;
+      best = i;
+    }
+  }
+  return best;
 }
 
 std::optional<TAxisRange> dataRange(const TChart& chart, TAxisKind axis) {

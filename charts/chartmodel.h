@@ -67,6 +67,11 @@ class TChartSeries {
   const std::string& name() const { return m_name; }
   TSeriesKind kind() const { return m_kind; }
 
+  /// The words the legend lists the series under; "" (at creation) keeps it out of the legend.
+  /// Series with the same legend name, such as the two edges of a band, make one entry.
+  const std::string& legendName() const { return m_legendName; }
+  void setLegendName(std::string name);
+
   TColor seriesColor() const { return m_color; }
   /// Changes the series colour; arrows keep the colour they were added with.
   void SetSeriesColor(TColor color);
@@ -117,6 +122,7 @@ class TChartSeries {
   void sortPending() const;
 
   std::string m_name;
+  std::string m_legendName;
   TSeriesKind m_kind;
   TColor m_color;
   bool m_active;
@@ -149,8 +155,9 @@ struct TChartZoom {
 enum class TAxisKind { Bottom, Left };
 
 /// A chart: title lines, a left axis (automatic, or fixed with a minimum and a maximum), an
-/// automatic bottom axis with a number pattern, an ordered list of series, a visible flag and
-/// the user's zoom. Series live as long as the chart; references to them stay valid.
+/// automatic bottom axis with a number pattern, a title on each axis, an ordered list of series
+/// (whose legend names make the legend, see legendEntries), a visible flag and the user's zoom.
+/// Series live as long as the chart; references to them stay valid.
 class TChart {
  public:
   explicit TChart(std::string title = {});
@@ -180,6 +187,12 @@ class TChart {
   void setLeftAxisMinMax(double min, double max);
   /// Lets the left axis follow the active series again.
   void setLeftAxisAutomatic();
+
+  /// The title written along an axis ("" for none, at creation).
+  const std::string& axisTitle(TAxisKind axis) const {
+    return axis == TAxisKind::Bottom ? m_bottomTitle : m_leftTitle;
+  }
+  void setAxisTitle(TAxisKind axis, std::string title);
 
   /// The number pattern of the bottom axis labels ("" for the general number form).
   const std::string& bottomAxisPattern() const { return m_bottomPattern; }
@@ -216,12 +229,48 @@ class TChart {
   bool m_leftAutomatic = true;
   TAxisRange m_leftRange;
   std::string m_bottomPattern;
+  std::string m_bottomTitle;
+  std::string m_leftTitle;
   bool m_visible = true;
   std::optional<TChartZoom> m_zoom;
   std::uint64_t m_revision = 0;
   bool m_changePending = false;
   std::function<void()> m_onChange;
 };
+
+/// One line of a chart's legend: its words and the first series listed under them.
+struct TLegendEntry {
+  std::string name;
+  int series = 0;
+  bool operator==(const TLegendEntry&) const = default;
+};
+
+/// The legend of the chart as it stands: the legend names of the active series that hold items,
+/// in list order, each name once with the first such series. A hidden or empty series is not
+/// listed, so the legend names only what is drawn.
+std::vector<TLegendEntry> legendEntries(const TChart& chart);
+
+/// Whether the chart shows its legend: when more than one kind of series is drawn, that is when
+/// legendEntries has two entries or more. A single series needs no key; the title and the axis
+/// titles say what it is.
+bool legendShown(const TChart& chart);
+
+/// A rectangle of the plane: a range on each axis.
+struct TChartArea {
+  TAxisRange bottom;
+  TAxisRange left;
+};
+
+/// How much of the drawing of the active series lies in `area`, as the sum over the series of
+/// the share of each one's items inside it: points (of point and line series), arrows that
+/// cross it, and steps of an area stairs series whose filled part reaches into it. A long
+/// series is judged by a bounded sample of its items, so the cost does not grow with a million
+/// items.
+double drawingShareWithin(const TChart& chart, const TChartArea& area);
+
+/// The index of the first of `areas` with the least drawing in it (drawingShareWithin), 0 for
+/// none: where a legend hides the least of the chart.
+std::size_t quietestArea(const TChart& chart, const std::vector<TChartArea>& areas);
 
 /// The smallest and largest coordinate along `axis` of the items of the active series (both
 /// ends of every arrow); non-finite coordinates are skipped. Empty when no active series has

@@ -337,7 +337,10 @@ void TArrowPlottable::draw(QCPPainter* painter) {
 }
 
 void TArrowPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
-  painter->setPen(QPen(toQColor(m_series.seriesColor()), 1));
+  // The arrows' own colour where they have one (the empirical function's blue steps).
+  const std::vector<TChartArrow>& arrows = m_series.arrows();
+  const TColor color = arrows.empty() ? m_series.seriesColor() : arrows.front().color;
+  painter->setPen(QPen(toQColor(color), 2));
   painter->drawLine(QLineF(rect.left(), rect.center().y(), rect.right(), rect.center().y()));
 }
 
@@ -451,7 +454,12 @@ void TPointPlottable::draw(QCPPainter* painter) {
 void TPointPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
   painter->setPen(Qt::NoPen);
   painter->setBrush(toQColor(m_series.seriesColor()));
-  painter->drawEllipse(rect.center(), rect.height() / 3, rect.height() / 3);
+  const double half = std::min<double>(m_series.markerSize(), rect.height()) / 2 + 0.5;
+  if (m_series.pointStyle() == statorium::TPointStyle::Square)
+    painter->drawRect(
+        QRectF(rect.center().x() - half, rect.center().y() - half, 2 * half, 2 * half));
+  else
+    painter->drawEllipse(rect.center(), half, half);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -600,7 +608,19 @@ TChartView::TChartView(QWidget* parent) : QCustomPlot(parent) {
     mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
         new THugePagePaintBuffer(viewport().size(), bufferDevicePixelRatio())));
   setPlottingHint(QCP::phFastPolylines, true);
+  // The legend lists what the chart's legend names say, not every plottable.
+  setAutoAddPlottableToLegend(false);
   legend->setVisible(false);
+  QFont legendFont = font();
+  legendFont.setPointSizeF(std::max(7.0, legendFont.pointSizeF() - 1));
+  legend->setFont(legendFont);
+  legend->setBrush(QColor(255, 255, 255, 215));
+  legend->setBorderPen(QPen(QColor(160, 160, 160)));
+  legend->setIconSize(22, 10);
+  legend->setRowSpacing(0);
+  legend->setMargins(QMargins(5, 3, 6, 3));
+  // The legend's corner is chosen once the plot's size is known, for the screen and pictures.
+  connect(this, &QCustomPlot::afterLayout, this, &TChartView::placeLegend);
   xAxis2->setVisible(false);
   yAxis2->setVisible(false);
 
@@ -716,6 +736,9 @@ void TChartView::redraw() {
   for (const std::string& line : m_chart.titleLines()) lines << QString::fromStdString(line);
   m_title->setText(lines.join(QLatin1Char('\n')));
   m_title->setVisible(!lines.isEmpty());
+  xAxis->setLabel(QString::fromStdString(m_chart.axisTitle(TAxisKind::Bottom)));
+  yAxis->setLabel(QString::fromStdString(m_chart.axisTitle(TAxisKind::Left)));
+  applyLegend();
 
   applyRanges();
   m_dirty = false;
@@ -792,6 +815,46 @@ void TChartView::applyRanges() {
   xAxis->setRange(bottom.lower, bottom.upper);
   yAxis->setRange(left.lower, left.upper);
   m_applyingRanges = false;
+}
+
+void TChartView::applyLegend() {
+  legend->clearItems();
+  const std::vector<statorium::TLegendEntry> entries = statorium::legendEntries(m_chart);
+  const bool shown = entries.size() >= 2;  // legendShown
+  legend->setVisible(shown);
+  if (!shown) return;
+  for (const statorium::TLegendEntry& entry : entries) {
+    QCPAbstractPlottable* plottable = m_drawn[static_cast<std::size_t>(entry.series)].plottable;
+    plottable->setName(QString::fromStdString(entry.name));
+    plottable->addToLegend(legend);
+  }
+}
+
+void TChartView::placeLegend() {
+  if (!legend->visible()) return;
+  QCPLayoutInset* inset = axisRect()->insetLayout();
+  if (inset->elementCount() == 0 || inset->elementAt(0) != legend) return;
+  KeepFpFlags keep;  // the layout also runs for the user's zoom, outside any refresh
+  const QRect area = axisRect()->rect();
+  const QSize size = legend->outerRect().size();
+  if (area.width() <= size.width() || area.height() <= size.height()) return;
+  // The corners in the order preferred when they hide as much: top right, top left, bottom
+  // right, bottom left.
+  const Qt::Alignment corners[] = {Qt::AlignTop | Qt::AlignRight, Qt::AlignTop | Qt::AlignLeft,
+                                   Qt::AlignBottom | Qt::AlignRight,
+                                   Qt::AlignBottom | Qt::AlignLeft};
+  std::vector<statorium::TChartArea> boxes;
+  for (Qt::Alignment corner : corners) {
+    const int left = corner & Qt::AlignLeft ? area.left() : area.right() - size.width();
+    const int top = corner & Qt::AlignTop ? area.top() : area.bottom() - size.height();
+    const double x0 = xAxis->pixelToCoord(left), x1 = xAxis->pixelToCoord(left + size.width());
+    const double y0 = yAxis->pixelToCoord(top + size.height()), y1 = yAxis->pixelToCoord(top);
+    boxes.push_back({{std::min(x0, x1), std::max(x0, x1)}, {std::min(y0, y1), std::max(y0, y1)}});
+  }
+  const Qt::Alignment corner = corners[statorium::quietestArea(m_chart, boxes)];
+  if (inset->insetAlignment(0) == corner) return;
+  inset->setInsetAlignment(0, corner);
+  inset->update(QCPLayoutElement::upLayout);
 }
 
 void TChartView::userChangedRange() {

@@ -106,7 +106,10 @@ class TPointPlottable : public QCPAbstractPlottable {
 
 /// A chart widget: draws the series of its TChart in list order, the title above the plot, an
 /// automatic bottom axis whose labels follow the chart's number pattern with the program's
-/// decimal separator, and a left axis that is automatic or fixed as the chart says; no legend.
+/// decimal separator, and a left axis that is automatic or fixed as the chart says, each axis
+/// with the chart's title for it. When more than one kind of series is drawn (legendShown), a
+/// legend on a light, half-transparent ground lists them (legendEntries) in the corner of the
+/// plot that hides the least of the drawing. Saved pictures show all of it alike.
 ///
 /// The user zooms by dragging a rectangle with the left button or by turning the wheel, pans by
 /// dragging with the middle button, and undoes the zoom by double-clicking; the zoom is kept in
@@ -161,6 +164,8 @@ class TChartView : public QCustomPlot {
   void addPlottable(const statorium::TChartSeries& series);
   void applySeries(int index);
   void applyRanges();
+  void applyLegend();
+  void placeLegend();
   void userChangedRange();
 
   statorium::TChart m_chart;

@@ -1,5 +1,5 @@
-// The chart model: item order, active flags, axis ranges, zoom, change notices, and the number
-// patterns of axis labels.
+// The chart model: item order, active flags, axis ranges, zoom, change notices, axis titles and
+// the legend, and the number patterns of axis labels.
 
 #include <gtest/gtest.h>
 
@@ -186,6 +186,131 @@ TEST(Chart, TheChangeHandlerHearsOnceUntilTheChartIsDrawn) {
   chart.setVisible(false);
   chart.setVisible(true);
   EXPECT_EQ(calls, 4);
+}
+
+// --- Axis titles and legend ------------------------------------------------------------------
+
+TEST(Chart, AxisTitlesAreKeptPerAxisAndAChangeIsAnnounced) {
+  TChart chart;
+  EXPECT_EQ(chart.axisTitle(TAxisKind::Bottom), "");
+  int calls = 0;
+  chart.setChangeHandler([&] { ++calls; });
+  chart.setAxisTitle(TAxisKind::Bottom, "Value");
+  chart.setAxisTitle(TAxisKind::Left, "Relative frequency");
+  EXPECT_EQ(chart.axisTitle(TAxisKind::Bottom), "Value");
+  EXPECT_EQ(chart.axisTitle(TAxisKind::Left), "Relative frequency");
+  EXPECT_EQ(calls, 1);
+  chart.markDrawn();
+  chart.setAxisTitle(TAxisKind::Left, "Relative frequency");  // the same words: nothing to draw
+  EXPECT_EQ(calls, 1);
+}
+
+// A chart like the two-dimensional field: observations, a line, and a band of two edges that
+// share one legend name; the grid is left out of the legend.
+struct LegendCase {
+  const char* name;
+  std::vector<std::string> hidden;   // series made inactive
+  std::vector<std::string> emptied;  // series cleared
+  std::vector<TLegendEntry> expected;
+  bool shown;
+};
+
+class Legend : public ::testing::TestWithParam<LegendCase> {};
+
+TEST_P(Legend, ListsTheDrawnSeriesOnceEachByTheirLegendNames) {
+  const LegendCase& c = GetParam();
+  TChart chart;
+  const std::vector<std::pair<const char*, const char*>> series = {{"points", "Observations"},
+                                                                   {"grid", ""},
+                                                                   {"line", "Regression"},
+                                                                   {"lower", "Tolerant intervals"},
+                                                                   {"upper", "Tolerant intervals"}};
+  for (const auto& [name, legend] : series) {
+    TChartSeries& s = chart.addSeries(name, TSeriesKind::Line, 0);
+    s.setLegendName(legend);
+    s.AddXY(1, 2);
+  }
+  for (const std::string& name : c.hidden) chart.seriesByName(name)->SetActive(false);
+  for (const std::string& name : c.emptied) chart.seriesByName(name)->Clear();
+  EXPECT_EQ(legendEntries(chart), c.expected);
+  EXPECT_EQ(legendShown(chart), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Legend,
+    ::testing::Values(
+        LegendCase{"AllDrawn",
+                   {},
+                   {},
+                   {{"Observations", 0}, {"Regression", 2}, {"Tolerant intervals", 3}},
+                   true},
+        // The band stays listed while one of its edges is drawn, under that edge.
+        LegendCase{"OneEdgeHidden",
+                   {"lower"},
+                   {},
+                   {{"Observations", 0}, {"Regression", 2}, {"Tolerant intervals", 4}},
+                   true},
+        LegendCase{
+            "BandHidden", {"lower", "upper"}, {}, {{"Observations", 0}, {"Regression", 2}}, true},
+        // A line without items (no dependence found) is not named.
+        LegendCase{"LineEmpty", {"lower", "upper"}, {"line"}, {{"Observations", 0}}, false},
+        LegendCase{"NothingDrawn", {"points", "line", "lower", "upper"}, {}, {}, false}),
+    [](const ::testing::TestParamInfo<LegendCase>& info) { return std::string(info.param.name); });
+
+TEST(Legend, ANewLegendNameIsAnnounced) {
+  TChart chart;
+  TChartSeries& s = chart.addSeries("s", TSeriesKind::Line, 0);
+  int calls = 0;
+  chart.setChangeHandler([&] { ++calls; });
+  chart.markDrawn();
+  s.setLegendName("Normal law density");
+  EXPECT_EQ(s.legendName(), "Normal law density");
+  EXPECT_EQ(calls, 1);
+}
+
+// How much of the drawing an area holds: a line of points 0 ... 99 at y = x, and a histogram of
+// four steps of heights 1, 3, 2 and 4 from x = 0 to 4.
+struct ShareCase {
+  const char* name;
+  TChartArea area;
+  double expected;
+};
+
+class DrawingShare : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(DrawingShare, SumsEachSeriesShareOfItemsInTheArea) {
+  const ShareCase& c = GetParam();
+  TChart chart;
+  TChartSeries& line = chart.addSeries("line", TSeriesKind::Line, 0);
+  for (int i = 0; i < 100; ++i) line.AddXY(i, i);
+  TChartSeries& bars = chart.addSeries("bars", TSeriesKind::AreaStairs, 0);
+  const double heights[] = {1, 3, 2, 4, 4};  // the last point closes the fourth step
+  for (int i = 0; i < 5; ++i) bars.AddXY(i, heights[i]);
+  EXPECT_DOUBLE_EQ(drawingShareWithin(chart, c.area), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawingShare,
+    ::testing::Values(
+        // The first quarter of the line, and every step: all are filled from 0 into the area.
+        ShareCase{"LowerLeft", {{-1, 24.5}, {-1, 24.5}}, 0.25 + 1},
+        // From 2.5 up over the bars: the steps of heights 3 and 4, and the points x = 3 and 4.
+        ShareCase{"OverTheBars", {{0, 4}, {2.5, 99}}, 0.5 + 0.02},
+        ShareCase{"AboveTheBars", {{0, 3.5}, {4.5, 99}}, 0.0},
+        ShareCase{"OverTheLineEnd", {{50, 99}, {75, 99}}, 0.25},
+        ShareCase{"Empty", {{200, 300}, {200, 300}}, 0.0}),
+    [](const ::testing::TestParamInfo<ShareCase>& info) { return std::string(info.param.name); });
+
+TEST(DrawingShare, TheQuietestAreaIsTheFirstOfTheLeastShare) {
+  TChart chart;
+  TChartSeries& line = chart.addSeries("line", TSeriesKind::Line, 0);
+  for (int i = 0; i < 100; ++i) line.AddXY(i, i);
+  // Top right and bottom left hold a quarter of the line each; top left and bottom right none.
+  const std::vector<TChartArea> corners = {
+      {{75, 99}, {75, 99}}, {{0, 24}, {75, 99}}, {{75, 99}, {0, 24}}, {{0, 24}, {0, 24}}};
+  EXPECT_EQ(quietestArea(chart, corners), 1u);
+  line.SetActive(false);  // nothing drawn: every corner as good, the first preferred
+  EXPECT_EQ(quietestArea(chart, corners), 0u);
 }
 
 // --- Axis ranges ------------------------------------------------------------------------------

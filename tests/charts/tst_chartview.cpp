@@ -1,5 +1,6 @@
 // The chart view drawn offscreen: what reaches the pixels, the user's zoom and its undoing,
-// axis labels, and a million items drawn without a million objects.
+// axis labels and titles, the legend and its corner, saved pictures, and a million items drawn
+// without a million objects.
 
 #include <QImage>
 #include <QWheelEvent>
@@ -11,8 +12,10 @@
 
 #include "charts/chartview.h"
 #include "core/numtext.h"
+#include "tests/support/tempdir.h"
 
 using statorium::rgb;
+using statorium::TAxisKind;
 using statorium::TChart;
 using statorium::TChartSeries;
 using statorium::TSeriesKind;
@@ -68,6 +71,25 @@ class TestChartView : public QObject {
     area.AddXY(1, 0.5);
     chart().setLeftAxisMinMax(0, 1.01);
     return area;
+  }
+
+  // The histogram with a fitted density: both in the legend, the axes titled.
+  void histogramWithDensity() {
+    histogram().setLegendName("Histogram");
+    TChartSeries& density = chart().addSeries("Series6", TSeriesKind::Line, rgb(0, 0, 255));
+    density.setLegendName("Normal law density");
+    for (int i = 0; i <= 20; ++i)
+      density.AddXY(i / 10.0, 0.4 * std::exp(-(i - 10) * (i - 10) / 20.0));
+    chart().setAxisTitle(TAxisKind::Bottom, "Value");
+    chart().setAxisTitle(TAxisKind::Left, "Relative frequency");
+  }
+
+  QStringList legendNames() {
+    QStringList names;
+    for (int i = 0; i < view->legend->itemCount(); ++i)
+      if (auto* item = qobject_cast<QCPPlottableLegendItem*>(view->legend->item(i)))
+        names << item->plottable()->name();
+    return names;
   }
 
  private slots:
@@ -251,6 +273,91 @@ class TestChartView : public QObject {
     QVERIFY(view->isHidden());
     chart().setVisible(true);
     QVERIFY(!view->isHidden());
+  }
+
+  void axisTitlesAndTheLegendFollowTheChart() {
+    histogramWithDensity();
+    view->refresh();
+    QCOMPARE(view->xAxis->label(), QStringLiteral("Value"));
+    QCOMPARE(view->yAxis->label(), QStringLiteral("Relative frequency"));
+    QVERIFY(view->legend->visible());
+    QCOMPARE(legendNames(), (QStringList{"Histogram", "Normal law density"}));
+
+    // One kind of series left: no legend.
+    chart().seriesByName("Series6")->SetActive(false);
+    view->refresh();
+    QVERIFY(!view->legend->visible());
+    chart().setAxisTitle(TAxisKind::Left, "");
+    view->refresh();
+    QCOMPARE(view->yAxis->label(), QString());
+  }
+
+  // The legend takes the corner where it hides the least: a cloud filling three quarters of the
+  // plot leaves the fourth quarter to it.
+  void theLegendTakesTheQuietestCorner_data() {
+    QTest::addColumn<int>(
+        "emptyQuarter");  // 0 top right, 1 top left, 2 bottom right, 3 bottom left
+    QTest::newRow("top right") << 0;
+    QTest::newRow("top left") << 1;
+    QTest::newRow("bottom right") << 2;
+    QTest::newRow("bottom left") << 3;
+  }
+
+  void theLegendTakesTheQuietestCorner() {
+    QFETCH(int, emptyQuarter);
+    TChartSeries& cloud = chart().addSeries("points", TSeriesKind::Point, rgb(255, 0, 0));
+    cloud.setLegendName("Observations");
+    for (int i = 0; i <= 40; ++i)
+      for (int j = 0; j <= 40; ++j) {
+        const bool right = i > 20, top = j > 20;
+        const int quarter = (top ? 0 : 2) + (right ? 0 : 1);
+        if (quarter != emptyQuarter) cloud.AddXY(i, j);
+      }
+    TChartSeries& centre = chart().addSeries("centre", TSeriesKind::Point, rgb(255, 255, 0));
+    centre.setLegendName("Mean point");
+    centre.AddXY(20, 20);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    picture();
+    const QRect legend = view->legend->outerRect();
+    const QRect area = view->axisRect()->rect();
+    const bool right = legend.center().x() > area.center().x();
+    const bool top = legend.center().y() < area.center().y();
+    QCOMPARE((top ? 0 : 2) + (right ? 0 : 1), emptyQuarter);
+    QVERIFY(area.contains(legend));
+  }
+
+  // A saved picture carries the axis titles and the legend: laid out as on the screen, at the
+  // screen's size, the legend's frame and its words are in the picture's pixels.
+  void aSavedPictureCarriesTheTitlesAndTheLegend() {
+    histogramWithDensity();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    const QImage onScreen = picture();
+    const QRect legend = view->legend->outerRect();
+    QVERIFY(view->legend->visible());
+    statorium::test::TempDir dir;
+    const QString file = QString::fromStdString(dir.file("chart.png"));
+    QVERIFY(view->savePicture(file, view->width(), view->height()));
+    const QImage saved(file);
+    QCOMPARE(saved.size(), view->size());
+    // The legend's frame and a dark pixel of its words.
+    QCOMPARE(saved.pixel(legend.center().x(), legend.top()) & 0xFFFFFF, QRgb(0xA0A0A0));
+    auto darkPixels = [&](const QRect& r) {
+      int dark = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+          if (qGray(saved.pixel(x, y)) < 100) ++dark;
+      return dark;
+    };
+    QVERIFY(darkPixels(legend.adjusted(24, 2, -2, -2)) > 20);
+    // The titles sit beside the tick labels: left of the axis rect and below it, as on screen.
+    const QRect area = view->axisRect()->rect();
+    const QRect leftTitle(0, area.top(), 18, area.height());
+    const QRect bottomTitle(area.left(), saved.height() - 18, area.width(), 17);
+    QVERIFY(darkPixels(leftTitle) > 20);
+    QVERIFY(darkPixels(bottomTitle) > 20);
+    QCOMPARE(saved.copy(leftTitle), onScreen.copy(leftTitle).convertToFormat(saved.format()));
   }
 
   void refreshLeavesTheFloatingPointFlagsAlone() {
