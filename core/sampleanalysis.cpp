@@ -262,6 +262,8 @@ void TSampleAnalysis::showFn(const TVariants& series, const Progress& progress) 
 void TSampleAnalysis::lawChosen(const Progress& progress) {
   law = makeLaw(lawIndex);
   updateLaw(progress);
+  // Another law's density reaches another height.
+  setChartScale(classes);
 }
 
 void TSampleAnalysis::updateLaw(const Progress& progress) {
@@ -356,7 +358,15 @@ int TSampleAnalysis::findLaw(const Progress& progress) {
 }
 
 void TSampleAnalysis::setChartScale(const TVariants& series) {
-  chartMaximum = histogramTab && series.count() > 0 ? series.getMax() + 0.01L : 1.01L;
+  if (!histogramTab || series.count() == 0) {
+    chartMaximum = 1.01L;
+    return;
+  }
+  // The fitted density shares the histogram's axis; its peak may stand above the bars.
+  long double top = series.getMax();
+  for (const ChartPoint& p : curves.density)
+    if (std::isfinite(p.y) && p.y > top) top = p.y;
+  chartMaximum = top + 0.01L;
 }
 
 void TSampleAnalysis::showCharacteristics() {

@@ -116,14 +116,16 @@ class TSampleAnalysis {
   void classCountChanged(const Progress& progress = {});
   /// Redraws the empirical function (by classes or variants) and refits the law.
   void fnModeChanged(const Progress& progress = {});
-  /// Recreates the law of lawIndex and refits it.
+  /// Recreates the law of lawIndex, refits it and sets the chart scale for its density.
   void lawChosen(const Progress& progress = {});
   /// Fits the law, runs both criteria, writes the three texts and the curves. A failure of the
   /// fit is reported in criteria1Text ("It is imposible to apply ...") and never thrown.
   void updateLaw(const Progress& progress = {});
   /// Selects the suggested law (refitting when the selection changes); returns its index.
   int findLaw(const Progress& progress = {});
-  /// The left axis maximum for `series` on the active tab.
+  /// The left axis maximum for `series` on the active tab: on the histogram tab the largest
+  /// relative frequency of `series` or the law's density curve, whichever is higher, plus
+  /// 0.01; on the function tab, and without classes, 1.01.
   void setChartScale(const TVariants& series);
   /// Fills the characteristics grid from the variation series.
   void showCharacteristics();

@@ -309,6 +309,38 @@ TEST_F(AnalysisCharts, ChartMaximumFollowsTheTab) {
   EXPECT_EQ(a.chartMaximum, 1.01L);
 }
 
+// The histogram tab's axis reaches the top of the bars and of the law's density curve, whichever
+// is higher, plus 0.01, for every law; the normal law's curve over evenly spread normal values
+// stands above the bars, which average it over their classes.
+class AnalysisChartScale : public testing::TestWithParam<int> {};
+
+TEST_P(AnalysisChartScale, TheHistogramAxisTakesTheDensityPeak) {
+  TSampleAnalysis a;
+  loadInto(a, normalSample());
+  a.lawIndex = GetParam();
+  a.lawChosen();
+  long double top = 0;
+  for (const ChartPoint& p : a.histogram) top = std::max<long double>(top, p.y);
+  for (const ChartPoint& p : a.curves.density) top = std::max<long double>(top, p.y);
+  EXPECT_NEAR_REL(a.chartMaximum, top + 0.01L, 1e-15L);
+  if (GetParam() == 0) {
+    EXPECT_GT(top, a.classes.getMax());  // the curve would have been cut off
+  }
+  if (GetParam() == kLawNotDefined) {
+    EXPECT_TRUE(a.curves.density.empty());
+  }
+  // The function tab keeps 0 ... 1.01.
+  a.histogramTab = false;
+  a.lawChosen();
+  EXPECT_EQ(a.chartMaximum, 1.01L);
+}
+
+INSTANTIATE_TEST_SUITE_P(Laws, AnalysisChartScale, testing::Range(0, kLawCount),
+                         [](const testing::TestParamInfo<int>& info) {
+                           const std::string item = kLawItems[static_cast<size_t>(info.param)];
+                           return item == "NOT DEFINED" ? std::string("None") : item;
+                         });
+
 // ---- Characteristics grid ----
 
 // The seven characteristics and their standard errors, straight from their definitions over
