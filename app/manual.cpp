@@ -47,6 +47,7 @@ TfrmManual::TfrmManual(TPrompter& prompter, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(splitter);
 
+  tbManual->document()->setDocumentMargin(12);
   tbManual->setSource(source(), QTextDocument::MarkdownResource);
   listSections();
   connect(lbSections, &QListWidget::itemClicked, this, &TfrmManual::sectionClicked);
