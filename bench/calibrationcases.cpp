@@ -228,8 +228,7 @@ Verdict parameterCheck(SeriesLaw law, SeriesParameters p, int which) {
     v.setVariants(series);
     const LawEstimates est = estimateLawParameters(law, v);
     const LawReference truth = fittedScale(law, p);
-    return which == 0 ? !tTest(truth.first, est.first, est.firstVariance)
-                      : !tTest(truth.second, est.second, est.secondVariance);
+    return !checkLawParameter(law, which, truth, est, v).accepted;
   };
 }
 

@@ -69,14 +69,16 @@ std::array<std::string, 4> TExperiment::runCheck() {
   const LawReference truth = fittedScale(m_plan.law, m_plan.parameters);
   std::array<std::string, 4> row;
   row[0] = fixed3(e.first);
-  row[1] = tTestVerdict(truth.first, e.first, e.firstVariance);
-  m_lastP = {tTestPValue(truth.first, e.first, e.firstVariance), std::nullopt};
-  m_lastHints = {tTestHint(truth.first, e.first, e.firstVariance), ""};
+  const ParameterCheck first = checkLawParameter(m_plan.law, 0, truth, e, variants);
+  row[1] = first.verdict();
+  m_lastP = {first.p, std::nullopt};
+  m_lastHints = {first.hint(), ""};
   if (paramCount() == 2) {
+    const ParameterCheck second = checkLawParameter(m_plan.law, 1, truth, e, variants);
     row[2] = fixed3(e.second);
-    row[3] = tTestVerdict(truth.second, e.second, e.secondVariance);
-    m_lastP[1] = tTestPValue(truth.second, e.second, e.secondVariance);
-    m_lastHints[1] = tTestHint(truth.second, e.second, e.secondVariance);
+    row[3] = second.verdict();
+    m_lastP[1] = second.p;
+    m_lastHints[1] = second.hint();
   }
   m_p1.push_back(e.first);
   if (paramCount() == 2) m_p2.push_back(e.second);

@@ -1,10 +1,12 @@
 #include "core/quantiles.h"
 
+#include <algorithm>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <limits>
 
 #include "core/errors.h"
 #include "core/fpfault.h"
@@ -109,6 +111,14 @@ long double chiSquareUpper(long double x, long double nyu) {
       [&] { return bm::cdf(bm::complement(bm::chi_squared_distribution<long double>(nyu), x)); });
 }
 
+long double chiSquareLower(long double x, long double nyu) {
+  checkPositive(nyu);
+  if (std::isnan(x)) throw FloatError(FloatError::Kind::Invalid);
+  if (x <= 0) return 0;
+  if (std::isinf(x)) return 1;
+  return guarded([&] { return bm::cdf(bm::chi_squared_distribution<long double>(nyu), x); });
+}
+
 long double fUpper(long double x, long double n1, long double n2) {
   checkPositive(n1);
   checkPositive(n2);
@@ -135,6 +145,15 @@ long double studentTwoSided(long double x, long double nyu) {
 long double normalTwoSided(long double x) {
   const long double p = 2 * normalUpper(std::fabs(x));
   return p > 1 ? 1 : p;
+}
+
+long double normalScore(long double lower, long double upper) {
+  if (!(lower >= 0 && lower <= 1 && upper >= 0 && upper <= 1))
+    throw FloatError(FloatError::Kind::Invalid);
+  constexpr long double kLeast = std::numeric_limits<long double>::min();
+  // The smaller tail is the accurate one.
+  if (lower <= upper) return -U(std::max(lower, kLeast));
+  return U(std::max(upper, kLeast));
 }
 
 std::string pValueText(long double p) {

@@ -37,6 +37,11 @@ long double normalUpper(long double x);
 /// nyu <= 0 fails with an invalid operation; x < 0 gives 1.
 long double chiSquareUpper(long double x, long double nyu);
 
+/// Probability that a chi-square variable with nyu degrees of freedom stays below x (0 <= x), the
+/// complement of chiSquareUpper computed without its cancellation. Fails as chiSquareUpper;
+/// x <= 0 gives 0.
+long double chiSquareLower(long double x, long double nyu);
+
 /// Probability that an F variable with n1 and n2 degrees of freedom exceeds x; x < 0 gives 1.
 /// A degree of freedom <= 0 fails with an invalid operation.
 long double fUpper(long double x, long double n1, long double n2);
@@ -50,6 +55,12 @@ long double studentTwoSided(long double x, long double nyu);
 
 /// Two-sided p-value of a normal statistic: the probability that |Z| exceeds |x|.
 long double normalTwoSided(long double x);
+
+/// The standard normal score of a statistic whose law puts probability `lower` below it and
+/// `upper` above it (lower + upper = 1, each given without cancellation): the z with the same
+/// tail probabilities, negative in the lower half. Probabilities that underflowed to 0 are taken
+/// as the least normal long double, so the score stays finite (at most about 150.7 in size).
+long double normalScore(long double lower, long double upper);
 
 /// The text of a p-value: "p = 0.1234" with 4 decimals and the user's decimal separator, or
 /// "p < 0.0001" below that.

@@ -1,5 +1,6 @@
 #include "core/series.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "core/sampleanalysis.h"
 #include "core/ttest.h"
 #include "core/variants.h"
+#include "core/verdicthint.h"
 #include "core/weibulllaw.h"
 
 namespace statorium {
@@ -45,9 +47,26 @@ std::string fixed3(long double v) {
   return formatFixed(v, 3);
 }
 
-std::string checkLine(const std::string& prefix, long double p0, long double estimate,
-                      long double variance) {
-  return prefix + tTestVerdict(p0, estimate, variance);
+// The sum of squared deviations from the mean, summed as deviations.
+long double sumOfSquares(const TVariants& variants, long double mean) {
+  const std::vector<long double>& xs = variants.xs();
+  const std::vector<int32_t>& ns = variants.ns();
+  long double sum = 0;
+  for (size_t i = 0; i < xs.size(); ++i) sum += ns[i] * (xs[i] - mean) * (xs[i] - mean);
+  return sum;
+}
+
+// An exact test's check from its statistic and the tail probabilities of its law; `sign` is +1
+// when a large statistic means p0 above the estimate, -1 when it means p0 below it.
+ParameterCheck exactCheck(const char* name, long double value, long double lower, long double upper,
+                          int sign) {
+  ParameterCheck c;
+  c.statistic = name;
+  c.value = value;
+  c.p = std::min(1.0L, 2 * std::min(lower, upper));
+  c.score = sign * normalScore(lower, upper);
+  c.accepted = c.p >= 0.05L;
+  return c;
 }
 
 }  // namespace
@@ -236,6 +255,61 @@ LawEstimates estimateLawParameters(SeriesLaw law, const TVariants& variants) {
   return {};
 }
 
+std::string ParameterCheck::verdict() const {
+  return std::string(accepted ? "accepted" : "rejected") + " " + fixed3(finiteOrThrow(score));
+}
+
+std::string ParameterCheck::hint() const {
+  return verdictHint({statistic, value, p});
+}
+
+ParameterCheck checkLawParameter(SeriesLaw law, int which, const LawReference& truth,
+                                 const LawEstimates& e, const TVariants& variants) {
+  const long double N = variants.m_Total;
+  const long double p0 = which == 0 ? truth.first : truth.second;
+  switch (law) {
+    case SeriesLaw::Exponential: {
+      // 2 lambda sum x follows chi-square of 2 N degrees of freedom.
+      const long double mean = variants.Average();
+      FpScope fp;
+      const long double x2 = 2 * p0 * N * mean;
+      fp.check(x2);
+      return exactCheck("X^2", x2, chiSquareLower(x2, 2 * N), chiSquareUpper(x2, 2 * N), +1);
+    }
+    case SeriesLaw::Normal: {
+      const long double mean = variants.Average();
+      FpScope fp;
+      const long double squares = sumOfSquares(variants, mean);
+      fp.check(squares);
+      if (which == 0) {
+        // sum (x - m^)^2 / sigma^2 follows chi-square of N - 1 degrees of freedom; a small
+        // one means sigma0 above the estimate.
+        const long double x2 = squares / (p0 * p0);
+        fp.check(x2);
+        return exactCheck("X^2", x2, chiSquareLower(x2, N - 1), chiSquareUpper(x2, N - 1), -1);
+      }
+      // (m - m^) sqrt(N) / s follows Student's t of N - 1 degrees of freedom.
+      const long double t = (p0 - mean) / std::sqrt(squares / (N - 1) / N);
+      fp.check(t);
+      return exactCheck("t", finiteOrThrow(t), studentUpper(-t, N - 1), studentUpper(t, N - 1), +1);
+    }
+    case SeriesLaw::Weibull:
+      break;
+  }
+  // The Weibull law's estimates by the probability plot: their simulated variances, normal.
+  const long double estimate = which == 0 ? e.first : e.second;
+  const long double variance = which == 0 ? e.firstVariance : e.secondVariance;
+  ParameterCheck c;
+  c.accepted = tTest(p0, estimate, variance);
+  c.p = tTestPValue(p0, estimate, variance);
+  FpScope fp;
+  c.score = (p0 - estimate) / std::sqrt(variance);
+  fp.check(c.score);
+  c.statistic = "t";
+  c.value = c.score;
+  return c;
+}
+
 LawReference fittedScale(SeriesLaw law, const SeriesParameters& p) {
   if (law != SeriesLaw::Weibull) return {p.first, p.second};
   // The generator's a divides x^b; the law's alpha scales x, so alpha = a^(1/b).
@@ -262,29 +336,29 @@ std::vector<std::string> evaluateSeries(SeriesLaw law, const SeriesParameters& p
     if (pValues) pValues->push_back(std::nullopt);
     if (verdictHints) verdictHints->emplace_back();
   };
-  const auto check = [&](const std::string& prefix, long double p0, long double value,
-                         long double variance) {
-    lines.push_back(checkLine(prefix, p0, value, variance));
-    if (pValues) pValues->push_back(tTestPValue(p0, value, variance));
-    if (verdictHints) verdictHints->push_back(tTestHint(p0, value, variance));
+  const LawReference truth = fittedScale(law, p);
+  const auto check = [&](const std::string& prefix, int which) {
+    const ParameterCheck c = checkLawParameter(law, which, truth, e, variants);
+    lines.push_back(prefix + c.verdict());
+    if (pValues) pValues->push_back(c.p);
+    if (verdictHints) verdictHints->push_back(c.hint());
   };
   switch (law) {
     case SeriesLaw::Exponential:
       estimate("L = " + fixed3(e.first));
-      check("L = L0: ", p.first, e.first, e.firstVariance);
+      check("L = L0: ", 0);
       break;
     case SeriesLaw::Normal:
       estimate("S = " + fixed3(e.first));
       estimate("m = " + fixed3(e.second));
-      check("S = S0: ", p.first, e.first, e.firstVariance);
-      check("m = m0: ", p.second, e.second, e.secondVariance);
+      check("S = S0: ", 0);
+      check("m = m0: ", 1);
       break;
     case SeriesLaw::Weibull: {
       estimate("a = " + fixed3(e.first));
       estimate("b = " + fixed3(e.second));
-      const LawReference reference = fittedScale(law, p);
-      check("a = a0: ", reference.first, e.first, e.firstVariance);
-      check("b = b0: ", p.second, e.second, e.secondVariance);
+      check("a = a0: ", 0);
+      check("b = b0: ", 1);
       break;
     }
   }

@@ -71,6 +71,32 @@ struct LawReference {
 };
 LawReference fittedScale(SeriesLaw law, const SeriesParameters& p);
 
+/// The check of one estimated parameter against the value the series was drawn with, at the
+/// level 0.05, two-sided. Its number is a standard normal score, accepted within +-1.96: for
+/// the Weibull law (p0 - p^) / sqrt(D), D the estimate's simulated variance; where the law gives
+/// the estimate an exact law, the normal score of the exact test, the z whose tail probability
+/// is the exact one, of the same sign as p0 - p^: for the normal law's sigma
+/// X^2 = sum (x - m^)^2 / sigma0^2 against chi-square of N - 1 degrees of freedom, for its m
+/// t = (m0 - m^) sqrt(N) / s against Student's t of N - 1, for the exponential law's lambda
+/// X^2 = 2 lambda0 sum x against chi-square of 2 N.
+struct ParameterCheck {
+  bool accepted = true;
+  long double score = 0;  ///< the number the verdict shows
+  long double p = 1;      ///< the exact two-sided p-value (normal for the Weibull law)
+  std::string statistic;  ///< the test's own statistic: "X^2", "t"
+  long double value = 0;  ///< and its value
+  /// "accepted 0.512" or "rejected -2.347": the word and the score with 3 decimals.
+  std::string verdict() const;
+  /// "X^2 = 15.234, p = 0.7621": the test's own statistic and its p-value (verdictHint).
+  std::string hint() const;
+};
+
+/// Checks parameter `which` (0 the first, 1 the second) of the estimates `e` made from
+/// `variants` against `truth`. Fails with a floating-point error for a series of one value or
+/// without spread, as the law's fit does.
+ParameterCheck checkLawParameter(SeriesLaw law, int which, const LawReference& truth,
+                                 const LawEstimates& e, const TVariants& variants);
+
 /// Where the program stands and where its user may keep data, for seriesDataFolder.
 struct SeriesHome {
   std::string programFolder;           // the folder of the program file

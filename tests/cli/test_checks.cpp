@@ -111,10 +111,10 @@ TEST(ExperimentCommand, PValuesUnderTheVerdicts) {
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<std::string> out = lines(r.out);
   ASSERT_GE(out.size(), 14u) << r.out;
-  EXPECT_EQ(out[2], "93.946\taccepted 0.957\t25.425\taccepted 1.040");
-  EXPECT_EQ(out[3], "\tp = 0.3388\t\tp = 0.2981");
-  EXPECT_EQ(out[4], "112.270\taccepted -1.508\t65.463\trejected -2.696");
-  EXPECT_EQ(out[5], "\tp = 0.1316\t\tp = 0.0070");
+  EXPECT_EQ(out[2], "93.946\taccepted 0.921\t25.425\taccepted 1.040");
+  EXPECT_EQ(out[3], "\tp = 0.3571\t\tp = 0.2982");
+  EXPECT_EQ(out[4], "112.270\taccepted -1.619\t65.463\trejected -2.654");
+  EXPECT_EQ(out[5], "\tp = 0.1055\t\tp = 0.0079");
   EXPECT_EQ(out[8], "\t\t\t");
   EXPECT_EQ(out[10], "101.656; accepted -0.247");
   EXPECT_EQ(out[11], "p = 0.8047");

@@ -97,6 +97,21 @@ TEST(Quantiles, TailProbabilitiesInvertTheQuantiles) {
   EXPECT_EQ(fUpper(-1, 3, 4), 1);
 }
 
+// The lower chi-square tail without the cancellation of 1 - upper (R's pchisq), and the normal
+// score of a pair of tails: the quantile of the smaller one, finite when it underflowed.
+TEST(Quantiles, LowerChiSquareTailAndNormalScore) {
+  EXPECT_NEAR_REL(chiSquareLower(3, 5), 0.3000141641213725L, 1e-15L);
+  EXPECT_NEAR_REL(chiSquareLower(0.01L, 10), 2.5933391898395401e-14L, 1e-14L);
+  EXPECT_EQ(chiSquareLower(0, 3), 0);
+  EXPECT_NEAR_REL(normalScore(0.025L, 0.975L), -1.959963984540054L, 1e-15L);
+  EXPECT_NEAR_REL(normalScore(0.975L, 0.025L), 1.959963984540054L, 1e-15L);
+  EXPECT_NEAR_REL(normalScore(1e-300L, 1), -37.047096299361201L, 1e-14L);
+  const long double floor = normalScore(0, 1);
+  EXPECT_TRUE(std::isfinite(floor));
+  EXPECT_EQ(normalScore(1, 0), -floor);
+  EXPECT_THROW(normalScore(-0.1L, 1), FloatError);
+}
+
 TEST(Quantiles, ArgumentsOutsideTheDomainFail) {
   const struct {
     const char* what;

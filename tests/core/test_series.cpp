@@ -189,6 +189,99 @@ TEST(Series, EvaluationLines) {
   EXPECT_TRUE(evaluateSeries(SeriesLaw::Normal, {1, 1}, TValues()).empty());
 }
 
+// The normal and exponential laws' checks are the exact tests: the normal law's sigma by
+// sum (x - m^)^2 / sigma0^2 against chi-square of N - 1, its m by Student's t of N - 1 (R's
+// t.test), the exponential law's lambda by 2 lambda0 sum x against chi-square of 2 N. The
+// number of the verdict is the normal score of the test's tail probability, of the sign of
+// p0 - p^. Expected values from R 4.2: pchisq, pt, qnorm.
+TEST(Series, ExactParameterChecks) {
+  const std::vector<long double> normal = {9.1, 11.4, 10.2, 8.7, 12.9, 10.8, 9.6, 11.1, 7.9, 10.5};
+  const std::vector<long double> exponential = {0.3, 1.7, 2.2, 0.9, 4.1, 0.6, 1.3, 2.8};
+  const struct {
+    SeriesLaw law;
+    SeriesParameters truth;
+    int which;
+    const char* statistic;
+    long double value, p, score;
+    const char* verdict;
+  } cases[] = {
+      {SeriesLaw::Normal,
+       {2, 10},
+       0,
+       "X^2",
+       4.774L,
+       0.29290511694791721L,
+       1.0517699328617027L,
+       "accepted 1.052"},
+      {SeriesLaw::Normal,
+       {1.2, 10},
+       0,
+       "X^2",
+       13.261111111111115L,
+       0.30228562942296033L,
+       -1.031544333621252L,
+       "accepted -1.032"},
+      {SeriesLaw::Normal,
+       {2, 10},
+       1,
+       "t",
+       -0.47760925355183637L,
+       0.64431417054321849L,
+       -0.46167532221997987L,
+       "accepted -0.462"},
+      {SeriesLaw::Exponential,
+       {0.5, 0},
+       0,
+       "X^2",
+       13.9L,
+       0.7876729410411254L,
+       -0.26933364814417476L,
+       "accepted -0.269"},
+      {SeriesLaw::Exponential,
+       {1.5, 0},
+       0,
+       "X^2",
+       41.7L,
+       0.00087468501988552383L,
+       3.3280107156240168L,
+       "rejected 3.328"},
+  };
+  for (const auto& c : cases) {
+    TValues values(c.law == SeriesLaw::Normal ? normal : exponential);
+    values.QuickSort();
+    TVariants variants;
+    variants.setVariants(values);
+    const LawEstimates e = estimateLawParameters(c.law, variants);
+    const ParameterCheck check =
+        checkLawParameter(c.law, c.which, fittedScale(c.law, c.truth), e, variants);
+    SCOPED_TRACE(c.verdict);
+    EXPECT_EQ(check.statistic, c.statistic);
+    EXPECT_NEAR_REL(check.value, c.value, 1e-13L);
+    EXPECT_NEAR_REL(check.p, c.p, 1e-13L);
+    EXPECT_NEAR_REL(check.score, c.score, 1e-13L);
+    EXPECT_EQ(check.verdict(), c.verdict);
+    EXPECT_EQ(check.accepted, c.p >= 0.05L);
+  }
+}
+
+// A series far from its reference keeps a finite score: the tail probability underflows to
+// below the least long double, which bounds the score.
+TEST(Series, ExactCheckOfAnImpossibleSigma) {
+  TRandomSource random(4);
+  TValues g = generateSeries(SeriesLaw::Normal, {2, 10}, 10000, random);
+  g.QuickSort();
+  TVariants variants;
+  variants.setVariants(g);
+  const LawEstimates e = estimateLawParameters(SeriesLaw::Normal, variants);
+  const ParameterCheck check = checkLawParameter(SeriesLaw::Normal, 0, {1e-6L, 10}, e, variants);
+  EXPECT_FALSE(check.accepted);
+  EXPECT_EQ(check.p, 0);
+  EXPECT_TRUE(std::isfinite(check.score));
+  EXPECT_LT(check.score, -150);
+  EXPECT_GT(check.score, -151);
+  EXPECT_EQ(check.hint().rfind("X^2 = ", 0), 0u) << check.hint();
+}
+
 // The a check compares like with like: over many series of 100 values it accepts in about nine
 // cases of ten (it never did when a itself was compared with the estimated alpha).
 TEST(Series, WeibullScaleCheckAcceptsMostGeneratedSeries) {

@@ -153,11 +153,12 @@ class TestSeriesCreation : public QObject {
     QCOMPARE(hintOver(2), window()->lineHint(2));
     window()->hide();
 
-    // Other laws' check lines hint only their statistic and p-value; estimates have none.
+    // Other laws' check lines hint only their statistic and p-value; estimates have none. The
+    // exponential law's rate is checked by its exact chi-square statistic.
     createFromMenu(
         [](TfrmSeriesCreation* w) { w->findChild<TRadioGroup*>("rgType")->clickItem(0); });
     QCOMPARE(window()->lineHint(0), QString());
-    QVERIFY2(window()->lineHint(1).startsWith("t = "), qPrintable(window()->lineHint(1)));
+    QVERIFY2(window()->lineHint(1).startsWith("X^2 = "), qPrintable(window()->lineHint(1)));
   }
 
   void startTextsFollowTheLocale() {
