@@ -151,13 +151,23 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   for (int i = 0; i < k; ++i) V1 += (samples[i].n - 1) * std::log(pooledDet / det[i]);
   fp.check(V1);
   const int d1 = p * (p + 1) * (k - 1) / 2;
+  // V1 is Box's M. Its chi-square law holds for large samples only: (1 - c1) M follows it
+  // closely from a few observations per property on (G. E. P. Box, "A general distribution
+  // theory for a class of likelihood criteria", Biometrika 36, 1949). c1 < 1 whenever every
+  // statobject has more observations than properties.
+  long double inverseDegrees = 0;
+  for (const Sample& s : samples) inverseDegrees += 1.0L / (s.n - 1);
+  const long double c1 = (inverseDegrees - 1.0L / (N - k)) * (2.0L * p * p + 3.0L * p - 1) /
+                         (6.0L * (p + 1) * (k - 1));
 
   // Equality of the mean vectors: their mean weighted by the matrices n_i S_i^-1.
   TMatrix weights(p, p), weighted(p, 1);
+  std::vector<TMatrix> weight(k);
   for (int i = 0; i < k; ++i) {
     TMatrix w = inverse[i].Clone();
     w.mul(static_cast<long double>(samples[i].n));
     weights.add(w);
+    weight[i] = w.Clone();
     TMatrix column = samples[i].mean.Clone();
     column.transp();
     w.mul(column);
@@ -165,6 +175,7 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   }
   TMatrix common = weights.Clone();
   common.reverse();
+  TMatrix inverseWeights = common.Clone();
   common.mul(weighted);
   common.transp();  // m* as a row
   long double V2 = 0;
@@ -175,10 +186,40 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   }
   fp.check(V2);
   const int d2 = (k - 1) * p;
+  // V2 weighs each statobject by its own covariance matrix, so its law depends on theirs; its
+  // chi-square law is the limit. James' second-order critical value corrects it for the
+  // estimated weights: V2 is compared with c (A + B c), c the chi-square quantile, where with
+  // B_i = I - W^-1 W_i, W_i = n_i S_i^-1, W = sum W_i and f = (k - 1) p degrees of freedom
+  //   A = 1 + sum (tr B_i)^2 / (n_i - 1) / (2 f),
+  //   B = sum (tr B_i^2 + (tr B_i)^2 / 2) / (n_i - 1) / (f (f + 2))
+  // (G. S. James, "Tests of linear hypotheses in univariate and multivariate analysis when the
+  // ratios of the population variances are unknown", Biometrika 41, 1954).
+  long double A = 0, B = 0;
+  for (int i = 0; i < k; ++i) {
+    TMatrix b = inverseWeights.Clone();
+    b.mul(weight[i]);
+    b.mul(-1.0L);
+    for (int a = 0; a < p; ++a) b.a(a, a) += 1;
+    long double trace = 0, traceOfSquare = 0;
+    for (int a = 0; a < p; ++a) {
+      trace += b.a(a, a);
+      for (int c = 0; c < p; ++c) traceOfSquare += b.a(a, c) * b.a(c, a);
+    }
+    const long double degrees = samples[i].n - 1;
+    A += trace * trace / degrees;
+    B += (traceOfSquare + trace * trace / 2) / degrees;
+  }
+  A = 1 + A / (2.0L * d2);
+  B /= static_cast<long double>(d2) * (d2 + 2);
+  fp.check(c1, A, B);
 
-  const long double X1 = XX(0.05L, d1), X2 = XX(0.05L, d2);
-  out.pCovariances = chiSquareUpper(V1, d1);
-  out.pMeans = chiSquareUpper(V2, d2);
+  const long double chi1 = XX(0.05L, d1), chi2 = XX(0.05L, d2);
+  const long double X1 = chi1 / (1 - c1), X2 = chi2 * (A + B * chi2);
+  out.pCovariances = chiSquareUpper((1 - c1) * V1, d1);
+  // The chi-square value whose James' critical value V2 is: the root of B c^2 + A c = V2.
+  const long double c2 = 2 * V2 / (A + std::sqrt(A * A + 4 * B * V2));
+  fp.check(X1, X2, c2);
+  out.pMeans = chiSquareUpper(c2, d2);
   out.VCovariances = V1;
   out.VMeans = V2;
   out.textResults = {"V = " + number(V1),
@@ -213,10 +254,17 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   W.mul(1.0L / (N2 - 2));
   T.mul(1.0L / (N2 - 2));
   const long double detW = W.mydetEval(), detT = T.mydetEval();
-  const long double V3 = -(N2 - 2.5L) * std::log(std::fabs(detW / detT));
+  const long double ratio = std::fabs(detW / detT);
+  const long double V3 = -(N2 - 2.5L) * std::log(ratio);
   fp.check(V3);
-  const long double X3 = XX(0.05L, p);
-  out.pNormal = chiSquareUpper(V3, p);
+  // |W| / |T| is Wilks' lambda of the two samples, 1 / (1 + T^2 / (N2 - 2)) with Hotelling's
+  // T^2, and (1 / lambda - 1) (N2 - p - 1) / p follows exactly F of p and N2 - p - 1 degrees of
+  // freedom under normal laws. V3 is compared with its value at F's critical value.
+  const long double d3 = N2 - p - 1;
+  const long double F3 = (1 / ratio - 1) * d3 / p;
+  const long double X3 = (N2 - 2.5L) * std::log1p(p * f(0.05L, p, d3) / d3);
+  fp.check(F3, X3);
+  out.pNormal = fUpper(F3, p, d3);
   out.VNormal = V3;
   out.normalResults = {"V = " + number(V3), "X^2(0.05," + std::to_string(p) + ") = " + number(X3),
                        kSeparator,

@@ -2,7 +2,11 @@
 // The multi-dimensional similarity check of k statobjects, each a sample of p-dimensional
 // observations: equality of the k covariance matrices, equality of the k mean vectors, and
 // equality of the mean vectors of the first two under normal laws with a common covariance
-// matrix. All three statistics are compared with chi-square quantiles at the level 0.05.
+// matrix. Each statistic is compared at the level 0.05 with its critical value under a law that
+// holds for small samples: Box's M with Box's correction of its chi-square law, the weighted
+// distance of the means with James' second-order chi-square critical value, and the two
+// statobjects' Wilks' lambda with its exact F law (Hotelling's T^2). The "X^2(0.05,d)" lines
+// show these critical values of the statistic V above them.
 
 #include <optional>
 #include <string>
@@ -20,8 +24,8 @@ struct NSimilarityResults {
   std::vector<std::string> textResults;
   /// "Normal law check results": the block of the first two statobjects.
   std::vector<std::string> normalResults;
-  /// The exact p-values of the three verdicts under their chi-square laws (1 before a block
-  /// is reached): covariances, means, the first two statobjects' block.
+  /// The p-values of the three verdicts under the laws their critical values come from (1
+  /// before a block is reached): covariances, means, the first two statobjects' block.
   long double pCovariances = 1, pMeans = 1, pNormal = 1;
   /// The three statistics V behind those verdicts, in the same order.
   long double VCovariances = 0, VMeans = 0, VNormal = 0;

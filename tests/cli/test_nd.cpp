@@ -191,8 +191,10 @@ TEST_F(NDCommands, RegressionOfOneProperty) {
 }
 
 TEST_F(NDCommands, SimilarityOfStatobjectFiles) {
-  const std::string xx = statorium::formatFixed(statorium::XX(0.05L, 3), 3);
-  const std::string x2 = statorium::formatFixed(statorium::XX(0.05L, 2), 3);
+  // The critical values of two equal statobjects of 20 observations of 2 properties, by hand:
+  // Box's 7.8147 / (1 - (2/19 - 1/38) 13/18), James' 5.9915 (1 + 1/38 + 5.9915 / 76) and
+  // Hotelling's 37.5 (2/37) ln 20.
+  const std::string xx = "8.287", x2 = "6.621", x3 = "6.072";
   const std::string sum = writeStaFile(dir, "sum.sta", {noisySum()[0], noisySum()[1]});
   const Result same = cli({"nd-similarity", sum, sum});
   ASSERT_EQ(same.code, 0) << same.err;
@@ -202,7 +204,7 @@ TEST_F(NDCommands, SimilarityOfStatobjectFiles) {
                           x2 +
                           "\n-----------------------------\nAccepted. E1 = E2 = ... = E2\n\n\n"
                           "V = 0.000\nX^2(0.05,2) = " +
-                          x2 + "\n-----------------------------\nAccepted. E1 = E2\n");
+                          x3 + "\n-----------------------------\nAccepted. E1 = E2\n");
 
   // With --p-values each verdict is followed by its p-value: 1 for statistics of 0.
   const Result withP = cli({"nd-similarity", "--p-values", sum, sum});
@@ -213,7 +215,7 @@ TEST_F(NDCommands, SimilarityOfStatobjectFiles) {
                            x2 +
                            "\n-----------------------------\nAccepted. E1 = E2 = ... = E2\n"
                            "p = 1.0000\n\n\nV = 0.000\nX^2(0.05,2) = " +
-                           x2 + "\n-----------------------------\nAccepted. E1 = E2\np = 1.0000\n");
+                           x3 + "\n-----------------------------\nAccepted. E1 = E2\np = 1.0000\n");
 
   // A file that is no statobject file is an error naming it.
   const std::string text = dir.write("series.txt", "1\n2\n3\n");

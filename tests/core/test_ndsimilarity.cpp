@@ -38,26 +38,56 @@ std::string num(long double v) {
   return formatFixed(v, 3);
 }
 
+// The critical values of k statobjects of two properties with one covariance matrix S and n
+// observations each, which make every W^-1 W_i = I / k: Box's c1 = (k / (n - 1) - 1 / (kn - k))
+// 13 / (18 (k - 1)); James' B_i = (1 - 1/k) I, so A = 1 + k (2 (1 - 1/k))^2 / (n - 1) / (2 f)
+// and B = k 4 (1 - 1/k)^2 / (n - 1) / (f (f + 2)) with f = 2 (k - 1); for the first two, F of 2
+// and m = 2n - 3 degrees of freedom has the quantile (m / 2) (20^(2/m) - 1), so the critical V3
+// is (2n - 2.5) (2 / m) ln 20.
+struct Critical {
+  long double covariances, means, normal;
+};
+Critical criticalOfEqualTwins(int k, long double n) {
+  const long double f = 2 * (k - 1), h = 1 - 1.0L / k;
+  const long double c1 = (k / (n - 1) - 1 / (k * n - k)) * 13 / (18 * (k - 1));
+  const long double A = 1 + k * (2 * h) * (2 * h) / (n - 1) / (2 * f);
+  const long double B = k * 4 * h * h / (n - 1) / (f * (f + 2));
+  const long double c = XX(0.05L, static_cast<int32_t>(f));
+  const long double m = 2 * n - 3;
+  return {XX(0.05L, 3 * (k - 1)) / (1 - c1), c * (A + B * c),
+          (2 * n - 2.5L) * (2 / m) * std::log(20.0L)};
+}
+
 // Two properties of twelve observations, correlated but not linearly dependent.
 const TStatsObject kPair =
     objectOf({{3, 5, 2, 8, 7, 4, 6, 9, 1, 5, 6, 3}, {1, 4, 2, 6, 5, 5, 3, 8, 2, 3, 7, 1}});
 
 TEST(NSimilarity, TheSameStatobjectTwice) {
   const NSimilarityResults r = check({kPair, kPair});
-  EXPECT_EQ(r.textResults,
-            (Lines{"V = 0.000", "X^2(0.05,3) = " + num(XX(0.05L, 3)),
-                   "-----------------------------", "Accepted. DC1 = DC2 = ... = DC2", "",
-                   "V = 0.000", "X^2(0.05,2) = " + num(XX(0.05L, 2)),
-                   "-----------------------------", "Accepted. E1 = E2 = ... = E2", ""}));
-  EXPECT_EQ(r.normalResults, (Lines{"V = 0.000", "X^2(0.05,2) = " + num(XX(0.05L, 2)),
+  const Critical x = criticalOfEqualTwins(2, 12);
+  EXPECT_EQ(
+      r.textResults,
+      (Lines{"V = 0.000", "X^2(0.05,3) = " + num(x.covariances), "-----------------------------",
+             "Accepted. DC1 = DC2 = ... = DC2", "", "V = 0.000", "X^2(0.05,2) = " + num(x.means),
+             "-----------------------------", "Accepted. E1 = E2 = ... = E2", ""}));
+  EXPECT_EQ(r.normalResults, (Lines{"V = 0.000", "X^2(0.05,2) = " + num(x.normal),
                                     "-----------------------------", "Accepted. E1 = E2"}));
+  // Worked by hand: 7.8147 / (1 - 39/396), 5.9915 (1 + 1/22 + 5.9915 / 44) and 21.5 (2/21)
+  // ln 20, each above the limiting chi-square quantile.
+  EXPECT_EQ(r.textResults[1], "X^2(0.05,3) = 8.668");
+  EXPECT_EQ(r.textResults[6], "X^2(0.05,2) = 7.080");
+  EXPECT_EQ(r.normalResults[1], "X^2(0.05,2) = 6.134");
   EXPECT_EQ(textResultsHint(r), "V = 0.000, p = 1.0000\nV = 0.000, p = 1.0000");
   EXPECT_EQ(normalResultsHint(r), "V = 0.000, p = 1.0000");
 }
 
 // One property each: V1 = (n1 - 1) ln(s^2 / s1^2) + (n2 - 1) ln(s^2 / s2^2) with the pooled
-// variance s^2; the mean of the means weighted by n_i / s_i^2; the last block compares the
-// within-sample variance with the variance about the common mean.
+// variance s^2, its critical value X^2(0.05, 1) / (1 - c) with Bartlett's c = (1 / (n1 - 1) +
+// 1 / (n2 - 1) - 1 / (N - 2)) / 3; the mean of the means weighted by n_i / s_i^2, whose
+// critical value is Welch and James' c (A + B c) with h_i = 1 - (n_i / s_i^2) / sum,
+// A = 1 + sum h_i^2 / (n_i - 1) / 2 and B = sum h_i^2 / (n_i - 1) / 2; the last block compares
+// the within-sample variance with the variance about the common mean, exactly Student's t of
+// N - 2 degrees of freedom: V3 = (N - 2.5) ln(1 + t^2 / (N - 2)).
 TEST(NSimilarity, OnePropertyEach) {
   const Values a = {4, 7, 5, 9, 6, 8, 5}, b = {12, 9, 15, 11, 14, 10, 13, 16, 12};
   auto moments = [](const Values& v, long double& mean, long double& scatter) {
@@ -78,24 +108,38 @@ TEST(NSimilarity, OnePropertyEach) {
       na * (ma - common) * (ma - common) / va + nb * (mb - common) * (mb - common) / vb;
   const long double total = (sa + sb + na * nb / N * (ma - mb) * (ma - mb)) / (N - 2);
   const long double V3 = -(N - 2.5L) * std::log(pooled / total);
+  const long double c = (1 / (na - 1) + 1 / (nb - 1) - 1 / (N - 2)) / 3;
+  const long double X1 = XX(0.05L, 1) / (1 - c);
+  const long double ha = 1 - (na / va) / (na / va + nb / vb),
+                    hb = 1 - (nb / vb) / (na / va + nb / vb);
+  const long double AB = (ha * ha / (na - 1) + hb * hb / (nb - 1)) / 2;
+  const long double X2 = XX(0.05L, 1) * (1 + AB + AB * XX(0.05L, 1));
+  const long double t = studentT(0.025L, N - 2);
+  const long double X3 = (N - 2.5L) * std::log(1 + t * t / (N - 2));
 
   const NSimilarityResults r = check({objectOf({a}), objectOf({b})});
   ASSERT_EQ(r.textResults.size(), 10u);
   EXPECT_EQ(r.textResults[0], "V = " + num(V1));
-  EXPECT_EQ(r.textResults[1], "X^2(0.05,1) = " + num(XX(0.05L, 1)));
-  EXPECT_EQ(r.textResults[3], V1 > XX(0.05L, 1) ? "Rejected. There is some Di != Dj."
-                                                : "Accepted. DC1 = DC2 = ... = DC2");
+  EXPECT_EQ(r.textResults[1], "X^2(0.05,1) = " + num(X1));
+  EXPECT_EQ(r.textResults[3],
+            V1 > X1 ? "Rejected. There is some Di != Dj." : "Accepted. DC1 = DC2 = ... = DC2");
   EXPECT_EQ(r.textResults[5], "V = " + num(V2));
-  EXPECT_EQ(r.textResults[6], "X^2(0.05,1) = " + num(XX(0.05L, 1)));
+  EXPECT_EQ(r.textResults[6], "X^2(0.05,1) = " + num(X2));
   EXPECT_EQ(r.textResults[8], "Rejected. There is some Ei != Ej.");
   EXPECT_EQ(r.normalResults[0], "V = " + num(V3));
-  EXPECT_EQ(r.normalResults[1], "X^2(0.05,1) = " + num(XX(0.05L, 1)));
+  EXPECT_EQ(r.normalResults[1], "X^2(0.05,1) = " + num(X3));
   EXPECT_EQ(r.normalResults[3], "Rejected. There is some E1 != E2.");
+  // The pooled t of the two means, the textbook two-sample t-test.
+  const long double tValue = (mb - ma) / std::sqrt(pooled * (1 / na + 1 / nb));
+  EXPECT_NEAR(r.pNormal, studentTwoSided(tValue, N - 2), 1e-15L);
 }
 
 // A copy shifted by d has the same covariance matrix S, so the covariances are equal, the
 // weighted mean of the means is their middle, V2 = n/2 d' S^-1 d, and by the determinant of a
-// matrix plus one of rank one V3 = (2n - 2.5) ln(1 + n/2 / (2n - 2) d' S^-1 d).
+// matrix plus one of rank one V3 = (2n - 2.5) ln(1 + n/2 / (2n - 2) d' S^-1 d). James' V2 is
+// c (A + B c) for the chi-square value c of p = e^(-c/2), A = 1 + 1/22, B = 1/44; Hotelling's
+// F = (n/2 / (2n - 2) d' S^-1 d) (2n - 3) / 2 of 2 and 21 degrees of freedom has
+// p = (1 + 2F / 21)^(-21/2).
 TEST(NSimilarity, AShiftedCopy) {
   const long double dx = 1.5L, dy = -0.5L;
   Values x = kPair.Prop(0).data(), y = kPair.Prop(1).data();
@@ -127,12 +171,17 @@ TEST(NSimilarity, AShiftedCopy) {
   EXPECT_EQ(r.normalResults[0],
             "V = " + num((2 * n - 2.5L) * std::log(1 + n / 2 / (2 * n - 2) * q)));
   EXPECT_EQ(r.normalResults[3], "Rejected. There is some E1 != E2.");
-  // Chi-square of two degrees of freedom exceeds V with probability e^(-V/2).
   const long double V2 = n / 2 * q;
   const long double V3 = (2 * n - 2.5L) * std::log(1 + n / 2 / (2 * n - 2) * q);
+  const long double A = 1 + 1.0L / 22, B = 1.0L / 44;
+  const long double c = (-A + std::sqrt(A * A + 4 * B * V2)) / (2 * B);
+  const long double pMeans = std::exp(-c / 2);
+  const long double pNormal = std::pow(1 + n / 2 / (2 * n - 2) * q, -10.5L);
+  EXPECT_NEAR(r.pMeans, pMeans, 1e-15L);
+  EXPECT_NEAR(r.pNormal, pNormal, 1e-15L);
   EXPECT_EQ(textResultsHint(r),
-            "V = 0.000, p = 1.0000\nV = " + num(V2) + ", " + pValueText(std::exp(-V2 / 2)));
-  EXPECT_EQ(normalResultsHint(r), "V = " + num(V3) + ", " + pValueText(std::exp(-V3 / 2)));
+            "V = 0.000, p = 1.0000\nV = " + num(V2) + ", " + pValueText(pMeans));
+  EXPECT_EQ(normalResultsHint(r), "V = " + num(V3) + ", " + pValueText(pNormal));
 }
 
 // Three statobjects of two properties: 2 * 3 * 2 / 2 = 6 and 2 * 2 = 4 degrees of freedom; the
@@ -141,11 +190,12 @@ TEST(NSimilarity, ThreeStatobjects) {
   Values x = kPair.Prop(0).data();
   for (long double& v : x) v += 4;
   const NSimilarityResults r = check({kPair, kPair, objectOf({x, kPair.Prop(1).data()})});
-  EXPECT_EQ(r.textResults[1], "X^2(0.05,6) = " + num(XX(0.05L, 6)));
+  const Critical three = criticalOfEqualTwins(3, 12), two = criticalOfEqualTwins(2, 12);
+  EXPECT_EQ(r.textResults[1], "X^2(0.05,6) = " + num(three.covariances));
   EXPECT_EQ(r.textResults[3], "Accepted. DC1 = DC2 = ... = DC3");
-  EXPECT_EQ(r.textResults[6], "X^2(0.05,4) = " + num(XX(0.05L, 4)));
+  EXPECT_EQ(r.textResults[6], "X^2(0.05,4) = " + num(three.means));
   EXPECT_EQ(r.textResults[8], "Rejected. There is some Ei != Ej.");
-  EXPECT_EQ(r.normalResults, (Lines{"V = 0.000", "X^2(0.05,2) = " + num(XX(0.05L, 2)),
+  EXPECT_EQ(r.normalResults, (Lines{"V = 0.000", "X^2(0.05,2) = " + num(two.normal),
                                     "-----------------------------", "Accepted. E1 = E2"}));
 }
 
