@@ -458,6 +458,14 @@ void TfrmMain::buildSamplePage(QWidget* page) {
   layout->addWidget(sgSample);
 }
 
+namespace {
+
+// The left axis's title on the histogram and the function tab: the histogram's relative class
+// frequencies, with the density scaled to them, and the probabilities of the functions.
+const char* const kChartLeftTitles[2] = {"Relative frequency", "F(x)"};
+
+}  // namespace
+
 void TfrmMain::buildChart() {
   using statorium::rgb;
   using statorium::TSeriesKind;
@@ -472,6 +480,13 @@ void TfrmMain::buildChart() {
   chart.addSeries("Series3", TSeriesKind::FastLine, rgb(128, 0, 0), false);
   chart.addSeries("Series5", TSeriesKind::Line, rgb(255, 128, 0), false);
   chart.addSeries("Series6", TSeriesKind::Line, rgb(0, 0, 255), true);
+  // The legend's words; the law's curves are named after the law when they are drawn.
+  chart.setAxisTitle(statorium::TAxisKind::Bottom, "Value");
+  chart.setAxisTitle(statorium::TAxisKind::Left, kChartLeftTitles[0]);
+  chart.seriesByName("Series1")->setLegendName("Histogram");
+  chart.seriesByName("Series2")->setLegendName("Empirical function Fn(x)");
+  for (const char* edge : {"Series4", "Series5"})
+    chart.seriesByName(edge)->setLegendName("95% confidence band of F(x)");
 }
 
 void TfrmMain::placeChart(int tab) {
@@ -769,6 +784,10 @@ void TfrmMain::renderChart() {
   fill("Series3", m_analysis.curves.function);
   fill("Series5", m_analysis.curves.right);
   fill("Series6", m_analysis.curves.density);
+  const std::string law =
+      m_analysis.law ? statorium::kLawItems[static_cast<size_t>(m_analysis.lawIndex)] : "";
+  chart.seriesByName("Series3")->setLegendName(law + " law F(x)");
+  chart.seriesByName("Series6")->setLegendName(law + " law density \u00d7 class width");
   chart.UndoZoom();
   chart.setLeftAxisMinMax(0, static_cast<double>(m_analysis.chartMaximum));
 }
@@ -812,6 +831,7 @@ void TfrmMain::pcDataDisplayChange() {
   chart.setVisible(tab == 0 || tab == 1);
   if (tab == 2) return;
   chart.setTitle(pcDataDisplay->tabText(tab).toStdString());
+  chart.setAxisTitle(statorium::TAxisKind::Left, kChartLeftTitles[tab]);
   for (int i = 0; i < chart.seriesCount(); ++i) chart.series(i).SetActive(i == tab);
   if (tab == 1)
     for (const char* name : {"Series3", "Series4", "Series5"})

@@ -700,11 +700,18 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QTest::addColumn<QStringList>("active");
     QTest::addColumn<QString>("title");
     QTest::addColumn<double>("axisMax");
-    // 1..10 in 3 classes: the largest relative class frequency is 0.4.
+    QTest::addColumn<QString>("leftTitle");
+    QTest::addColumn<QStringList>("legend");
+    // 1..10 in 3 classes: the largest relative class frequency is 0.4, above the uniform law's
+    // density times the class width, 1/3.
     QTest::newRow("histogram") << 0 << QStringList{"Series1", "Series6"} << "Frequency histogram"
-                               << 0.41;
+                               << 0.41 << "Relative frequency"
+                               << QStringList{"Histogram",
+                                              "Uniform law density \u00d7 class width"};
     QTest::newRow("function") << 1 << QStringList{"Series2", "Series4", "Series3", "Series5"}
-                              << "Empirical and law function" << 1.01;
+                              << "Empirical and law function" << 1.01 << "F(x)"
+                              << QStringList{"Empirical function Fn(x)",
+                                             "95% confidence band of F(x)", "Uniform law F(x)"};
   }
 
   void eachTabShowsItsSeries() {
@@ -712,6 +719,8 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QFETCH(QStringList, active);
     QFETCH(QString, title);
     QFETCH(double, axisMax);
+    QFETCH(QString, leftTitle);
+    QFETCH(QStringList, legend);
     open(range(1, 10));
     auto* tabs = w<QTabWidget>("pcDataDisplay");
     tabs->setCurrentIndex(2);
@@ -727,6 +736,13 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QCOMPARE(chart().titleLines(), std::vector<std::string>{title.toStdString()});
     QCOMPARE(chart().leftAxisRange().lower, 0.0);
     QVERIFY(qFuzzyCompare(chart().leftAxisRange().upper, axisMax));
+    QCOMPARE(chart().axisTitle(statorium::TAxisKind::Bottom), "Value");
+    QCOMPARE(QString::fromStdString(chart().axisTitle(statorium::TAxisKind::Left)), leftTitle);
+    QStringList named;
+    for (const statorium::TLegendEntry& entry : statorium::legendEntries(chart()))
+      named << QString::fromStdString(entry.name);
+    QCOMPARE(named, legend);
+    QVERIFY(statorium::legendShown(chart()));
     // A refresh on the tab keeps its scale.
     prompter->inputAnswers.push_back(QString("1"));
     click("btnGetPower");
