@@ -142,7 +142,7 @@ Verdict pearson(std::function<double(Engine&)> law) {
       TVariants classes;
       classes.setClasses(v, TVariants::calcClassCount(v.m_Total));
       // Classes that merge into too few for a degree of freedom leave the criterion nothing
-      // to measure: the window rejects such a sample, the calibration leaves it out.
+      // to measure: the window accepts such a sample untested, the calibration leaves it out.
       if (PearsonsMergedSum(classes, fit).degrees <= 0) throw NotApplicable();
       return !PearsonsCheck(classes, fit, 0.05L);
     } catch (const Error&) {

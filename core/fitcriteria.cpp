@@ -233,22 +233,32 @@ PearsonsSum PearsonsMergedSum(const TVariants& classes, const TLaw& law) {
   const long double N = classes.m_Total;
   auto below = [&](size_t i) { return i == 0 ? 0.0L : fs[i]; };         // F at class i's lower end
   auto upTo = [&](size_t i) { return i + 1 == k ? 1.0L : fs[i + 1]; };  // F at its upper end
-  // The merged classes as [first, last] class indexes, chosen by the law as fitted.
-  std::vector<std::pair<size_t, size_t>> merged;
-  size_t first = 0;
-  for (size_t i = 0; i < k; ++i) {
-    // An expected frequency of exactly 5 may come out a rounding below it.
-    if ((upTo(i) - below(first)) * N >= kPearsonsLeastExpected * (1 - 1e-15L)) {
-      merged.emplace_back(first, i);
-      first = i + 1;
+  // The merged classes as [first, last] class indexes, chosen by the law as fitted: adjacent
+  // classes joined from the left until each expects at least `least`, a short rest joined to
+  // the class before.
+  const auto mergeTo = [&](long double least) {
+    std::vector<std::pair<size_t, size_t>> merged;
+    size_t first = 0;
+    for (size_t i = 0; i < k; ++i) {
+      // An expected frequency of exactly `least` may come out a rounding below it.
+      if ((upTo(i) - below(first)) * N >= least * (1 - 1e-15L)) {
+        merged.emplace_back(first, i);
+        first = i + 1;
+      }
     }
-  }
-  if (first < k) {
-    if (merged.empty())
-      merged.emplace_back(first, k - 1);
-    else
-      merged.back().second = k - 1;
-  }
+    if (first < k) {
+      if (merged.empty())
+        merged.emplace_back(first, k - 1);
+      else
+        merged.back().second = k - 1;
+    }
+    return merged;
+  };
+  std::vector<std::pair<size_t, size_t>> merged = mergeTo(kPearsonsLeastExpected);
+  // A small sample whose classes so merged leave no degree of freedom keeps more of them: each
+  // expecting at least kPearsonsLeastExpectedOfFew, the sum still close to its chi-square law.
+  if (static_cast<int32_t>(merged.size()) - 1 - law.paramCount() <= 0)
+    merged = mergeTo(kPearsonsLeastExpectedOfFew);
   fp.check();
   std::vector<long double> observed, bounds;  // bounds: the inner ends of the merged classes
   for (const auto& [from, to] : merged) {
@@ -335,6 +345,9 @@ long double PearsonsPValue(const TVariants& classes, const TLaw& law) {
 bool PearsonsCheck(const TVariants& classes, const TLaw& law, long double alpha) {
   try {
     const PearsonsSum sum = PearsonsMergedSum(classes, law);
+    // Without a degree of freedom the classes leave the law nothing to disagree with: the
+    // criterion cannot reject it.
+    if (sum.degrees <= 0) return true;
     return sum.statistic <= XX(alpha, sum.degrees);
   } catch (const std::exception&) {
     return false;

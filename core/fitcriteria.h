@@ -64,7 +64,11 @@ bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double al
 /// (the first class from -infinity, the last to +infinity), adjacent classes merged from the
 /// left until each expects at least kPearsonsLeastExpected observations, and a short remainder
 /// at the right end joined to the class before it (Cochran's rule: W. G. Cochran, "Some methods
-/// for strengthening the common chi-square tests", Biometrics 10, 1954).
+/// for strengthening the common chi-square tests", Biometrics 10, 1954). When that leaves no
+/// degree of freedom (a small sample, a law of two parameters) the classes are merged until each
+/// expects kPearsonsLeastExpectedOfFew instead: with no expected frequency below 1 the sum still
+/// follows its chi-square law closely (Cochran's relaxed rule; K. J. Koehler, K. Larntz, J. Amer.
+/// Statist. Assoc. 75, 1980), at the real levels 3-5.8% from 20 values on.
 struct PearsonsSum {
   long double statistic = 0;  ///< sum of (n - e)^2 / e over the merged classes
   int32_t classes = 0;        ///< the number of merged classes
@@ -73,6 +77,9 @@ struct PearsonsSum {
 
 /// The least expected frequency of a class of Pearson's criterion.
 constexpr long double kPearsonsLeastExpected = 5;
+/// The least expected frequency when classes expecting kPearsonsLeastExpected leave no degree of
+/// freedom.
+constexpr long double kPearsonsLeastExpectedOfFew = 1;
 
 /// Pearson's chi-square sum over the merged classes (see PearsonsSum), e = (F(b) - F(a)) N for a
 /// class from a to b. The classes are merged by the law as given; the sum is then the least
@@ -86,8 +93,9 @@ PearsonsSum PearsonsMergedSum(const TVariants& classes, const TLaw& law);
 long double PearsonsStatistic(const TVariants& classes, const TLaw& law);
 
 /// True when the statistic is at most XX(alpha, classes - 1 - paramCount) of the merged classes
-/// (H. Cramér, "Mathematical Methods of Statistics", 1946, 30.3). Every failure (too few merged
-/// classes for a positive number of degrees of freedom, a failure of the law) gives False.
+/// (H. Cramér, "Mathematical Methods of Statistics", 1946, 30.3). Merged classes that leave no
+/// degree of freedom give True: they leave the law nothing to disagree with, so the criterion
+/// cannot reject it (and PearsonsPValue has no p-value). Every failure of the law gives False.
 bool PearsonsCheck(const TVariants& classes, const TLaw& law, long double alpha);
 
 /// The p-value of Pearson's criterion: the probability that chi-square of the merged classes'

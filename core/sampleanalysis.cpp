@@ -12,6 +12,7 @@
 #include "core/largearray.h"
 #include "core/normallaw.h"
 #include "core/numtext.h"
+#include "core/quantiles.h"
 #include "core/ttest.h"
 #include "core/uniformlaw.h"
 #include "core/verdicthint.h"
@@ -109,6 +110,7 @@ TSampleAnalysis TSampleAnalysis::successor() const {
   next.pearsonP = pearsonP;
   next.kolmogorovLambda = kolmogorovLambda;
   next.pearsonX2 = pearsonX2;
+  next.pearsonUntested = pearsonUntested;
   next.characteristicsGrid = characteristicsGrid;
   next.characteristicsShown = characteristicsShown;
   next.chartMaximum = chartMaximum;
@@ -271,6 +273,7 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
   curves = LawCurves();
   kolmogorovP.reset();
   pearsonP.reset();
+  pearsonUntested = false;
   if (!law || variants.m_Total <= 0 || variants.count() == 0) {
     lawParamsText = "Law was not selected";
     return;
@@ -301,8 +304,10 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     kolmogorovP = pK;
     kolmogorovLambda = lambda;
     try {
-      pearsonX2 = PearsonsStatistic(classes, *law);
-      pearsonP = PearsonsPValue(classes, *law);
+      const PearsonsSum sum = PearsonsMergedSum(classes, *law);
+      pearsonX2 = sum.statistic;
+      pearsonUntested = sum.degrees <= 0;
+      if (!pearsonUntested) pearsonP = chiSquareUpper(sum.statistic, sum.degrees);
     } catch (const std::exception&) {
       clearFpFaults();  // a rejection without a statistic: no p-value
     }
@@ -326,6 +331,7 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     criteria2Text.clear();
     kolmogorovP.reset();
     pearsonP.reset();
+    pearsonUntested = false;
     law.reset();
   }
 }
@@ -335,6 +341,7 @@ std::string TSampleAnalysis::criteria1Hint() const {
 }
 
 std::string TSampleAnalysis::criteria2Hint() const {
+  if (pearsonUntested && !criteria2Text.empty()) return kPearsonsUntestedHint;
   return pearsonP ? verdictHint({"X^2", pearsonX2, *pearsonP}, 4) : "";
 }
 

@@ -27,6 +27,10 @@ constexpr int kLawCount = 5;
 constexpr int kLawNotDefined = 4;
 extern const std::array<const char*, kLawCount> kLawItems;
 
+/// The hint of Pearson's line when its merged classes leave no degree of freedom.
+inline constexpr const char* kPearsonsUntestedHint =
+    "Too few classes for a degree of freedom: the criterion cannot test the law.";
+
 // Points and arrows are for drawing only, so double precision serves and halves the memory
 // a million-variant series takes.
 struct ChartPoint {
@@ -81,6 +85,9 @@ class TSampleAnalysis {
   std::optional<long double> kolmogorovP, pearsonP;
   /// Their statistics: Kolmogorov's (KolmogorovsStatistic) and Pearson's chi-square sum.
   long double kolmogorovLambda = 0, pearsonX2 = 0;
+  /// Pearson's classes, merged, left the law no degree of freedom: the criterion cannot reject
+  /// it, the verdict accepts and there is no p-value.
+  bool pearsonUntested = false;
   CharacteristicsGrid characteristicsGrid;
   bool characteristicsShown = false;  // the grid holds a computed sample
   long double chartMaximum = 1.01L;   // the left axis runs from 0 to this
@@ -150,7 +157,8 @@ class TSampleAnalysis {
   int suggestedLaw() const;
 
   /// The hints of the two criteria's labels: "lambda = <KolmogorovsStatistic>, p = <p>" and
-  /// "X^2 = <sum>, p = <p>" with four decimals; "" when the fit gave no p-value.
+  /// "X^2 = <sum>, p = <p>" with four decimals; "" when the fit gave no p-value, except that
+  /// Pearson's criterion without a degree of freedom says so (kPearsonsUntestedHint).
   std::string criteria1Hint() const;
   std::string criteria2Hint() const;
   /// The class count asked for by the inputs: the edit when "Set class count" is checked and it

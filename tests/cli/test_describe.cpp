@@ -51,7 +51,8 @@ const char* const kSixteen = "2\n3\n3\n4\n5\n5\n5\n6\n6\n7\n7\n8\n9\n10\n12\n14\
 // formulas at 40 digits. Pearson's criterion merges the classes until
 // each expects 5 values: the normal fit expects 4.13, 4.19, 4.05, 2.45 and 1.18, which make two
 // classes, (4.13 + 4.19) and (4.05 + 2.45 + 1.18), and no degree of freedom for a law of two
-// parameters: the sample is too small for it, and the criterion rejects.
+// parameters; so they are merged until each expects 1 instead, which keeps all five and two
+// degrees of freedom, and the criterion accepts.
 const Lines kSixteenReport = {
     "Values: 16",
     "Classes: 5",
@@ -65,7 +66,7 @@ const Lines kSixteenReport = {
     "Law: Normal",
     "Normal law parameters: m=6.6250, sigma=3.4332",
     "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
-    "Pearson's criteria: H0: Fn(x)=F(x) is rejected, significance level is equal to 0.05.",
+    "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
 };
 
 class Describe : public testing::Test {
@@ -83,13 +84,19 @@ TEST_F(Describe, PrintsTheWholeReport) {
 }
 
 // The p-values after the criteria: Lilliefors' probability 0.503 of the normal fit; Pearson's
-// criterion, without a degree of freedom, has none.
+// criterion's on its five classes and two degrees of freedom. Without a degree of freedom (three
+// classes) it has none.
 TEST_F(Describe, PValuesFollowTheCriteria) {
   const Outcome o = describe({sixteen, "--p-values"});
   EXPECT_EQ(o.code, 0) << o.err;
   Lines expected = kSixteenReport;
   expected.insert(expected.begin() + 12, "p = 0.5030");
+  expected.push_back("p = 0.4906");
   EXPECT_EQ(linesOf(o.out), expected);
+  const Lines three = linesOf(describe({sixteen, "--classes", "3", "--p-values"}).out);
+  ASSERT_GE(three.size(), 2u);
+  EXPECT_EQ(three.back(), "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).");
+  EXPECT_EQ(three[three.size() - 2], "p = 0.5030");
   // Five classes of width 1 holding 30, 5, 30, 5 and 30 values: a zigzag no uniform law
   // follows. Any uniform law expects one frequency e in the three inner classes, so Pearson's
   // sum is at least the least over e of the sum of (n - e)^2 / e over 5, 30, 5, which is
@@ -135,28 +142,26 @@ TEST_P(DescribeOptions, ChangeTheirLines) {
   EXPECT_EQ(linesOf(o.out), expected);
 }
 
-const std::string kRejected = kRejectedText;
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, DescribeOptions,
     testing::Values(
-        // Three classes leave the two-parameter law no degree of freedom in Pearson's criterion.
-        OptionCase{"Classes",
-                   {"--classes", "3"},
-                   {{1, "Classes: 3"}, {12, "Pearson's criteria: " + kRejected + "0.05."}}},
+        // Three classes leave the two-parameter law no degree of freedom in Pearson's criterion:
+        // nothing to test, and no rejection.
+        OptionCase{"Classes", {"--classes", "3"}, {{1, "Classes: 3"}}},
         // 1/6.625 = 0.150943...; lambda 0.81 (probability 0.45). Pearson's classes expect
-        // 7.77, 2.50, 1.74, 1.20 and 2.78, merged into 7.77 and 8.22: no degree of freedom.
+        // 7.77, 2.50, 1.74, 1.20 and 2.78: merged to 5, into 7.77 and 8.22, no degree of
+        // freedom; merged to 1, all five and three degrees.
         OptionCase{"ExponentialByHand",
                    {"--law", "exponential"},
                    {{9, "Law: Exponential"}, {10, "Exponential law parameters: lambda=0.1509"}}},
         // The criteria keep the verdicts of the suggested normal law.
         OptionCase{
             "NoLaw", {"--law", "none"}, {{9, "Law: NOT DEFINED"}, {10, "Law was not selected"}}},
-        // The normal fit's probability 0.503 is above 0.25.
+        // The normal fit's probability 0.503 and Pearson's 0.491 are above 0.25.
         OptionCase{"Level",
                    {"--level", "0.25"},
                    {{11, "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.25)."},
-                    {12, "Pearson's criteria: " + kRejected + "0.25."}}}),
+                    {12, "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.25)."}}}),
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 struct DropCase {
@@ -229,7 +234,7 @@ TEST_F(Describe, PropertyOfAStatobject) {
                                 "Law: Uniform",
                                 "Uniform law parameters: a=-3.4641, b=3.4641",
                                 "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
-                                "Pearson's criteria: " + kRejected + "0.05.",
+                                "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
                             }));
 
   const Outcome missing = describe({sta, "--property", "3"});
@@ -344,7 +349,7 @@ TEST_F(Describe, DecimalComma) {
   EXPECT_EQ(lines[8], "Absolute digression\t0,5517\t0,6499\t0,7480\t0,0501");
   EXPECT_EQ(lines[10], "Normal law parameters: m=6,6250, sigma=3,4332");
   EXPECT_EQ(lines[11], "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0,25).");
-  EXPECT_EQ(lines[12], "Pearson's criteria: " + kRejected + "0,25.");
+  EXPECT_EQ(lines[12], "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0,25).");
 
   // Bounds may be written with either separator.
   for (const char* left : {"3,5", "3.5"}) {

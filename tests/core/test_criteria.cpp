@@ -247,35 +247,38 @@ std::vector<long double> valuesWithCounts(const std::vector<int>& counts) {
   return values;
 }
 
-TEST(PearsonsCriterion, SparseClassesMergeUntilEachExpectsFive) {
+TEST(PearsonsCriterion, SparseClassesMergeUntilEachExpectsFiveOrElseOne) {
   // The law as fitted decides the merging; the outer classes are open. Uniform on [0, 10]
-  // over classes of width 2 from 0 expects N / 5 in each.
+  // over classes of width 2 from 0 expects N / 5 in each. Classes merged to expect 5 each that
+  // leave no degree of freedom are merged to expect 1 each instead.
   TUniformLaw law;
   law.a = 0;
   law.b = 10;
   const struct {
-    int perClass;  // observations in each of the 5 classes
+    std::vector<int> counts;  // observations in each of the 5 classes
     int32_t merged, degrees;
   } cases[] = {
-      {1, 1, -2},  // 1 each: one class of 5, 0 left
-      {2, 1, -2},  // 2 each: (2 + 2 + 2), and the short rest 2 + 2 joins it
-      {3, 2, -1},  // 3 each: (3 + 3), (3 + 3 + 3): the short rest joins the class before
-      {5, 5, 2},   // 5 each: nothing merges
+      {{1, 1, 0, 1, 1}, 2, -1},  // 0.8 each: (0.8 + 0.8), and the short rest 0.8 joins the next
+      {{1, 1, 1, 1, 1}, 5, 2},   // 1 each: nothing merges to 1
+      {{3, 3, 3, 3, 3}, 5, 2},   // 3 each: (3 + 3), (3 + 3 + 3) by 5 leave none, by 1 five
+      {{5, 5, 5, 5, 5}, 5, 2},   // 5 each: nothing merges
   };
   for (const auto& c : cases) {
     std::vector<long double> values;
     for (int i = 0; i < 5; ++i)
-      for (int j = 0; j < c.perClass; ++j) values.push_back(2 * i + 2 * (j + 0.5L) / c.perClass);
+      for (int j = 0; j < c.counts[i]; ++j) values.push_back(2 * i + 2 * (j + 0.5L) / c.counts[i]);
     values.front() = 0;
     values.back() = 10;
     const TVariants classes = classesOf(values, 5);
     const PearsonsSum sum = PearsonsMergedSum(classes, law);
-    EXPECT_EQ(sum.classes, c.merged) << c.perClass;
-    EXPECT_EQ(sum.degrees, c.degrees) << c.perClass;
+    EXPECT_EQ(sum.classes, c.merged) << values.size();
+    EXPECT_EQ(sum.degrees, c.degrees) << values.size();
     if (c.degrees <= 0) {
-      // Too few classes: the Part's error, a rejection and no p-value.
-      EXPECT_FALSE(PearsonsCheck(classes, law, 0.05L)) << c.perClass;
-      EXPECT_EQ(errorText([&] { PearsonsPValue(classes, law); }), kInvalidOp) << c.perClass;
+      // Too few classes: nothing to test, so no rejection, and no p-value.
+      EXPECT_TRUE(PearsonsCheck(classes, law, 0.05L)) << values.size();
+      EXPECT_EQ(errorText([&] { PearsonsPValue(classes, law); }), kInvalidOp) << values.size();
+    } else {
+      EXPECT_GE(PearsonsPValue(classes, law), 0.05L) << values.size();
     }
   }
 }
@@ -311,13 +314,14 @@ TEST(PearsonsCriterion, TheParametersAreFittedToTheMergedClasses) {
 }
 
 TEST(PearsonsCriterion, EveryFailureIsARejection) {
-  // A law that expects nothing beyond the first class: everything merges into one class.
+  // A law that expects nothing beyond the first class: everything merges into one class, which
+  // leaves the criterion nothing to test (Kolmogorov's criterion sees such a law).
   const TVariants four = classesOf({0, 1.5L, 1.5L, 1.5L, 2.5L, 2.5L, 3.5L, 4}, 4);
   TUniformLaw narrow;
   narrow.a = 0;
   narrow.b = 1;
   EXPECT_EQ(PearsonsMergedSum(four, narrow).classes, 1);
-  EXPECT_FALSE(PearsonsCheck(four, narrow, 0.05L));
+  EXPECT_TRUE(PearsonsCheck(four, narrow, 0.05L));
 
   // A failure of the law's F at an inner boundary (-0.5) passes through the sum.
   TWeibullsLaw weibull;

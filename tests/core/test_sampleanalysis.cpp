@@ -551,12 +551,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
                 "Pearson's criteria: H0: Fn(x)=F(x) is rejected, significance level is equal to "
                 "0.05."},
-        // Three classes leave no degree of freedom for a two-parameter law.
+        // Three classes leave no degree of freedom for a two-parameter law: nothing to test,
+        // so the criterion cannot reject.
         FitCase{"NoDegreesOfFreedom", [] { return range(-3, 3); }, 2, 0.05L,
                 "Uniform law parameters: a=-3.4641, b=3.4641",
                 "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
-                "Pearson's criteria: H0: Fn(x)=F(x) is rejected, significance level is equal to "
-                "0.05."}),
+                "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05)."}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 TEST(AnalysisFit, CurvesHave201PointsOverTheRange) {
@@ -617,6 +617,22 @@ TEST(AnalysisFit, CriteriaHintsGiveStatisticAndPValue) {
   a.lawChosen();
   EXPECT_EQ(a.criteria1Hint(), "");
   EXPECT_EQ(a.criteria2Hint(), "");
+}
+
+// Classes that leave no degree of freedom give Pearson's line no p-value; its hint says why.
+TEST(AnalysisFit, PearsonsHintSaysWhenNoDegreeOfFreedomIsLeft) {
+  TSampleAnalysis a;
+  loadInto(a, range(-3, 3));
+  a.lawIndex = 2;
+  a.lawChosen();
+  EXPECT_EQ(a.criteria2Text, "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).");
+  EXPECT_FALSE(a.pearsonP.has_value());
+  EXPECT_EQ(a.criteria2Hint(), kPearsonsUntestedHint);
+  EXPECT_EQ(a.successor().criteria2Hint(), kPearsonsUntestedHint);
+  // A sample whose classes keep a degree of freedom has its statistic and p-value again.
+  loadInto(a, normalSample());
+  EXPECT_FALSE(a.pearsonUntested);
+  EXPECT_EQ(a.criteria2Hint().rfind("X^2 = ", 0), 0u) << a.criteria2Hint();
 }
 
 TEST(AnalysisFit, NotDefinedKeepsTheCriteriaTexts) {
