@@ -41,8 +41,10 @@ TwoDOptions parse(const std::vector<std::string>& args) {
   return o;
 }
 
-// The p-value that belongs after a report line, when the line is a verdict the run reached.
-std::optional<long double> pValueAfter(const std::string& line, const TwoDPValues& p) {
+// The p-value that belongs after a report line, when the line is a verdict the run reached;
+// `parabolic` tells the parabolic model's block from the linear one's.
+std::optional<long double> pValueAfter(const std::string& line, const TwoDPValues& p,
+                                       bool parabolic) {
   const auto starts = [&line](const char* begin) { return line.rfind(begin, 0) == 0; };
   if (starts("R<>0 (") || starts("R=0 (")) return p.R;
   if (starts("Ro<>0 (") || starts("Ro=0 (")) return p.Ro;
@@ -53,6 +55,8 @@ std::optional<long double> pValueAfter(const std::string& line, const TwoDPValue
     return p.dependence;
   if (line == "a=0" || line == "a<>0") return p.a;
   if (line == "b=0" || line == "b<>0") return p.b;
+  if (line == "Model is good." || line == "Model is not good.")
+    return parabolic ? p.parabolicModel : p.linearModel;
   return std::nullopt;
 }
 
@@ -79,10 +83,12 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     for (const std::string& line : result.lines) out << line << "\n";  // shown behind the error
     throw;
   }
+  bool parabolic = false;
   for (const std::string& line : result.lines) {
     out << line << "\n";
+    parabolic = parabolic || line == "PARABOLIC MODEL:";
     if (!o.pValues) continue;
-    if (const std::optional<long double> p = pValueAfter(line, result.p))
+    if (const std::optional<long double> p = pValueAfter(line, result.p, parabolic))
       out << pValueText(*p) << "\n";
   }
 }

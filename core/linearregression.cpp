@@ -102,6 +102,8 @@ void LinearRegressionStep(const TValues& x, const TValues& y, const PairEstimate
   FpScope fpModel;
   const long double fValue = (Se / SY) * (Se / SY);
   fpModel.check(fValue);
+  out.modelF = fValue;
+  out.pModel = fUpper(fValue, N - 1, N - 3);
   lines.push_back("f=" + reportNumber(fValue));
   lines.push_back(fValue > F ? "Model is not good." : "Model is good.");
 }

@@ -25,6 +25,7 @@ struct LinearRegression {
   long double Sost = 0;                       // residual variance, divisor N - 2
   long double pA = 1, pB = 1;                 // the p-values of a <> 0 and b <> 0
   long double Ta = 0, Tb = 0;                 // their statistics
+  long double modelF = 0, pModel = 1;         // "LINEAR MODEL:": f and its p-value
   std::vector<ChartPoint> Series8;            // the line ("Regression", green)
   std::vector<ChartPoint> Series2, Series3;   // -/+ 1.96 Se ("Tolerant intervals", fuchsia)
   std::vector<ChartPoint> Series4, Series5;   // band for a new observation ("Confidence

@@ -116,6 +116,8 @@ void ParabolicRegressionStep(const TValues& x, const TValues& y, long double Ro,
   lines.push_back("PARABOLIC MODEL:");
   const long double F = f(0.05L, N - 1, N - 3);
   lines.push_back("fractile=" + reportNumber(F));
+  out.modelF = fValue;
+  out.pModel = fUpper(fValue, N - 1, N - 3);
   lines.push_back("f=" + reportNumber(fValue));
   lines.push_back(fValue > F ? "Model is not good." : "Model is good.");
 }

@@ -14,8 +14,9 @@ namespace statorium {
 /// The fitted parabola and the points of its chart series (200 abscissas from the smallest x in
 /// steps of a two-hundredth of the range; each lower line first, then the upper one).
 struct ParabolicRegression {
-  long double a = 0, b = 0, c = 0;  // y = a + b x + c x^2
-  long double Sost = 0;             // residual standard deviation
+  long double a = 0, b = 0, c = 0;     // y = a + b x + c x^2
+  long double Sost = 0;                // residual standard deviation
+  long double modelF = 0, pModel = 1;  // "PARABOLIC MODEL:": f and its p-value
   /// x takes fewer than three distinct values, so no parabola is determined: the straight
   /// least-squares line was fitted instead (c = 0, residual divisor N - 2).
   bool straight = false;

@@ -355,11 +355,15 @@ void ProcessObject(const TValues& first, const TValues& second, bool independent
       out.p.b = out.linear->pB;
       out.verdicts.push_back({"Ta", out.linear->Ta, out.linear->pA});
       out.verdicts.push_back({"Tb", out.linear->Tb, out.linear->pB});
+      out.p.linearModel = out.linear->pModel;
+      out.verdicts.push_back({"f", out.linear->modelF, out.linear->pModel});
     }
   }
 
   // The parabola, whatever the verdicts.
   ParabolicRegressionStep(x, y, Ro, lines, out.parabolic);
+  out.p.parabolicModel = out.parabolic.pModel;
+  out.verdicts.push_back({"f", out.parabolic.modelF, out.parabolic.pModel});
 }
 
 std::string reportHint(const T2DAnalysis& analysis) {

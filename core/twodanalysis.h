@@ -24,9 +24,10 @@ constexpr long double kNormalCheckFault = 99999999999999.0L;
 /// The exact p-values of the report's verdicts, each present once its verdict is written:
 /// R <> 0, Ro <> 0, the normal law check (none when its statistic faulted, as with fewer than
 /// kMinNormalCheckPairs pairs), the similarity (the smaller of its two p-values, doubled), the
-/// dependence, and the regression's a <> 0 and b <> 0.
+/// dependence, the regression's a <> 0 and b <> 0, and the two model checks (f against
+/// f(0.05, N - 1, N - 3): the probability that F of those degrees exceeds f).
 struct TwoDPValues {
-  std::optional<long double> R, Ro, normal, similar, dependence, a, b;
+  std::optional<long double> R, Ro, normal, similar, dependence, a, b, linearModel, parabolicModel;
 };
 
 /// Everything one run produces. Chart series carry the names of the "Correlation field" series
@@ -53,7 +54,8 @@ struct T2DAnalysis {
   TwoDPValues p;
   /// The statistic and p-value of every verdict written, in the report's order: R's t, Ro's F,
   /// the normal law check's X2 (left out when it faulted), the similarity (the statistic of
-  /// the smaller p-value, t of the means or f of the variances), the dependence's t, Ta and Tb.
+  /// the smaller p-value, t of the means or f of the variances), the dependence's t, Ta and Tb,
+  /// the linear model's f, the parabolic model's f.
   std::vector<VerdictStatistic> verdicts;
 };
 

@@ -225,7 +225,8 @@ class TestTwoD : public QObject {
   // A failed run after a good one leaves nothing of the good one in view: the report, the field,
   // the class grid and the table page are empty, and the caption names the new file.
   // The report's hint lists each verdict's statistic and exact p-value in the report's order
-  // (twenty falling pairs; the p-values are R's cor.test, aov, pchisq, paired t.test and lm);
+  // (twenty falling pairs; the p-values are R's cor.test, aov, pchisq, paired t.test, lm and pf
+  // for the two model checks);
   // a run that fails before any verdict leaves no hint of the last one.
   void theReportsHintListsEveryVerdict() {
     TStatsObject obj;
@@ -241,7 +242,9 @@ class TestTwoD : public QObject {
                                    "t = -3.3743, p = 0.0064\n"
                                    "t = -14.9397, p < 0.0001\n"
                                    "Ta = 37.1057, p < 0.0001\n"
-                                   "Tb = -14.9397, p < 0.0001"));
+                                   "Tb = -14.9397, p < 0.0001\n"
+                                   "f = 0.0788, p = 1.0000\n"
+                                   "f = 0.0948, p = 1.0000"));
     for (const char* line : {"R<>0 (t=-14.9397)", "X2=1.5841", "t=-3.3743", "Ta=37.1057"})
       QVERIFY2(report().contains(line), line);
     TStatsObject constant;

@@ -80,7 +80,7 @@ TEST_F(TwoDCommand, PrintsTheReportOfTheChosenProperties) {
 TEST_F(TwoDCommand, PValuesFollowTheVerdicts) {
   const Lines lines = linesOf(twod({file, "--p-values"}).out);
   const Lines plain = linesOf(twod({file}).out);
-  ASSERT_EQ(lines.size(), plain.size() + 7);
+  ASSERT_EQ(lines.size(), plain.size() + 9);
   EXPECT_EQ(lines[6], plain[6]);
   EXPECT_EQ(lines[7], "p < 0.0001");   // R<>0
   EXPECT_EQ(lines[10], "p < 0.0001");  // Ro<>0
@@ -92,6 +92,11 @@ TEST_F(TwoDCommand, PValuesFollowTheVerdicts) {
   EXPECT_EQ(lines[26], "p < 0.0001");
   EXPECT_EQ(lines[27], "a<>0");
   EXPECT_EQ(lines[28], "p < 0.0001");
+  // The two model checks, each followed by its own p-value (pf of f on 19 and 17 degrees).
+  EXPECT_EQ(lines[lines.size() - 8], "Model is good.");
+  EXPECT_EQ(lines[lines.size() - 7], "p = 1.0000");
+  EXPECT_EQ(lines[lines.size() - 2], "Model is good.");
+  EXPECT_EQ(lines[lines.size() - 1], "p = 1.0000");
 }
 
 TEST_F(TwoDCommand, IndependentTurnsThePairAndTheLocaleSetsTheSeparator) {

@@ -185,7 +185,9 @@ TEST(TwoDAnalysis, WholeReportOfAFallingPair) {
 // The report's hint: each verdict's statistic as its line shows it and its exact p-value, in the
 // report's order. R 4.2 on the same pairs: cor.test's p 1.4e-11; pf(38.0214, 4, 15, FALSE) =
 // 1.1e-7; pchisq(1.584083185, 4, FALSE) = 0.811649998; the similarity's smaller p-value is the
-// paired t.test's 0.003184 (Pitman and Morgan's is 0.39), doubled; lm's Ta and Tb.
+// paired t.test's 0.003184 (Pitman and Morgan's is 0.39), doubled; lm's Ta and Tb; the two
+// model checks' f against F of 19 and 17 degrees of freedom, pf(0.078775, 19, 17, FALSE) =
+// 0.999999, and the parabola's f of 0.0948 above it.
 TEST(TwoDAnalysis, ReportHintListsEveryVerdict) {
   EXPECT_EQ(reportHint(T2DAnalysis()), "");
   const T2DAnalysis a = analyse(kX, kY);
@@ -196,13 +198,18 @@ TEST(TwoDAnalysis, ReportHintListsEveryVerdict) {
             "t = -3.3743, p = 0.0064\n"
             "t = -14.9397, p < 0.0001\n"
             "Ta = 37.1057, p < 0.0001\n"
-            "Tb = -14.9397, p < 0.0001");
+            "Tb = -14.9397, p < 0.0001\n"
+            "f = 0.0788, p = 1.0000\n"
+            "f = 0.0948, p = 1.0000");
+  ASSERT_TRUE(a.p.linearModel && a.p.parabolicModel);
+  EXPECT_NEAR(*a.p.linearModel, 0.999999, 1e-6);
+  EXPECT_GT(*a.p.linearModel, *a.p.parabolicModel);
   // Fewer than 8 pairs: the normal law check has no statistic, so no line of its own.
   const T2DAnalysis few = analyse({1, 2, 3, 4, 5}, {2, 1, 4, 3, 6});
   const std::string hint = reportHint(few);
   EXPECT_EQ(hint.find("X2 = "), std::string::npos);
   EXPECT_EQ(hint.rfind("t = ", 0), 0u);
-  EXPECT_EQ(few.verdicts.size(), few.linear ? 6u : few.p.dependence ? 4u : 3u);
+  EXPECT_EQ(few.verdicts.size(), few.linear ? 8u : few.p.dependence ? 5u : 4u);
 }
 
 // The intercept's t and interval follow its textbook standard error sqrt(S^2 (1/N + AX^2/Sxx)),
