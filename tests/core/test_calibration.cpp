@@ -1,6 +1,6 @@
 // A small seeded run of the calibration (bench/calibrationcases.cpp): every verdict's real
-// level under its null hypothesis stays between 3% and 6.5% (Pearson's criterion's at 200
-// values a sample, the others' at 30), and the two-dimensional normal law check keeps its power.
+// level under its null hypothesis stays between 3% and 6.5% (at 30 values a sample, Pearson's
+// criterion's also at 200), and the two-dimensional normal law check keeps its power.
 // The bounds are the binomial ones that a test of level exactly 3% or 6.5% (power exactly 90%)
 // passes with probability above 1 - 1e-6 over all the checks together.
 
@@ -19,13 +19,9 @@ using calibration::Result;
 
 // The cases whose level is known to miss the band, left out here and stated in
 // docs/validation.md: Kolmogorov's criterion with estimated parameters but for the normal law
-// (its limiting law is that of known parameters, far too wide) and the multi-dimensional
-// similarity's covariance and mean verdicts (asymptotic chi-square laws, 7-9% at 20
-// observations).
+// (its limiting law is that of known parameters, far too wide).
 bool outsideTheBand(const std::string& test) {
-  return (test.rfind("Kolmogorov", 0) == 0 && test.rfind("Kolmogorov, normal", 0) != 0) ||
-         test == "Multi-dimensional similarity: covariances" ||
-         test == "Multi-dimensional similarity: means";
+  return test.rfind("Kolmogorov", 0) == 0 && test.rfind("Kolmogorov, normal", 0) != 0;
 }
 
 bool isPearson(const std::string& test) {
@@ -42,9 +38,9 @@ TEST(Calibration, RealLevelsStayNearTheNominal) {
   std::vector<Result> nulls;
   for (const Result& r : calibration::runAll(o))
     if (r.null && !outsideTheBand(r.test) && !isPearson(r.test)) nulls.push_back(r);
-  // Pearson's criterion at 200 values: at 30 the classes of most samples merge into too few
-  // for a degree of freedom with a two-parameter law.
-  o.sizes = {200};
+  // Pearson's criterion at 30 values, where its classes merge to expect 1 rather than 5 for a
+  // degree of freedom, and at 200, where they expect 5; nearly every sample keeps one.
+  o.sizes = {30, 200};
   o.only = "Pearson";
   int pearson = 0;
   for (const Result& r : calibration::runAll(o)) {
@@ -53,8 +49,8 @@ TEST(Calibration, RealLevelsStayNearTheNominal) {
     ASSERT_GE(r.samples, o.samples * 9 / 10) << r.test;
     nulls.push_back(r);
   }
-  EXPECT_EQ(pearson, 4);
-  ASSERT_GE(nulls.size(), 20u);
+  EXPECT_EQ(pearson, 8);
+  ASSERT_GE(nulls.size(), 26u);
   // Each count gets an equal share of the failure probability, half to each side.
   const double tail = kAllChecksFail / (2.0 * static_cast<double>(nulls.size()));
   for (const Result& r : nulls) {
