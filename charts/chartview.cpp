@@ -614,11 +614,10 @@ TChartView::TChartView(QWidget* parent) : QCustomPlot(parent) {
   QFont legendFont = font();
   legendFont.setPointSizeF(std::max(7.0, legendFont.pointSizeF() - 1));
   legend->setFont(legendFont);
-  legend->setBrush(QColor(255, 255, 255, 215));
-  legend->setBorderPen(QPen(QColor(160, 160, 160)));
   legend->setIconSize(22, 10);
   legend->setRowSpacing(0);
-  legend->setMargins(QMargins(5, 3, 6, 3));
+  legend->setColumnSpacing(12);
+  moveLegend(false);  // in the plot, on a light, half-transparent ground
   // The legend's corner is chosen once the plot's size is known, for the screen and pictures.
   connect(this, &QCustomPlot::afterLayout, this, &TChartView::placeLegend);
   xAxis2->setVisible(false);
@@ -726,6 +725,12 @@ void TChartView::paintEvent(QPaintEvent* event) {
   QCustomPlot::paintEvent(event);
 }
 
+void TChartView::resizeEvent(QResizeEvent* event) {
+  // A legend below the plot lays its entries out in as many columns as the width holds.
+  if (legend->visible() && legend->layout() == plotLayout()) m_dirty = true;
+  QCustomPlot::resizeEvent(event);
+}
+
 void TChartView::redraw() {
   followVisibleFlag();
   while (static_cast<int>(m_drawn.size()) < m_chart.seriesCount())
@@ -821,19 +826,52 @@ void TChartView::applyLegend() {
   legend->clearItems();
   const std::vector<statorium::TLegendEntry> entries = statorium::legendEntries(m_chart);
   const bool shown = entries.size() >= 2;  // legendShown
+  // A short legend stands in the plot, in the corner that hides the least (placeLegend); a long
+  // one would hide too much there and stands below the plot, in as many columns as fit.
+  const bool below = shown && entries.size() > kLegendInPlotAtMost;
+  moveLegend(below);
   legend->setVisible(shown);
   if (!shown) return;
+  int widest = 0;
   for (const statorium::TLegendEntry& entry : entries) {
     QCPAbstractPlottable* plottable = m_drawn[static_cast<std::size_t>(entry.series)].plottable;
     plottable->setName(QString::fromStdString(entry.name));
     plottable->addToLegend(legend);
+    widest =
+        std::max(widest, legend->item(legend->itemCount() - 1)->minimumOuterSizeHint().width());
   }
+  const int columns =
+      below ? std::max(1, (width() - 2 * kLegendBelowMargin) / (widest + legend->columnSpacing()))
+            : 0;
+  legend->setWrap(columns);
+  legend->setFillOrder(below ? QCPLayoutGrid::foColumnsFirst : QCPLayoutGrid::foRowsFirst, true);
+}
+
+void TChartView::moveLegend(bool below) {
+  QCPLayoutInset* inset = axisRect()->insetLayout();
+  const bool inPlot = legend->layout() == inset;
+  if (below && inPlot) {
+    inset->take(legend);
+    const int row = plotLayout()->rowCount();
+    plotLayout()->addElement(row, 0, legend);
+    plotLayout()->setRowStretchFactor(row, 0.001);
+  } else if (!below && !inPlot) {
+    plotLayout()->take(legend);
+    plotLayout()->simplify();
+    inset->addElement(legend, Qt::AlignTop | Qt::AlignRight);
+  }
+  // Below the plot the legend needs no ground of its own.
+  legend->setMargins(below ? QMargins(kLegendBelowMargin, 2, kLegendBelowMargin, 4)
+                           : QMargins(5, 3, 6, 3));
+  legend->setBrush(below ? QBrush(Qt::NoBrush) : QBrush(QColor(255, 255, 255, 215)));
+  legend->setBorderPen(below ? QPen(Qt::NoPen) : QPen(QColor(160, 160, 160)));
 }
 
 void TChartView::placeLegend() {
-  if (!legend->visible()) return;
   QCPLayoutInset* inset = axisRect()->insetLayout();
-  if (inset->elementCount() == 0 || inset->elementAt(0) != legend) return;
+  if (!legend->visible() || legend->layout() != inset) return;
+  int index = 0;
+  while (index < inset->elementCount() && inset->elementAt(index) != legend) ++index;
   KeepFpFlags keep;  // the layout also runs for the user's zoom, outside any refresh
   const QRect area = axisRect()->rect();
   const QSize size = legend->outerRect().size();
@@ -852,8 +890,8 @@ void TChartView::placeLegend() {
     boxes.push_back({{std::min(x0, x1), std::max(x0, x1)}, {std::min(y0, y1), std::max(y0, y1)}});
   }
   const Qt::Alignment corner = corners[statorium::quietestArea(m_chart, boxes)];
-  if (inset->insetAlignment(0) == corner) return;
-  inset->setInsetAlignment(0, corner);
+  if (inset->insetAlignment(index) == corner) return;
+  inset->setInsetAlignment(index, corner);
   inset->update(QCPLayoutElement::upLayout);
 }
 

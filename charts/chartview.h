@@ -108,8 +108,9 @@ class TPointPlottable : public QCPAbstractPlottable {
 /// automatic bottom axis whose labels follow the chart's number pattern with the program's
 /// decimal separator, and a left axis that is automatic or fixed as the chart says, each axis
 /// with the chart's title for it. When more than one kind of series is drawn (legendShown), a
-/// legend on a light, half-transparent ground lists them (legendEntries) in the corner of the
-/// plot that hides the least of the drawing. Saved pictures show all of it alike.
+/// legend lists them (legendEntries): a short one on a light, half-transparent ground in the
+/// corner of the plot that hides the least of the drawing, a long one below the plot in
+/// columns. Saved pictures show all of it alike.
 ///
 /// The user zooms by dragging a rectangle with the left button or by turning the wheel, pans by
 /// dragging with the middle button, and undoes the zoom by double-clicking; the zoom is kept in
@@ -144,9 +145,14 @@ class TChartView : public QCustomPlot {
   /// Share of the data width added on both sides of an automatic axis, so that markers at the
   /// ends are not cut in half.
   static constexpr double kAutomaticMargin = 0.02;
+  /// Legends of up to this many entries stand in the plot; longer ones below it.
+  static constexpr std::size_t kLegendInPlotAtMost = 4;
+  /// Space left and right of a legend below the plot, in pixels.
+  static constexpr int kLegendBelowMargin = 8;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -165,6 +171,7 @@ class TChartView : public QCustomPlot {
   void applySeries(int index);
   void applyRanges();
   void applyLegend();
+  void moveLegend(bool below);
   void placeLegend();
   void userChangedRange();
 

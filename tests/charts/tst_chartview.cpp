@@ -327,6 +327,32 @@ class TestChartView : public QObject {
     QVERIFY(area.contains(legend));
   }
 
+  // A legend of more entries than the plot holds stands below the plot, in columns, where it
+  // hides nothing; back to a few entries, it returns into the plot.
+  void aLongLegendStandsBelowThePlot() {
+    std::vector<TChartSeries*> lines;
+    for (int k = 0; k < 6; ++k) {
+      TChartSeries& line = chart().addSeries("line", TSeriesKind::Line, rgb(40 * k, 0, 0));
+      line.setLegendName("Line number " + std::to_string(k + 1));
+      line.AddXY(0, k);
+      line.AddXY(1, k + 1);
+      lines.push_back(&line);
+    }
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    picture();
+    QCOMPARE(view->legend->itemCount(), 6);
+    QCOMPARE(view->legend->layout(), static_cast<QCPLayout*>(view->plotLayout()));
+    QVERIFY(view->legend->outerRect().top() > view->axisRect()->outerRect().bottom());
+    QVERIFY(view->legend->columnCount() > 1);  // 480 pixels hold more than one column
+
+    for (int k = 0; k < 3; ++k) lines[static_cast<std::size_t>(k)]->SetActive(false);
+    picture();
+    QCOMPARE(view->legend->itemCount(), 3);
+    QCOMPARE(view->legend->layout(), static_cast<QCPLayout*>(view->axisRect()->insetLayout()));
+    QVERIFY(view->axisRect()->rect().contains(view->legend->outerRect()));
+  }
+
   // A saved picture carries the axis titles and the legend: laid out as on the screen, at the
   // screen's size, the legend's frame and its words are in the picture's pixels.
   void aSavedPictureCarriesTheTitlesAndTheLegend() {
