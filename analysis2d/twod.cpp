@@ -19,6 +19,8 @@
 #include "app/statobjectmenu.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
+#include "charts/numberpattern.h"
+#include "core/numtext.h"
 #include "core/objectmeasures.h"
 #include "core/statsobject.h"
 #include "dialogs/selectdialog.h"
@@ -49,6 +51,41 @@ const std::vector<std::vector<const char*>>& seriesOfCheckBox() {
                                                               {"Series16", "Series17"},
                                                               {"Series1"}};
   return table;
+}
+
+// The check boxes' captions by number; the legend names their series with the same words.
+const char* const kCheckBoxCaptions[10] = {"",
+                                           "Regression",
+                                           "Tolerant intervals",
+                                           "Confidence intervals",
+                                           "Interval evaluation",
+                                           "Regression",
+                                           "Tolerant intervals",
+                                           "Confidence intervals",
+                                           "Interval evaluation",
+                                           "Grid"};
+
+// The legend's words for the series of check box k: its caption, with the regression it
+// belongs to where the caption is shared by both ("Regression (linear)").
+std::string legendNameOfCheckBox(int k) {
+  const std::string caption = kCheckBoxCaptions[k];
+  if (k >= 1 && k <= 4) return caption + " (linear)";
+  if (k >= 5 && k <= 8) return caption + " (parabolic)";
+  return caption;
+}
+
+// An axis title: the axis's letter and the property's name from its file, or its number.
+QString propertyTitle(const char* axis, const statorium::TStatsObject& obj, int property) {
+  const std::string& name = obj.propName(property);
+  return QString::fromLatin1(axis) + QStringLiteral(": ") +
+         (name.empty() ? QStringLiteral("property #%1").arg(property + 1)
+                       : QString::fromStdString(name));
+}
+
+// A class edge on the "Histogram" page's axes, with up to four decimals.
+QString edgeText(long double v) {
+  return QString::fromStdString(statorium::formatNumberPattern(static_cast<double>(v), "0.####",
+                                                               statorium::decimalSeparator(), ""));
 }
 
 void fill(statorium::TChart& chart, const char* name,
@@ -112,18 +149,8 @@ Tfrm2D::Tfrm2D(TPrompter& prompter, TApplicationWindows& windows, QWidget* paren
   GroupBox1->setFont(boldFont(GroupBox1->font()));
   QFont plain = GroupBox1->font();
   plain.setBold(false);
-  const char* captions[10] = {"",
-                              "Regression",
-                              "Tolerant intervals",
-                              "Confidence intervals",
-                              "Interval evaluation",
-                              "Regression",
-                              "Tolerant intervals",
-                              "Confidence intervals",
-                              "Interval evaluation",
-                              "Grid"};
   for (int k = 1; k <= 9; ++k) {
-    CheckBox[k] = new QCheckBox(QString::fromLatin1(captions[k]), GroupBox1);
+    CheckBox[k] = new QCheckBox(QString::fromLatin1(kCheckBoxCaptions[k]), GroupBox1);
     CheckBox[k]->setObjectName(QStringLiteral("CheckBox%1").arg(k));
     CheckBox[k]->setFont(plain);
     CheckBox[k]->setChecked(true);
@@ -205,6 +232,13 @@ void Tfrm2D::buildChart() {
   lines({"Series12", "Series13"}, rgb(0, 128, 128));
   lines({"Series14", "Series15"}, rgb(0, 0, 128));
   lines({"Series16", "Series17"}, rgb(0, 255, 0));
+  chart.seriesByName("Series7")->setLegendName("Observations");
+  chart.seriesByName("Series11")->setLegendName("Mean point");
+  for (int k = 1; k <= 9; ++k)
+    for (const char* name : seriesOfCheckBox()[static_cast<size_t>(k)])
+      chart.seriesByName(name)->setLegendName(legendNameOfCheckBox(k));
+  chart.setAxisTitle(statorium::TAxisKind::Bottom, m_xTitle.toStdString());
+  chart.setAxisTitle(statorium::TAxisKind::Left, m_yTitle.toStdString());
 }
 
 void Tfrm2D::guarded(const std::function<void()>& handler) {
@@ -252,6 +286,8 @@ void Tfrm2D::analyseObject(const statorium::TStatsObject& obj, const QString& na
   if (dropped > 0)
     showReadNotes(m_prompter, this, {statorium::incompleteRowsNote(name.toStdString(), dropped)});
   m_pairNumbers = {i, j};
+  m_xTitle = propertyTitle("X", obj, i);
+  m_yTitle = propertyTitle("Y", obj, j);
   ProcessObject(pair.Prop(0), pair.Prop(1));
 }
 
@@ -308,6 +344,8 @@ void Tfrm2D::render() {
   fill(chart, "Series15", curve.Series15);
   fill(chart, "Series16", curve.Series16);
   fill(chart, "Series17", curve.Series17);
+  chart.setAxisTitle(statorium::TAxisKind::Bottom, m_xTitle.toStdString());
+  chart.setAxisTitle(statorium::TAxisKind::Left, m_yTitle.toStdString());
   chart.UndoZoom();
   DiagramDraw();
   setWindowTitle(QStringLiteral("Two-dimensional analysis: ") + m_objectName);
@@ -319,37 +357,105 @@ void Tfrm2D::DiagramDraw() {
     // A failed run: nothing of an earlier statobject's table stays in view.
     Image1->setPixmap(QPixmap());
     grid->Clear();
+    m_tableX = m_tableY = TTableAxis();
     return;
   }
   const statorium::T2DVariant& table = *m_analysis.table;
   const int n = table.n;
   const int W = std::max(Panel1->width(), 1);
   const int H = std::max(Panel1->height(), 1);
+
+  // The class edges of both properties mark the axes, each axis titled with its property.
+  m_tableX = TTableAxis{m_xTitle, {}, {}, {}};
+  m_tableY = TTableAxis{m_yTitle, {}, {}, {}};
+  for (int k = 0; k <= n; ++k) {
+    m_tableX.labels << edgeText(table.MinX + k * (table.MaxX - table.MinX) / n);
+    m_tableY.labels << edgeText(table.MinY + k * (table.MaxY - table.MinY) / n);
+  }
+  const QFont axisFont = font();
+  const QFontMetrics axis(axisFont);
+  constexpr int kTick = 4, kGap = 3;
+  int yLabelWidth = 0;
+  for (const QString& label : m_tableY.labels)
+    yLabelWidth = std::max(yLabelWidth, axis.horizontalAdvance(label));
+  int xLabelWidth = 0;
+  for (const QString& label : m_tableX.labels)
+    xLabelWidth = std::max(xLabelWidth, axis.horizontalAdvance(label));
+  // The cells fill what the tick labels and titles leave: the Y axis's on the left, the X
+  // axis's below, half a label above and beside the last edges.
+  const int left = axis.height() + kGap + yLabelWidth + kGap + kTick;
+  const int bottom = kTick + kGap + axis.height() + kGap + axis.height() + kGap;
+  const int top = axis.height() / 2 + 1;
+  const int right = xLabelWidth / 2 + 2;
+  const QRect plot(QPoint(left, top),
+                   QPoint(std::max(left + n, W - 1 - right), std::max(top + n, H - 1 - bottom)));
+  const int dx = std::max(1, plot.width() / n);
+  const int dy = std::max(1, plot.height() / n);
+  // Where the texts would crowd, every k-th is written.
+  const int everyX = std::max(1, (xLabelWidth + 2 * kGap + dx - 1) / dx);
+  const int everyY = std::max(1, (axis.height() + dy - 1) / dy);
+  for (int k = 0; k <= n; ++k) {
+    m_tableX.ticks << plot.left() + k * dx;
+    m_tableY.ticks << plot.bottom() - k * dy;
+    m_tableX.written << (k % everyX == 0);
+    m_tableY.written << (k % everyY == 0);
+  }
+
   QPixmap picture(W, H);
   picture.fill(Qt::white);
   {
     QPainter painter(&picture);
     painter.setFont(boldFont(font()));
-    const int dx = (W - 2) / n;
-    const int dy = (H - 2) / n;
     const QFontMetrics metrics(painter.font());
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         const int z = table.getN(i, j);
         const QColor fillColor = QColor::fromRgb(statorium::cellColor(table, i, j));
         // X grows to the right and Y upwards: the first classes at the bottom left.
-        const QRect cell(QPoint(i * dx, H - 2 - (j + 1) * dy),
-                         QPoint((i + 1) * dx, H - 2 - j * dy));
+        const QRect cell(QPoint(plot.left() + i * dx, plot.bottom() - (j + 1) * dy),
+                         QPoint(plot.left() + (i + 1) * dx, plot.bottom() - j * dy));
         painter.setPen(Qt::black);
         painter.setBrush(fillColor);
         painter.drawRect(cell);
         const QString text = QString::number(z);
         const int w = metrics.horizontalAdvance(text);
         painter.setPen(Qt::white);
-        painter.drawText(static_cast<int>((i + 0.5) * dx - w / 2.0),
-                         H - (j + 1) * dy + metrics.ascent(), text);
+        painter.drawText(static_cast<int>(plot.left() + (i + 0.5) * dx - w / 2.0),
+                         cell.top() + metrics.ascent(), text);
       }
     }
+
+    painter.setFont(axisFont);
+    painter.setPen(Qt::black);
+    const int xEnd = plot.left() + n * dx, yEnd = plot.bottom() - n * dy;
+    painter.drawLine(plot.left(), plot.bottom(), xEnd, plot.bottom());
+    painter.drawLine(plot.left(), plot.bottom(), plot.left(), yEnd);
+    for (int k = 0; k <= n; ++k) {
+      const int x = m_tableX.ticks[k], y = m_tableY.ticks[k];
+      painter.drawLine(x, plot.bottom(), x, plot.bottom() + kTick);
+      painter.drawLine(plot.left() - kTick, y, plot.left(), y);
+      if (m_tableX.written[k]) {
+        const QString& label = m_tableX.labels[k];
+        painter.drawText(x - axis.horizontalAdvance(label) / 2,
+                         plot.bottom() + kTick + kGap + axis.ascent(), label);
+      }
+      if (m_tableY.written[k]) {
+        const QString& label = m_tableY.labels[k];
+        painter.drawText(plot.left() - kTick - kGap - axis.horizontalAdvance(label),
+                         y + axis.ascent() - axis.height() / 2, label);
+      }
+    }
+    // The titles: centred below the X labels, and turned along the Y axis at the left edge.
+    const int titleTop = plot.bottom() + kTick + kGap + axis.height() + kGap;
+    painter.drawText(QRect(plot.left(), titleTop, xEnd - plot.left(), axis.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, m_tableX.title);
+    painter.save();
+    painter.translate(0, (plot.bottom() + yEnd) / 2.0);
+    painter.rotate(-90);
+    const int span = plot.bottom() - yEnd;
+    painter.drawText(QRect(-span / 2, 0, span, axis.height()), Qt::AlignHCenter | Qt::AlignTop,
+                     m_tableY.title);
+    painter.restore();
   }
   Image1->setPixmap(picture);
 

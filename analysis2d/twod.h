@@ -2,10 +2,12 @@
 // Tfrm2D: the two-dimensional analysis window. The user opens or composes a statobject and
 // picks two of its properties; the analysis (core/twodanalysis.h) writes the report, and the
 // window draws the correlation field with the regression lines and, on the "Histogram" page,
-// the coloured correlation table.
+// the coloured correlation table between axes marked with the class edges.
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -46,6 +48,20 @@ class Tfrm2D : public QDialog {
   /// The last analysis (empty before the first).
   const statorium::T2DAnalysis& analysis() const { return m_analysis; }
 
+  /// The axes of the "Histogram" page as last drawn: the titles, and per axis the texts of the
+  /// class edges (MinX ... MaxX, MinY ... MaxY) with the pixel positions of their ticks along
+  /// it, from the first class to the last (left to right, bottom to top). Every edge has a tick;
+  /// where the texts would crowd, only every k-th one is written (`written`).
+  struct TTableAxis {
+    QString title;
+    QStringList labels;
+    QList<int> ticks;
+    QList<bool> written;
+  };
+  const TTableAxis& tableAxis(Qt::Orientation orientation) const {
+    return orientation == Qt::Horizontal ? m_tableX : m_tableY;
+  }
+
  private:
   void guarded(const std::function<void()>& handler);
   void analyseObject(const statorium::TStatsObject& obj, const QString& name);
@@ -57,7 +73,10 @@ class Tfrm2D : public QDialog {
   TApplicationWindows& m_windows;
   statorium::T2DAnalysis m_analysis;
   bool m_haveTable = false;
-  QString m_objectName;                     // the file (or composed statobject) the caption names
+  QString m_objectName;                    // the file (or composed statobject) the caption names
+  QString m_xTitle = QStringLiteral("X");  // the axis titles: X and Y with the properties' names
+  QString m_yTitle = QStringLiteral("Y");
+  TTableAxis m_tableX, m_tableY;
   std::pair<int, int> m_pairNumbers{0, 1};  // the analysed properties (from 0), for messages
 
   QAction* Composeobject1;

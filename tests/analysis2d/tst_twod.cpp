@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -220,6 +221,100 @@ class TestTwoD : public QObject {
     win()->resize(win()->width() + 80, win()->height() + 40);
     QApplication::processEvents();
     QCOMPARE(image->pixmap().size(), win()->findChild<QWidget*>("Panel1")->size());
+  }
+
+  // The field's legend names the drawn series with the check boxes' words, the linear and the
+  // parabolic ones told apart, and follows the boxes; the axes carry the properties' names.
+  void theFieldsLegendFollowsTheCheckBoxes_data() {
+    QTest::addColumn<QList<int>>("unchecked");
+    QTest::addColumn<QStringList>("legend");
+    const QStringList all = {"Observations",
+                             "Mean point",
+                             "Grid",
+                             "Regression (linear)",
+                             "Tolerant intervals (linear)",
+                             "Confidence intervals (linear)",
+                             "Interval evaluation (linear)",
+                             "Regression (parabolic)",
+                             "Tolerant intervals (parabolic)",
+                             "Confidence intervals (parabolic)",
+                             "Interval evaluation (parabolic)"};
+    QTest::newRow("all checked") << QList<int>{} << all;
+    QStringList withoutBands = all;
+    for (const char* gone :
+         {"Grid", "Tolerant intervals (linear)", "Interval evaluation (parabolic)"})
+      withoutBands.removeOne(gone);
+    QTest::newRow("some unchecked") << QList<int>{9, 2, 8} << withoutBands;
+    QTest::newRow("only the points")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} << QStringList{"Observations", "Mean point"};
+  }
+
+  void theFieldsLegendFollowsTheCheckBoxes() {
+    QFETCH(QList<int>, unchecked);
+    QFETCH(QStringList, legend);
+    std::string table = "height,weight\n";
+    for (int i = 0; i < 40; ++i)
+      table += std::to_string(150 + i) + "," + std::to_string(50 + i / 2 + (i * 7) % 5) + "\n";
+    open(QString::fromStdString(dir->write("body.csv", table)));
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+    for (int k : unchecked) box(k)->setChecked(false);
+    auto* view = win()->findChild<TChartView*>("Chart1");
+    QStringList named;
+    for (const statorium::TLegendEntry& entry : statorium::legendEntries(view->chart())) {
+      named << QString::fromStdString(entry.name);
+      // The words are the caption of a check box that shows the series.
+      const QString caption = named.last().section(" (", 0, 0);
+      if (entry.series > 1) {
+        bool found = false;
+        for (int k = 1; k <= 9; ++k) found = found || box(k)->text() == caption;
+        QVERIFY2(found, qPrintable(caption));
+      }
+    }
+    QCOMPARE(named, legend);
+    view->refresh();
+    QCOMPARE(view->legend->visible(), legend.size() > 1);
+    QCOMPARE(view->legend->itemCount(), legend.size());
+    QCOMPARE(view->xAxis->label(), QStringLiteral("X: height"));
+    QCOMPARE(view->yAxis->label(), QStringLiteral("Y: weight"));
+  }
+
+  // The table page's axes: a tick at every class edge of both properties, from the least value
+  // to the greatest, the first and last written, and the properties' names as titles.
+  void theTablePageMarksTheClassEdges() {
+    win()->show();
+    win()->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    open(writeObject("two.sta", 2));
+    const statorium::T2DVariant& table = *win()->analysis().table;
+    const QImage picture = win()->findChild<QLabel*>("Image1")->pixmap().toImage();
+    struct Axis {
+      Qt::Orientation orientation;
+      long double min, max;
+      const char* title;
+    };
+    for (const Axis& a : {Axis{Qt::Horizontal, table.MinX, table.MaxX, "X: property #1"},
+                          Axis{Qt::Vertical, table.MinY, table.MaxY, "Y: property #2"}}) {
+      const Tfrm2D::TTableAxis& axis = win()->tableAxis(a.orientation);
+      QCOMPARE(axis.title, QString::fromLatin1(a.title));
+      QCOMPARE(axis.labels.size(), table.n + 1);
+      QCOMPARE(axis.ticks.size(), table.n + 1);
+      QCOMPARE(axis.labels.first(),
+               QString::number(double(a.min), 'f', 4).remove(QRegularExpression("\\.?0+$")));
+      QCOMPARE(axis.labels.last(),
+               QString::number(double(a.max), 'f', 4).remove(QRegularExpression("\\.?0+$")));
+      QVERIFY(axis.written.first());
+      for (int k = 1; k <= table.n; ++k) {
+        // Along the axis: right for X, up (smaller pixel rows) for Y.
+        const int step = axis.ticks[k] - axis.ticks[k - 1];
+        QVERIFY(a.orientation == Qt::Horizontal ? step > 0 : step < 0);
+      }
+    }
+    // Each tick is a dark mark beside the cells: below them for X, left of them for Y.
+    const Tfrm2D::TTableAxis& x = win()->tableAxis(Qt::Horizontal);
+    const Tfrm2D::TTableAxis& y = win()->tableAxis(Qt::Vertical);
+    for (int k = 0; k <= table.n; ++k) {
+      QCOMPARE(qGray(picture.pixel(x.ticks[k], y.ticks[0] + 2)), 0);
+      QCOMPARE(qGray(picture.pixel(x.ticks[0] - 2, y.ticks[k])), 0);
+    }
   }
 
   // A failed run after a good one leaves nothing of the good one in view: the report, the field,
