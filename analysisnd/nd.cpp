@@ -304,6 +304,6 @@ void TfrmND::gMRClick(int column, int row) {
     TShareProgress display(m_prompter, this, QStringLiteral("Computing the regression..."));
     regression = statorium::Regression(*m_obj, column, shown, display.progress());
   }
-  m_windows.frmRegression->showRegression(std::move(regression));
+  m_windows.frmRegression->showRegression(std::move(regression), m_obj->propName(column));
   m_prompter.execDialog(m_windows.frmRegression);
 }

@@ -34,6 +34,8 @@ TfrmRegression::TfrmRegression(TPrompter& prompter, QWidget* parent)
   Chart1 = new TChartView(this);
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->chart().setTitle("Diagnostic diagram");
+  // Each observation's residual over its observed value.
+  Chart1->chart().setAxisTitle(statorium::TAxisKind::Left, "Residual");
   Chart1->chart()
       .addSeries("Series1", statorium::TSeriesKind::Point, statorium::rgb(255, 0, 0))
       .setPointStyle(statorium::TPointStyle::Square);
@@ -59,8 +61,13 @@ TfrmRegression::TfrmRegression(TPrompter& prompter, QWidget* parent)
   resize(760, 640);
 }
 
-void TfrmRegression::showRegression(statorium::TRegression regression) {
+void TfrmRegression::showRegression(statorium::TRegression regression,
+                                    const std::string& explainedName) {
   m_regression = std::move(regression);
+  Chart1->chart().setAxisTitle(
+      statorium::TAxisKind::Bottom,
+      "Observed " + (explainedName.empty() ? "property #" + std::to_string(m_regression.k + 1)
+                                           : explainedName));
   const statorium::TextGrid& gA = m_regression.gA;
   // Each coefficient's value hints its t and exact p-value.
   m_gA->setGrid(

@@ -3,6 +3,7 @@
 // multi-dimensional window and shown modally; it has no behaviour of its own.
 
 #include <QDialog>
+#include <string>
 
 #include "core/dependence.h"
 
@@ -17,8 +18,9 @@ class TfrmRegression : public QDialog {
  public:
   TfrmRegression(TPrompter& prompter, QWidget* parent);
 
-  /// Shows a regression: both grids, the results and the diagnostic diagram.
-  void showRegression(statorium::TRegression regression);
+  /// Shows a regression: both grids, the results and the diagnostic diagram, whose axes are
+  /// titled with the explained property's name (`explainedName`, from its file) or number.
+  void showRegression(statorium::TRegression regression, const std::string& explainedName = {});
 
  private:
   statorium::TRegression m_regression;

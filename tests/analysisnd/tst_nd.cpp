@@ -178,8 +178,12 @@ class TestND : public QObject {
     QCOMPARE(prompter->dialogsShown.last(), QStringLiteral("frmRegression"));
     auto* regression = windows->frmRegression;
     QCOMPARE(regression->findChild<TStringGrid*>("gA")->cellText(1, 0), QStringLiteral(" Ak"));
-    QCOMPARE(regression->findChild<TChartView*>("Chart1")->chart().seriesByName("Series1")->count(),
-             40);
+    statorium::TChart& diagram = regression->findChild<TChartView*>("Chart1")->chart();
+    QCOMPARE(diagram.seriesByName("Series1")->count(), 40);
+    // The residuals over the observed values of the explained property, named by its number
+    // when its file gives it no name.
+    QCOMPARE(diagram.axisTitle(statorium::TAxisKind::Bottom), "Observed property #3");
+    QCOMPARE(diagram.axisTitle(statorium::TAxisKind::Left), "Residual");
   }
 
   // The results' hint gives the model check's statistic and exact p-value: with the shown
