@@ -61,12 +61,13 @@ class TestNCheck : public QObject {
   }
 
   // Each memo's hint lists "V = ..., p = ..." for its verdicts in order; the V's and the
-  // chi-square p-values of one degree of freedom are R's on the same two samples.
+  // p-values are R's on the same two samples: Box's M with Bartlett's factor 1 - (1/6 + 1/8 -
+  // 1/14) / 3 under chi-square of one degree of freedom, pchisq(0.92659 M, 1, FALSE) = 0.5447.
   void eachMemosHintListsItsVerdictsStatisticsAndPValues() {
     selectAndCheck({object("a.sta", {{4, 7, 5, 9, 6, 8, 5}}),
                     object("b.sta", {{12, 9, 15, 11, 14, 10, 13, 16, 12}})});
     QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
-    QCOMPARE(hint("textResults"), QString("V = 0.396, p = 0.5291\nV = 36.158, p < 0.0001"));
+    QCOMPARE(hint("textResults"), QString("V = 0.396, p = 0.5447\nV = 36.158, p < 0.0001"));
     QCOMPARE(hint("normalResults"), QString("V = 16.610, p < 0.0001"));
     QVERIFY(memo("textResults").startsWith("V = 0.396\n"));
     QVERIFY(memo("textResults").contains("\nV = 36.158\n"));

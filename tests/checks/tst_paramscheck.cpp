@@ -138,14 +138,25 @@ class TestParamsCheck : public QObject {
           qPrintable(hint(name)));
       QCOMPARE(label(name).contains("accepted"), std::fabs(t) <= 1.96);
     }
-    // So does each check's verdict cell in the details grid; the estimates have no hint.
+    // So does each check's verdict cell in the details grid, with the exact test's own
+    // statistic: sigma's chi-square, m's Student's t. The number the cell shows is the normal
+    // score of that test's p-value, so erfc(|score| / sqrt 2) gives the p-value back. The
+    // estimates have no hint.
     QAbstractItemModel* grid = details()->model();
+    const QRegularExpression exact(R"(^(X\^2|t) = (-?\d+\.\d{3}), p (=|<) (\d\.\d{4})$)");
     for (int r = 0; r < 8; ++r) {
       for (int c : {1, 3}) {
         const QString cellHint = grid->data(grid->index(r, c), Qt::ToolTipRole).toString();
-        const QRegularExpressionMatch m = form.match(cellHint);
+        const QRegularExpressionMatch m = exact.match(cellHint);
         QVERIFY2(m.hasMatch(), qPrintable(cellHint));
-        QVERIFY2(details()->cellText(r, c).endsWith(" " + m.captured(1)), qPrintable(cellHint));
+        QCOMPARE(m.captured(1), QString(c == 1 ? "X^2" : "t"));
+        const QString cell = details()->cellText(r, c);
+        const double score = cell.section(' ', -1).toDouble();
+        QVERIFY2(std::fabs(m.captured(4).toDouble() -
+                           std::erfc(std::fabs(score) / std::sqrt(2.0))) < 0.0006 ||
+                     m.captured(3) == "<",
+                 qPrintable(cell + " / " + cellHint));
+        QCOMPARE(cell.startsWith("accepted"), std::fabs(score) <= 1.96);
       }
       QVERIFY(!grid->data(grid->index(r, 0), Qt::ToolTipRole).isValid());
     }
