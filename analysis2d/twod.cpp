@@ -391,14 +391,15 @@ void Tfrm2D::DiagramDraw() {
                    QPoint(std::max(left + n, W - 1 - right), std::max(top + n, H - 1 - bottom)));
   const int dx = std::max(1, plot.width() / n);
   const int dy = std::max(1, plot.height() / n);
-  // Where the texts would crowd, every k-th is written.
+  // Where the texts would crowd, every k-th is written, and the last.
   const int everyX = std::max(1, (xLabelWidth + 2 * kGap + dx - 1) / dx);
   const int everyY = std::max(1, (axis.height() + dy - 1) / dy);
   for (int k = 0; k <= n; ++k) {
     m_tableX.ticks << plot.left() + k * dx;
     m_tableY.ticks << plot.bottom() - k * dy;
-    m_tableX.written << (k % everyX == 0);
-    m_tableY.written << (k % everyY == 0);
+    // The last edge is always written, in place of a regular one too near it.
+    m_tableX.written << (k == n || (k % everyX == 0 && n - k >= everyX));
+    m_tableY.written << (k == n || (k % everyY == 0 && n - k >= everyY));
   }
 
   QPixmap picture(W, H);

@@ -51,7 +51,7 @@ class Tfrm2D : public QDialog {
   /// The axes of the "Histogram" page as last drawn: the titles, and per axis the texts of the
   /// class edges (MinX ... MaxX, MinY ... MaxY) with the pixel positions of their ticks along
   /// it, from the first class to the last (left to right, bottom to top). Every edge has a tick;
-  /// where the texts would crowd, only every k-th one is written (`written`).
+  /// where the texts would crowd, only every k-th one and the last are written (`written`).
   struct TTableAxis {
     QString title;
     QStringList labels;

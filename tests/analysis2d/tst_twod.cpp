@@ -301,7 +301,7 @@ class TestTwoD : public QObject {
                QString::number(double(a.min), 'f', 4).remove(QRegularExpression("\\.?0+$")));
       QCOMPARE(axis.labels.last(),
                QString::number(double(a.max), 'f', 4).remove(QRegularExpression("\\.?0+$")));
-      QVERIFY(axis.written.first());
+      QVERIFY(axis.written.first() && axis.written.last());
       for (int k = 1; k <= table.n; ++k) {
         // Along the axis: right for X, up (smaller pixel rows) for Y.
         const int step = axis.ticks[k] - axis.ticks[k - 1];
@@ -314,6 +314,21 @@ class TestTwoD : public QObject {
     for (int k = 0; k <= table.n; ++k) {
       QCOMPARE(qGray(picture.pixel(x.ticks[k], y.ticks[0] + 2)), 0);
       QCOMPARE(qGray(picture.pixel(x.ticks[0] - 2, y.ticks[k])), 0);
+    }
+    // A narrow page: the written edges keep apart, no two texts overlap, and some are left out.
+    win()->findChild<QWidget*>("Panel1")->resize(200, 120);
+    const QFontMetrics metrics(win()->font());
+    const Tfrm2D::TTableAxis& narrow = win()->tableAxis(Qt::Horizontal);
+    int previous = -1;
+    QVERIFY(narrow.written.contains(false));
+    for (int k = 0; k <= table.n; ++k) {
+      if (!narrow.written[k]) continue;
+      if (previous >= 0)
+        QVERIFY(narrow.ticks[k] - narrow.ticks[previous] >=
+                (metrics.horizontalAdvance(narrow.labels[k]) +
+                 metrics.horizontalAdvance(narrow.labels[previous])) /
+                    2);
+      previous = k;
     }
   }
 
