@@ -17,7 +17,10 @@ void TNormalLaw::evaluateParams(const TVariants& variants, const Progress&) {
   FpScope fp;
   const long double N = variants.m_Total;
   const long double q = meanSquaredDeviation(variants, mean);
-  const long double sigma = finiteOrThrow(std::sqrt(std::fabs(q)) * (N / (N - 1)));
+  // The sample's standard deviation with N - 1, as the characteristics show it. A factor
+  // N / (N - 1) outside the root (as some texts print it) widens the law by about 1 / (2 N) and
+  // makes Lilliefors' law of the distance, which is tabled for this deviation, reject too little.
+  const long double sigma = finiteOrThrow(std::sqrt(std::fabs(q) * (N / (N - 1))));
   const long double dm = finiteOrThrow(sigma * sigma / N);
   m = mean;
   Sigma = sigma;

@@ -15,8 +15,9 @@ class TNormalLaw : public TLaw {
 
   /// D(x) = ff(x)^2 Dm + (ff(x) (x - m) / Sigma)^2 DSigma.
   long double D(long double x) const override;
-  /// m: the mean; Sigma: sqrt(sum n (x - m)^2 / N) * N / (N - 1) (the factor itself, not its
-  /// square root); Dm = Sigma^2 / N; DSigma = Dm / 2. N = 1 fails with division by zero.
+  /// m: the mean; Sigma: the standard deviation sqrt(sum n (x - m)^2 / (N - 1));
+  /// Dm = Sigma^2 / N; DSigma = Dm / 2, the large-sample variance of Sigma. N = 1 fails with
+  /// division by zero.
   void evaluateParams(const TVariants& variants, const Progress& progress = {}) override;
   /// Hastings' approximation (Abramowitz & Stegun 26.2.17), absolute error below 7.5e-8.
   /// Sigma = 0 fails (division by zero, or 0/0 at x = m).

@@ -212,8 +212,8 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("kolmogorov");
     QTest::addColumn<QString>("pearson");
-    const QString normal = "Normal law parameters: m=50.0000, sigma=10.0938";
-    const QString normalOnUniform = "Normal law parameters: m=20.5000, sigma=11.8394";
+    const QString normal = "Normal law parameters: m=50.0000, sigma=9.9668";
+    const QString normalOnUniform = "Normal law parameters: m=20.5000, sigma=11.6905";
     const QString k = "Kolmogorov's criteria: H0: Fn(x)=F(x) is ";
     const QString p = "Pearson's criteria: H0: Fn(x)=F(x) is ";
     QTest::newRow("normal data at 0.05") << normalSample() << 95 << true << -1 << normal

@@ -46,11 +46,11 @@ constexpr const char* kRejectedText = "H0: Fn(x)=F(x) is rejected, significance 
 const char* const kSixteen = "2\n3\n3\n4\n5\n5\n5\n6\n6\n7\n7\n8\n9\n10\n12\n14\n";
 
 // Its full report. Mean 106/16, s = sqrt(162.75/15), five classes of width 2.4 for sqrt(16) = 4
-// made odd; the normal fit is 0.14401 from the steps of Fn (at 7), Stephens' modified distance
-// 0.60520, Lilliefors' probability 0.503, accepted at 0.05. Every number was worked out from the
-// formulas at 40 digits. Pearson's criterion merges the classes until
-// each expects 5 values: the normal fit expects 4.13, 4.19, 4.05, 2.45 and 1.18, which make two
-// classes, (4.13 + 4.19) and (4.05 + 2.45 + 1.18), and no degree of freedom for a law of two
+// made odd; the normal law with m = 106/16 and sigma = s is 0.14259 from the steps of Fn (at 7),
+// Stephens' modified distance 0.59924, Lilliefors' probability 0.5192, accepted at 0.05 (the
+// published test computed in R). Pearson's criterion merges the classes until
+// each expects 5 values: the normal fit expects 4.03, 4.31, 4.16, 2.43 and 1.08, which make two
+// classes, (4.03 + 4.31) and (4.16 + 2.43 + 1.08), and no degree of freedom for a law of two
 // parameters; so they are merged until each expects 1 instead, which keeps all five and two
 // degrees of freedom, and the criterion accepts.
 const Lines kSixteenReport = {
@@ -64,7 +64,7 @@ const Lines kSixteenReport = {
     "Antikurtosis\t1.9305\t2.0204\t2.1102\t0.0458",
     "Absolute digression\t0.5517\t0.6499\t0.7480\t0.0501",
     "Law: Normal",
-    "Normal law parameters: m=6.6250, sigma=3.4332",
+    "Normal law parameters: m=6.6250, sigma=3.3242",
     "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
     "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
 };
@@ -83,20 +83,20 @@ TEST_F(Describe, PrintsTheWholeReport) {
   EXPECT_EQ(o.err, "");
 }
 
-// The p-values after the criteria: Lilliefors' probability 0.503 of the normal fit; Pearson's
+// The p-values after the criteria: Lilliefors' probability 0.5192 of the normal fit; Pearson's
 // criterion's on its five classes and two degrees of freedom. Without a degree of freedom (three
 // classes) it has none.
 TEST_F(Describe, PValuesFollowTheCriteria) {
   const Outcome o = describe({sixteen, "--p-values"});
   EXPECT_EQ(o.code, 0) << o.err;
   Lines expected = kSixteenReport;
-  expected.insert(expected.begin() + 12, "p = 0.5030");
+  expected.insert(expected.begin() + 12, "p = 0.5192");
   expected.push_back("p = 0.4906");
   EXPECT_EQ(linesOf(o.out), expected);
   const Lines three = linesOf(describe({sixteen, "--classes", "3", "--p-values"}).out);
   ASSERT_GE(three.size(), 2u);
   EXPECT_EQ(three.back(), "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).");
-  EXPECT_EQ(three[three.size() - 2], "p = 0.5030");
+  EXPECT_EQ(three[three.size() - 2], "p = 0.5192");
   // Five classes of width 1 holding 30, 5, 30, 5 and 30 values: a zigzag no uniform law
   // follows. Any uniform law expects one frequency e in the three inner classes, so Pearson's
   // sum is at least the least over e of the sum of (n - e)^2 / e over 5, 30, 5, which is
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The criteria keep the verdicts of the suggested normal law.
         OptionCase{
             "NoLaw", {"--law", "none"}, {{9, "Law: NOT DEFINED"}, {10, "Law was not selected"}}},
-        // The normal fit's probability 0.503 and Pearson's 0.491 are above 0.25.
+        // The normal fit's probability 0.519 and Pearson's 0.491 are above 0.25.
         OptionCase{"Level",
                    {"--level", "0.25"},
                    {{11, "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.25)."},
@@ -347,7 +347,7 @@ TEST_F(Describe, DecimalComma) {
   ASSERT_EQ(lines.size(), kSixteenReport.size());
   EXPECT_EQ(lines[2], "Average\t4,9962\t6,6250\t8,2538\t0,8310");
   EXPECT_EQ(lines[8], "Absolute digression\t0,5517\t0,6499\t0,7480\t0,0501");
-  EXPECT_EQ(lines[10], "Normal law parameters: m=6,6250, sigma=3,4332");
+  EXPECT_EQ(lines[10], "Normal law parameters: m=6,6250, sigma=3,3242");
   EXPECT_EQ(lines[11], "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0,25).");
   EXPECT_EQ(lines[12], "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0,25).");
 

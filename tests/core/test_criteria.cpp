@@ -213,21 +213,22 @@ TEST(KolmogorovsCriterion, LillieforsProbabilityForTheFittedNormalLaw) {
   EXPECT_EQ(errorText([] { LillieforsProbability(0.1L, 4); }), kInvalidOp);
 
   // 2, 3, 3, 4, 5, 5, 5, 6, 6, 7, 7, 8, 9, 10, 12, 14: the fitted normal law (m = 6.625,
-  // sigma = 3.4332) is farthest from Fn at 7 (F(7) = 0.54349 against 11/16), D = 0.14401,
-  // Stephens' 0.60520, probability 0.5030 by the polynomial (Dallal and Wilkinson: 0.53).
+  // sigma = 3.32415, the standard deviation) is farthest from Fn at 7 (F(7) = 0.54491 against
+  // 11/16), D = 0.14259, Stephens' 0.59924, probability 0.51919 by the polynomial: the figures
+  // of the published test computed in R with pnorm.
   const TVariants sixteen = seriesOf({2, 3, 3, 4, 5, 5, 5, 6, 6, 7, 7, 8, 9, 10, 12, 14});
   TNormalLaw normal;
   normal.evaluateParams(sixteen);
-  EXPECT_NEAR(static_cast<double>(EdfDistance(sixteen, normal)), 0.14401, 1e-5);
-  EXPECT_NEAR(static_cast<double>(KolmogorovsPValue(sixteen, normal)), 0.50295, 1e-4);
+  EXPECT_NEAR(static_cast<double>(EdfDistance(sixteen, normal)), 0.14259, 1e-5);
+  EXPECT_NEAR(static_cast<double>(KolmogorovsPValue(sixteen, normal)), 0.51919, 1e-4);
   // The statistic the hints show is the one the probability belongs to: sqrt(16) D.
   EXPECT_NEAR_REL(KolmogorovsStatistic(sixteen, normal), 4 * EdfDistance(sixteen, normal), 1e-18L);
   TExponentLaw exponent;
   exponent.evaluateParams(sixteen);
   EXPECT_NEAR_REL(KolmogorovsStatistic(sixteen, exponent),
                   4 * KolmogorovsDistance(sixteen, exponent), 1e-18L);
-  EXPECT_TRUE(KolmogorovsCheck(sixteen, normal, 0.5L));
-  EXPECT_FALSE(KolmogorovsCheck(sixteen, normal, 0.51L));
+  EXPECT_TRUE(KolmogorovsCheck(sixteen, normal, 0.519L));
+  EXPECT_FALSE(KolmogorovsCheck(sixteen, normal, 0.52L));
 }
 
 TEST(KolmogorovsCriterion, FailuresOfTheLawPassThrough) {

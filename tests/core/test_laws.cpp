@@ -41,19 +41,20 @@ long double normalCdf(long double u) {
 }
 
 TEST(NormalLaw, EstimatesOfOneTwoThree) {
-  // q = 14/3, q - m^2 = 2/3, Sigma = sqrt(2/3) * 3/2, so Sigma^2 = 3/2 and Dm = Sigma^2 / 3.
+  // q = 14/3, q - m^2 = 2/3, Sigma^2 = 2/3 * 3/2 = 1 (the standard deviation with N - 1) and
+  // Dm = Sigma^2 / 3.
   TNormalLaw law;
   law.evaluateParams(seriesOf({1, 2, 3}));
   EXPECT_NEAR_REL(law.m, 2, 1e-15);
-  EXPECT_NEAR_REL(law.Sigma, std::sqrt(1.5L), 1e-15);
-  EXPECT_NEAR_REL(law.Dm, 0.5L, 1e-15);
-  EXPECT_NEAR_REL(law.DSigma, 0.25L, 1e-15);
+  EXPECT_NEAR_REL(law.Sigma, 1, 1e-15);
+  EXPECT_NEAR_REL(law.Dm, 1.0L / 3, 1e-15);
+  EXPECT_NEAR_REL(law.DSigma, 1.0L / 6, 1e-15);
   EXPECT_EQ(law.paramCount(), 2);
 
   // Frequencies weigh the variants: 1, 1, 3 has mean 5/3 and q - m^2 = 8/9.
   law.evaluateParams(seriesOf({1, 1, 3}));
   EXPECT_NEAR_REL(law.m, 5.0L / 3, 1e-15);
-  EXPECT_NEAR_REL(law.Sigma, std::sqrt(8.0L / 9) * 1.5L, 1e-15);
+  EXPECT_NEAR_REL(law.Sigma, std::sqrt(8.0L / 9 * 1.5L), 1e-15);
 }
 
 TEST(NormalLaw, DistributionFunctionMatchesTheExactNormalWithin1e7) {
@@ -88,7 +89,7 @@ TEST(NormalLaw, DensityVarianceAndBand) {
   }
 
   // At the mean only Dm counts: the band is 0.5 -/+ U(0.025) * ff(m) * sqrt(Dm).
-  const long double half = 1.959963984540054L * peak * std::sqrt(0.5L);
+  const long double half = 1.959963984540054L * peak * std::sqrt(1.0L / 3);
   EXPECT_NEAR_REL(law.Fleft(2), law.F(2) - half, 1e-12);
   EXPECT_NEAR_REL(law.Fright(2), law.F(2) + half, 1e-12);
 }
@@ -303,7 +304,7 @@ TEST(Laws, AFailedEstimateKeepsThePreviousParameters) {
   law.evaluateParams(seriesOf({1, 2, 3}));
   EXPECT_THROW(law.evaluateParams(seriesOf({5})), FloatError);
   EXPECT_NEAR_REL(law.m, 2, 1e-15);
-  EXPECT_NEAR_REL(law.Sigma, std::sqrt(1.5L), 1e-15);
+  EXPECT_NEAR_REL(law.Sigma, 1, 1e-15);
 }
 
 TEST(Laws, ArgumentsOutsideTheDomainFail) {

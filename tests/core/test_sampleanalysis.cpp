@@ -534,12 +534,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The normal quantiles lie within 0.008 of the normal law (lambda 0.11) and fill the
         // classes as expected (chi-square 0.02 on 2 degrees of freedom).
         FitCase{"NormalAcceptedAtPointOne", normalSample, 0, 0.1L,
-                "Normal law parameters: m=10.0000, sigma=2.0036",
+                "Normal law parameters: m=10.0000, sigma=1.9986",
                 "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.1).",
                 "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.1)."},
         // Half the values lie far on each side of the mean: lambda 2.8, chi-square 225.
         FitCase{"NormalRejectedAtPointZeroFive", twoHumps, 0, 0.05L,
-                "Normal law parameters: m=12.4500, sigma=10.2056",
+                "Normal law parameters: m=12.4500, sigma=10.1545",
                 "Kolmogorov's criteria: H0: Fn(x)=F(x) is rejected, significance level is equal to "
                 "0.05.",
                 "Pearson's criteria: H0: Fn(x)=F(x) is rejected, significance level is equal to "
@@ -575,10 +575,11 @@ TEST(AnalysisFit, CurvesHave201PointsOverTheRange) {
     EXPECT_GE(a.curves.right[i].y, a.curves.function[i].y);
   }
   // The middle point is the mean 10 of the symmetric sample: F = 1/2, and the density times
-  // the class width (5 classes) is w / (sigma sqrt(2 pi)), with sigma = sqrt(q - m^2) N/(N - 1).
+  // the class width (5 classes) is w / (sigma sqrt(2 pi)), with sigma the standard deviation
+  // sqrt((q - m^2) N / (N - 1)).
   long double q = 0;
   for (long double v : x) q += v * v / x.size();
-  const long double sigma = std::sqrt(q - 100) * 200 / 199;
+  const long double sigma = std::sqrt((q - 100) * 200 / 199);
   const long double w = (hi - lo) / 5;
   EXPECT_NEAR_REL(a.curves.function[100].y, 0.5L, 1e-7L);
   EXPECT_NEAR_REL(a.curves.density[100].y, w / (sigma * std::sqrt(2 * M_PIl)), 1e-9L);
