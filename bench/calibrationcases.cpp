@@ -245,6 +245,22 @@ Verdict pairMatch() {
   };
 }
 
+// The experiment's result line of parameter `which` (0 sigma, 1 m) after ten checks of normal
+// series of size n.
+Verdict experimentAverage(int which) {
+  return [which](Engine& e, int n) {
+    TRandomSource random(e());
+    ExperimentPlan plan;
+    plan.law = SeriesLaw::Normal;
+    plan.parameters = {2, 10};
+    plan.size = n;
+    plan.checks = 10;
+    TExperiment experiment(plan, random);
+    for (int i = 0; i < plan.checks; ++i) experiment.runCheck();
+    return experiment.results().at(which).find("rejected") != std::string::npos;
+  };
+}
+
 // Two statobjects of n observations of three correlated normal properties each, from the
 // same law; `block` picks the covariance verdict (0), the mean verdict (1) or the first two
 // statobjects' block of "Normal law check results" (2).
@@ -356,6 +372,10 @@ std::vector<Case> cases() {
       // Last, so that the cases before keep their seeds.
       {"Pearson, normal law", "alternative: uniform(2, 5)", false,
        pearson<TNormalLaw>(uniform(2, 5)), 1000},
+      {"Experiment average: sigma = sigma0", "10 series of the program's generator, sigma 2", true,
+       experimentAverage(0), 1000},
+      {"Experiment average: m = m0", "10 series of the program's generator, sigma 2, m 10", true,
+       experimentAverage(1), 1000},
   };
 }
 

@@ -25,18 +25,24 @@ std::string fixed3(long double v) {
 }
 
 // The average of the estimates with its verdict. The average of k estimates varies k times
-// less than one estimate, so it is tested with the estimates' variance divided by k.
+// less than one estimate, and with the variance estimated from the same k estimates
+// (m0 - average) sqrt(k) / s follows Student's t of k - 1 degrees of freedom: with a few checks
+// its tails are much wider than the normal law's. The verdict shows the normal score of that
+// test, as the checks of the series do.
 std::string averageLine(const std::vector<long double>& estimates, long double trueValue,
                         std::vector<long double>* pValues, std::vector<std::string>* hints) {
   const TValues values(estimates);
   const long double average = values.Average();
   const long double spread = values.AverageQuadratic();  // fewer than two checks: invalid
+  const long double k = static_cast<long double>(estimates.size());
   FpScope fp;
-  const long double variance = spread * spread / static_cast<long double>(estimates.size());
-  fp.check(variance);
-  if (pValues) pValues->push_back(tTestPValue(trueValue, average, variance));
-  if (hints) hints->push_back(tTestHint(trueValue, average, variance));
-  return fixed3(average) + "; " + tTestVerdict(trueValue, average, variance);
+  const long double t = (trueValue - average) / (spread / std::sqrt(k));
+  fp.check(t);
+  const ParameterCheck c =
+      exactCheck("t", finiteOrThrow(t), studentUpper(-t, k - 1), studentUpper(t, k - 1), +1);
+  if (pValues) pValues->push_back(c.p);
+  if (hints) hints->push_back(c.hint());
+  return fixed3(average) + "; " + c.verdict();
 }
 
 }  // namespace

@@ -69,10 +69,11 @@ class TExperiment {
   const std::array<std::string, 2>& lastHints() const { return m_lastHints; }
 
   /// The result lines, one per parameter: the average estimate, "; " and its verdict against
-  /// the true value, with the variance of the average (the estimates' variance over the checks
-  /// divided by their number). Fewer than two checks fail with "The experiment needs at least
-  /// two checks ...". `pValues`, when given, receives each line's two-sided p-value; `hints`,
-  /// when given, each line's hint (tTestHint: its statistic and p-value).
+  /// the true value: t = (p0 - average) sqrt(k) / s over the k checks, s the estimates'
+  /// standard deviation, two-sided at 0.05 by Student's t of k - 1 degrees of freedom, shown as
+  /// the normal score of that test (see exactCheck). Fewer than two checks fail with "The
+  /// experiment needs at least two checks ...". `pValues`, when given, receives each line's
+  /// two-sided p-value; `hints`, when given, each line's hint ("t = ..., p = ...").
   std::vector<std::string> results(std::vector<long double>* pValues = nullptr,
                                    std::vector<std::string>* hints = nullptr) const;
 

@@ -56,8 +56,8 @@ long double sumOfSquares(const TVariants& variants, long double mean) {
   return sum;
 }
 
-// An exact test's check from its statistic and the tail probabilities of its law; `sign` is +1
-// when a large statistic means p0 above the estimate, -1 when it means p0 below it.
+}  // namespace
+
 ParameterCheck exactCheck(const char* name, long double value, long double lower, long double upper,
                           int sign) {
   ParameterCheck c;
@@ -68,8 +68,6 @@ ParameterCheck exactCheck(const char* name, long double value, long double lower
   c.accepted = c.p >= 0.05L;
   return c;
 }
-
-}  // namespace
 
 void ExponentialSeries(double L, int n, TValues& values, TRandomSource& random) {
   if (n <= 0) return;

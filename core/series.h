@@ -91,6 +91,13 @@ struct ParameterCheck {
   std::string hint() const;
 };
 
+/// The check of an exact test with the statistic `name` = `value`, whose law puts probability
+/// `lower` below the value and `upper` above it: two-sided at 0.05, its score the normal score
+/// of those tails, signed by `sign` (+1 when a large statistic means p0 above the estimate, -1
+/// when it means p0 below it).
+ParameterCheck exactCheck(const char* name, long double value, long double lower, long double upper,
+                          int sign);
+
 /// Checks parameter `which` (0 the first, 1 the second) of the estimates `e` made from
 /// `variants` against `truth`. Fails with a floating-point error for a series of one value or
 /// without spread, as the law's fit does.

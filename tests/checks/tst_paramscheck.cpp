@@ -13,6 +13,7 @@
 #include "checks/pairmatch.h"
 #include "checks/paramscheck.h"
 #include "core/numtext.h"
+#include "core/quantiles.h"
 #include "tests/support/fakeprompter.h"
 
 class TestParamsCheck : public QObject {
@@ -119,24 +120,30 @@ class TestParamsCheck : public QObject {
       }
   }
 
-  // Each result label hints its verdict's statistic, the number the verdict shows, and the
-  // two-sided normal p-value of that statistic, erfc(|t| / sqrt 2) (within the rounding of t to
-  // three decimals).
+  // Each result label hints its verdict's statistic, Student's t of the eight averaged
+  // estimates, with its two-sided p-value on 7 degrees of freedom; the label shows the normal
+  // score of that p-value, so the score's own normal p-value is the hint's (both within the
+  // rounding of the printed decimals).
   void eachResultLabelHintsItsStatisticAndPValue() {
     QCOMPARE(hint("result1"), QString());
     chooseLaw(1);
     edit("eCheckCount")->setText("8");
     run();
     const QRegularExpression form(R"(^t = (-?\d+\.\d{3}), p = (\d\.\d{4})$)");
+    const QRegularExpression score(R"( (-?\d+\.\d{3})$)");
     for (const char* name : {"result1", "result2"}) {
       const QRegularExpressionMatch m = form.match(hint(name));
       QVERIFY2(m.hasMatch(), qPrintable(hint(name)));
-      QVERIFY2(label(name).endsWith(" " + m.captured(1)), qPrintable(label(name)));
-      const double t = m.captured(1).toDouble();
-      QVERIFY2(
-          std::fabs(m.captured(2).toDouble() - std::erfc(std::fabs(t) / std::sqrt(2.0))) < 0.0006,
-          qPrintable(hint(name)));
-      QCOMPARE(label(name).contains("accepted"), std::fabs(t) <= 1.96);
+      const double t = m.captured(1).toDouble(), p = m.captured(2).toDouble();
+      QVERIFY2(std::fabs(p - double(statorium::studentTwoSided(t, 7))) < 0.0006,
+               qPrintable(hint(name)));
+      const QRegularExpressionMatch z = score.match(label(name));
+      QVERIFY2(z.hasMatch(), qPrintable(label(name)));
+      const double u = z.captured(1).toDouble();
+      QVERIFY2(std::fabs(p - std::erfc(std::fabs(u) / std::sqrt(2.0))) < 0.0006,
+               qPrintable(label(name)));
+      QCOMPARE(u < 0, t < 0);
+      QCOMPARE(label(name).contains("accepted"), p >= 0.05);
     }
     // So does each check's verdict cell in the details grid, with the exact test's own
     // statistic: sigma's chi-square, m's Student's t. The number the cell shows is the normal

@@ -104,21 +104,24 @@ TEST(ExperimentCommand, PrintsTheGridsAndRepeatsWithASeed) {
 }
 
 // Under each verdict cell of the details its p-value in the same column, and after each result
-// line its own.
+// line its own: the averages' p-values are those of R's t.test of the three estimates against
+// the true value (sigma 100.3, m 35.2), 0.8910 and 0.4685, their scores the normal quantiles of
+// half of them.
 TEST(ExperimentCommand, PValuesUnderTheVerdicts) {
   const Result r = cli({"experiment", "--law", "normal", "--size", "100", "--checks", "3", "--seed",
                         "3", "--p-values"});
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<std::string> out = lines(r.out);
   ASSERT_GE(out.size(), 14u) << r.out;
-  EXPECT_EQ(out[2], "93.946\taccepted 0.921\t25.425\taccepted 1.040");
+  EXPECT_EQ(out[2], "93.475\taccepted 0.921\t25.425\taccepted 1.040");
   EXPECT_EQ(out[3], "\tp = 0.3571\t\tp = 0.2982");
-  EXPECT_EQ(out[4], "112.270\taccepted -1.619\t65.463\trejected -2.654");
+  EXPECT_EQ(out[4], "111.707\taccepted -1.619\t65.463\trejected -2.654");
   EXPECT_EQ(out[5], "\tp = 0.1055\t\tp = 0.0079");
   EXPECT_EQ(out[8], "\t\t\t");
-  EXPECT_EQ(out[10], "101.656; accepted -0.247");
-  EXPECT_EQ(out[11], "p = 0.8047");
-  EXPECT_EQ(out[13], "p = 0.3749");
+  EXPECT_EQ(out[10], "101.147; accepted -0.137");
+  EXPECT_EQ(out[11], "p = 0.8910");
+  EXPECT_EQ(out[12], "45.456; accepted -0.725");
+  EXPECT_EQ(out[13], "p = 0.4685");
 }
 
 TEST(ExperimentCommand, OneCheckStopsAfterTheGrid) {
