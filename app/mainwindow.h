@@ -1,14 +1,17 @@
 #pragma once
 // TfrmMain: the main window, the program's hub. It shows the working sample in the sample grid,
 // edits and saves it, and shows its one-dimensional analysis: histogram, empirical function,
-// characteristics, the fitted law and its criteria. The analysis itself is TSampleAnalysis; the
-// window copies its controls into it, runs a step, and renders what the step left.
+// characteristics, the fitted law and its criteria. The working sample's session (the analysis,
+// its undo history and abnormal-value mode) is TSampleSession; the window gathers the inputs from
+// its controls and the user, calls a step of the session, and renders what the step left. Its
+// layout is built in mainwindowlayout.cpp.
 
 #include <QMainWindow>
 #include <functional>
 
 #include "core/sampleanalysis.h"
 #include "core/samplehistory.h"
+#include "core/samplesession.h"
 
 class QAction;
 class QCheckBox;
@@ -54,15 +57,15 @@ class TfrmMain : public QMainWindow {
   // the sample, the results, the controls that started the action and the undo history as
   // they were.
 
-  const statorium::TValues& sample() const { return m_analysis.sample; }
-  const statorium::TValues& fileData() const { return m_analysis.fileData; }
-  const statorium::TVariants& variants() const { return m_analysis.variants; }
-  const statorium::TVariants& classes() const { return m_analysis.classes; }
-  const statorium::TSampleAnalysis& analysis() const { return m_analysis; }
+  const statorium::TValues& sample() const { return analysis().sample; }
+  const statorium::TValues& fileData() const { return analysis().fileData; }
+  const statorium::TVariants& variants() const { return analysis().variants; }
+  const statorium::TVariants& classes() const { return analysis().classes; }
+  const statorium::TSampleAnalysis& analysis() const { return m_session.analysis(); }
   /// The pop-up menu attached to the sample grid, or null before the first load.
   QMenu* samplePopupMenu() const { return m_samplePopupAttached ? popupEditSample : nullptr; }
   /// The changes of the working sample since the last load that can be undone or redone.
-  const statorium::TSampleHistory& history() const { return m_history; }
+  const statorium::TSampleHistory& history() const { return m_session.history(); }
 
   // Menu and pop-up handlers.
   void LoadClick();
@@ -103,63 +106,42 @@ class TfrmMain : public QMainWindow {
   void btnGetFirstValuesClick();
 
  private:
+  // The layout (mainwindowlayout.cpp).
+  void buildWindow();
   void buildMenus();
+  /// The menu bar's menus but "Edit"; returns the similarity menu, which "Edit" goes before.
+  QMenu* buildMenuBar();
+  void buildPopupMenus();
+  void buildEditMenu(QMenu* similarity);
   void buildAnalysisPage(QWidget* page);
+  /// The tabs of the histogram, the functions and the characteristics.
+  void buildDataDisplay(QWidget* page);
+  void buildChartControl(QWidget* page);
+  /// The abnormal-value modes and the transformation buttons.
+  void buildTransformations(QWidget* page);
+  void buildTransformButtons();
+  void buildLawChoice(QWidget* page);
   void buildSamplePage(QWidget* page);
+  void buildChart();
+  void placeChart(int tab);
+  void arrangeTabOrder();
+
   /// Wires a menu action to a handler that runs guarded.
   void bind(QAction* action, void (TfrmMain::*handler)());
   /// Runs a handler; an error that escapes it is shown in an error box.
   void guarded(const std::function<void()>& handler);
   void showSample();
-  void placeChart(int tab);
-  void buildChart();
-  /// Copies the controls into the inputs of `into`.
-  void gatherInputs(statorium::TSampleAnalysis& into);
-  /// Runs an analysis step and renders its results, also those of a step that failed part way;
-  /// the failure then goes on to the error box. For the steps too quick to need a progress
-  /// display (the chart scale of a tab).
-  void analysisStep(const std::function<void()>& step);
-  /// A successor of the analysis with the controls' inputs, for a step that must leave the
-  /// analysis as it is until the step is complete.
-  statorium::TSampleAnalysis successor();
-  /// Runs `analyse` on `next`, then makes `next` the analysis and renders it: when the step
-  /// completes, and when it fails part way (the failure then goes on to the error box). The
-  /// empirical function it did not draw is the old one. `taken` runs just before the swap, while
-  /// the old analysis is still there. A cancel leaves the analysis as it is and puts the
-  /// controls back (showInputs).
-  void takeSuccessor(statorium::TSampleAnalysis& next, TShareProgress& display,
-                     const std::function<void()>& analyse, const std::function<void()>& taken);
-  /// A step of the analysis views: `step` runs on a successor that borrows the variation series
-  /// (the views read it and change it not) and takes the samples over at the end.
-  void viewStep(
-      const std::function<void(statorium::TSampleAnalysis&, const statorium::Progress&)>& step);
+  /// The inputs of the analysis as the controls hold them.
+  statorium::TSampleInputs gatherInputs() const;
+  /// Runs `step`, a step of the session under `display`, and renders what it committed: when it
+  /// completes, and when it fails part way (the failure then goes on to the error box). A cancel
+  /// puts the controls back as the analysis shown was computed with (showInputs).
+  void runStep(TShareProgress& display, const std::function<void()>& step);
   /// Puts the controls the analysis takes its inputs from (the chart controls, the abnormal-value
   /// mode and its edits, the law choice) back as the analysis shown was computed with.
   void showInputs();
-  /// Analyses `next`, which holds the new working sample, by `analyse` (a refresh, or an
-  /// abnormal-value mode) and takes it as takeSuccessor does; `next` borrows the loaded values
-  /// meanwhile. An empty sample keeps the old variation series, with a total of 0, unless
-  /// `buildsSeries` (the probability mode builds its own).
-  void analyseSample(statorium::TSampleAnalysis& next, TShareProgress& display,
-                     const std::function<void()>& analyse, const std::function<void()>& taken,
-                     bool buildsSeries = false);
-  /// analyseSample for a change of the working sample as a whole, made in the abnormal-value
-  /// mode `mode`: when it altered the sample or its mode (also when it failed part way), the
-  /// sample as it was becomes a step to undo.
-  void takeChangedSample(statorium::TSampleAnalysis& next, TShareProgress& display,
-                         statorium::AbnormalMode mode, const std::function<void()>& analyse);
-  /// The refresh chain on `next`, whose working sample is the new one, from the share `from` of
-  /// the display on; `taken` keeps the step in the undo history.
-  void refreshSample(statorium::TSampleAnalysis& next, TShareProgress& display, double from,
-                     const std::function<void()>& taken);
-  /// Runs `transform` on a copy of the working sample and refreshes; `transform` returns false
-  /// when the sample stays as it is (then nothing else happens), and gets the share
-  /// `transformShare` of the display.
-  void transformSample(double transformShare,
-                       const std::function<bool(statorium::TSampleAnalysis&,
-                                                const statorium::Progress&)>& transform);
-  /// Undoes (`back`) or redoes the last step of the undo history and refreshes.
-  void stepInHistory(bool back);
+  /// Runs a transformation of the working sample under a progress display.
+  void transformSample(statorium::SampleTransform kind, long double power = 1);
   /// Shows the analysis's results in the controls and on the chart.
   void renderAnalysis();
   void renderChart();
@@ -167,12 +149,17 @@ class TfrmMain : public QMainWindow {
   /// Checks the radio button of `mode` and enables the edits that belong to it.
   void showAbnormalMode(statorium::AbnormalMode mode);
   void updateUndoActions();
-  void arrangeTabOrder();
+
+  /// The width of a column of the sample grid, in pixels.
+  static constexpr int kSampleColumnWidth = 45;
+  /// The left axis's title on the histogram and the function tab: the histogram's relative class
+  /// frequencies, with the density scaled to them, and the probabilities of the functions.
+  static constexpr const char* kChartLeftTitles[2] = {"Relative frequency", "F(x)"};
 
   TPrompter& m_prompter;
   TApplicationWindows& m_windows;
 
-  statorium::TSampleAnalysis m_analysis;
+  statorium::TSampleSession m_session;
 
   // Controls, named as the window's design names them.
   QTabWidget* pages;
@@ -221,6 +208,4 @@ class TfrmMain : public QMainWindow {
   QAction* Redo1;
   bool m_samplePopupAttached = false;
   TfrmManual* m_manual = nullptr;  // made when first asked for
-  statorium::TSampleHistory m_history;
-  statorium::AbnormalMode m_mode = statorium::AbnormalMode::DontDrop;  // the sample's mode
 };
