@@ -200,7 +200,7 @@ class TestND : public QObject {
     for (const auto& p : {a, b, c}) obj.addValues(TValues(p));
     auto* regression = windows->frmRegression;
     auto* results = regression->findChild<QPlainTextEdit*>("textResults");
-    regression->showRegression(statorium::Regression(obj, 2, "0.3000"));
+    regression->showRegression(statorium::RegressionOnOtherProperties(obj, 2, "0.3000"));
     QCOMPARE(results->toolTip(), QStringLiteral("f = 0.5275, p = 0.6697"));
     // Each coefficient's value cell hints its t and p-value; the other cells have none.
     QAbstractItemModel* gA = regression->findChild<TStringGrid*>("gA")->model();
@@ -385,7 +385,7 @@ class TestND : public QObject {
     TStatsObject obj;
     obj.readObject(big.toStdString());
     statorium::NDAnalysis expected;
-    statorium::ProcessObject(obj, false, expected);
+    statorium::MultiDimensionalAnalysis(obj, false, expected);
     for (int i = 0; i <= 8; ++i)
       for (int j = 0; j <= 8; ++j)
         QCOMPARE(cell("gR", i, j), QString::fromStdString(expected.gR.cell(i, j)));

@@ -33,7 +33,7 @@ TStatsObject objectOf(const std::vector<std::vector<long double>>& props) {
 
 NDAnalysis analyse(TStatsObject obj, bool standard = false) {
   NDAnalysis a;
-  ProcessObject(obj, standard, a);
+  MultiDimensionalAnalysis(obj, standard, a);
   return a;
 }
 
@@ -227,7 +227,7 @@ TEST(NDAnalysis, PerfectlyCorrelatedProperties) {
 TEST(NDAnalysis, StandartizationChangesTheStatobjectItself) {
   TStatsObject obj = objectOf({{1, 2, 3, 4, 5}, {2, 4, 6, 8, 11}});
   NDAnalysis a;
-  ProcessObject(obj, true, a);
+  MultiDimensionalAnalysis(obj, true, a);
   EXPECT_EQ(a.gAvg.cells[1], (std::vector<std::string>{"0.0000", "0.0000"}));
   EXPECT_EQ(a.gD.cell(1, 1), "1.0000");
   EXPECT_EQ(a.gD.cell(2, 2), "1.0000");
@@ -278,7 +278,7 @@ TEST(NDAnalysis, AWideTableReportsAllAlong) {
   TStatsObject obj = objectOf(props);
   NDAnalysis a;
   std::vector<double> shares;
-  ProcessObject(obj, false, a, [&](double done) {
+  MultiDimensionalAnalysis(obj, false, a, [&](double done) {
     shares.push_back(done);
     return true;
   });
@@ -308,7 +308,7 @@ TEST(NDAnalysis, UnsoundStatobjects) {
     for (bool standard : {false, true}) {
       NDAnalysis a;
       TStatsObject obj = objectOf(c.props);
-      EXPECT_EQ(errorText([&] { ProcessObject(obj, standard, a); }), c.error);
+      EXPECT_EQ(errorText([&] { MultiDimensionalAnalysis(obj, standard, a); }), c.error);
       EXPECT_EQ(a.gAvg.rowCount(), 0);
       if (!c.props.empty()) {
         EXPECT_EQ(obj.Prop(0).getAt(0), c.props[0][0]);  // not standardized

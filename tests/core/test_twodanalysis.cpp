@@ -24,7 +24,7 @@ using test::errorText;
 T2DAnalysis analyse(std::vector<long double> x, std::vector<long double> y,
                     bool independent = false) {
   T2DAnalysis a;
-  ProcessObject(TValues(std::move(x)), TValues(std::move(y)), independent, a);
+  TwoDimensionalAnalysis(TValues(std::move(x)), TValues(std::move(y)), independent, a);
   return a;
 }
 
@@ -346,7 +346,7 @@ TEST(TwoDAnalysis, EachVerdict) {
   };
   T2DAnalysis a;
   for (const Case& c : cases) {
-    ProcessObject(TValues(c.pairs.x), TValues(c.pairs.y), false, a);
+    TwoDimensionalAnalysis(TValues(c.pairs.x), TValues(c.pairs.y), false, a);
     const size_t v = find(a.lines, c.verdict);
     ASSERT_LT(v, a.lines.size()) << c.name;
     if (std::string(c.verdict) != "Facts are similar.") {
@@ -475,7 +475,7 @@ TEST(TwoDAnalysis, ParabolaBandsNarrowWithTheSample) {
       x.push_back(z());
       y.push_back(x.back() * x.back() + z());
     }
-    ProcessObject(TValues(x), TValues(y), false, *out);
+    TwoDimensionalAnalysis(TValues(x), TValues(y), false, *out);
     const ParabolicRegression& p = out->parabolic;
     EXPECT_NEAR(p.c, 1, 0.5);
     for (size_t i = 0; i < 200; i += 20) {
@@ -582,8 +582,9 @@ TEST(TwoDAnalysis, UnsoundInputs) {
   };
   for (const Case& c : cases) {
     T2DAnalysis a;
-    EXPECT_EQ(errorText([&] { ProcessObject(TValues(c.x), TValues(c.y), c.independent, a); }),
-              c.error)
+    EXPECT_EQ(
+        errorText([&] { TwoDimensionalAnalysis(TValues(c.x), TValues(c.y), c.independent, a); }),
+        c.error)
         << c.name;
     EXPECT_TRUE(a.lines.empty()) << c.name;
   }
@@ -611,8 +612,8 @@ TEST(TwoDAnalysis, UnsoundInputs) {
   // table is built, before any line is written.
   T2DAnalysis huge;
   EXPECT_EQ(errorText([&] {
-              ProcessObject(TValues({1e400L, 2e400L, 3e400L, 5e400L}), TValues({1, 3, 2, 4}), false,
-                            huge);
+              TwoDimensionalAnalysis(TValues({1e400L, 2e400L, 3e400L, 5e400L}),
+                                     TValues({1, 3, 2, 4}), false, huge);
             }),
             test::kOverflow);
   EXPECT_TRUE(huge.table);
