@@ -129,14 +129,14 @@ TEST(Dependence, RegressionOfANoisySum) {
   ASSERT_EQ(r.A.size(), 2u);
   EXPECT_NEAR_REL(r.A[0], a1, 1e-15L);
   EXPECT_NEAR_REL(r.A[1], a2, 1e-15L);
-  EXPECT_NEAR(static_cast<double>(a1), 1, 0.05);
-  EXPECT_NEAR(static_cast<double>(a2), 1, 0.05);
+  EXPECT_NEAR_ABS(a1, 1, 0.05);
+  EXPECT_NEAR_ABS(a2, 1, 0.05);
   long double residuals = 0;
   for (int l = 0; l < 20; ++l) {
     const long double e = y[l] - a1 * x1[l] - a2 * x2[l];
     residuals += e * e;
-    EXPECT_NEAR(r.Series1[l].x, static_cast<double>(y[l]), 1e-12);
-    EXPECT_NEAR(r.Series1[l].y, static_cast<double>(e), 1e-12);
+    EXPECT_NEAR_ABS(r.Series1[l].x, y[l], 1e-12);
+    EXPECT_NEAR_ABS(r.Series1[l].y, e, 1e-12);
   }
   const long double S2 = std::sqrt(residuals / (20 - 3));
   EXPECT_NEAR_REL(r.S2, S2, 1e-14L);
