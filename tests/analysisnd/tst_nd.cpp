@@ -23,21 +23,17 @@
 #include "core/dependence.h"
 #include "core/statsobject.h"
 #include "dialogs/statobjcreation.h"
-#include "tests/support/fakeprompter.h"
+#include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;
 using statorium::test::TempDir;
 
-class TestND : public QObject {
+class TestND : public QObject, public TAppFixture<> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TApplicationWindows> windows;
-  std::unique_ptr<TempDir> dir;
-
   TfrmND* win() { return windows->frmND; }
   TStringGrid* grid(const char* name) { return win()->findChild<TStringGrid*>(name); }
   // Cell (column, row) as the grids address them.
@@ -88,16 +84,9 @@ class TestND : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-    windows = std::make_unique<TApplicationWindows>(*prompter);
-  }
+  void init() { startWindows(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    windows.reset();
-  }
+  void cleanup() { endApplication(); }
 
   void uncorrelatedPropertiesAreAllMainComponents() {
     const QString path = uncorrelated("sample.sta");

@@ -6,19 +6,15 @@
 #include <QtTest>
 
 #include "checks/checkmanyvariants.h"
-#include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/windowfixture.h"
 
 using statorium::test::TempDir;
 
-class TestCheckManyVariants : public QObject {
+class TestCheckManyVariants : public QObject, public TWindowFixture<TfrmCheckManyVariants> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TfrmCheckManyVariants> window;
-  std::unique_ptr<TempDir> dir;
-
   QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
   QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
   QListWidget* list() { return window->findChild<QListWidget*>("data"); }
@@ -37,16 +33,9 @@ class TestCheckManyVariants : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-    window = std::make_unique<TfrmCheckManyVariants>(*prompter, nullptr);
-  }
+  void init() { startWindow(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    window.reset();
-  }
+  void cleanup() { endWindow(); }
 
   void everyCheckedEntryCountsInListOrder() {
     const QString need = "You need to have two series selected at least.";

@@ -8,19 +8,15 @@
 
 #include "checks/checkvariants.h"
 #include "core/statsobject.h"
-#include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/windowfixture.h"
 
 using statorium::test::TempDir;
 
-class TestCheckVariants : public QObject {
+class TestCheckVariants : public QObject, public TWindowFixture<TfrmCheckVariants> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TfrmCheckVariants> window;
-  std::unique_ptr<TempDir> dir;
-
   QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
   QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
   QListWidget* list() { return window->findChild<QListWidget*>("data"); }
@@ -35,16 +31,9 @@ class TestCheckVariants : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-    window = std::make_unique<TfrmCheckVariants>(*prompter, nullptr);
-  }
+  void init() { startWindow(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    window.reset();
-  }
+  void cleanup() { endWindow(); }
 
   void startsAndClearsWithTheNeedForTwoSeries() {
     const QString need = "You need to have two series selected.";

@@ -7,21 +7,17 @@
 
 #include "checks/ncheck.h"
 #include "core/statsobject.h"
-#include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/windowfixture.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;
 using statorium::test::TempDir;
 
-class TestNCheck : public QObject {
+class TestNCheck : public QObject, public TWindowFixture<TfrmNCheck> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TfrmNCheck> window;
-  std::unique_ptr<TempDir> dir;
-
   QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
   QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
   QListWidget* list() { return window->findChild<QListWidget*>("data"); }
@@ -40,16 +36,9 @@ class TestNCheck : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-    window = std::make_unique<TfrmNCheck>(*prompter, nullptr);
-  }
+  void init() { startWindow(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    window.reset();
-  }
+  void cleanup() { endWindow(); }
 
   void theSameStatobjectTwiceIsSimilar() {
     const QString path = object("a.sta", {{1, 2, 3, 4, 6, 5}, {2, 1, 4, 3, 5, 7}});
