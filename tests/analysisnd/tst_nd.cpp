@@ -23,6 +23,7 @@
 #include "core/dependence.h"
 #include "core/statsobject.h"
 #include "dialogs/statobjcreation.h"
+#include "tests/core/stafiles.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
 
@@ -41,12 +42,7 @@ class TestND : public QObject, public TAppFixture<> {
   void trigger(const char* action) { win()->findChild<QAction*>(action)->trigger(); }
 
   QString write(const char* name, const std::vector<std::vector<long double>>& props) {
-    TStatsObject obj;
-    obj.name = "nd";
-    for (const auto& p : props) obj.addValues(TValues(p));
-    const std::string path = dir->file(name);
-    obj.writeObject(path);
-    return QString::fromStdString(path);
+    return QString::fromStdString(statorium::test::writeStaFile(*dir, name, props, "nd"));
   }
   // Three properties with pairwise correlation exactly 0 (orthogonal contrasts).
   QString uncorrelated(const char* name) {

@@ -6,26 +6,15 @@
 #include <QtTest>
 
 #include "checks/checkmanyvariants.h"
+#include "tests/checks/checkwindowfixture.h"
 #include "tests/support/tempdir.h"
-#include "tests/support/windowfixture.h"
 
 using statorium::test::TempDir;
 
-class TestCheckManyVariants : public QObject, public TWindowFixture<TfrmCheckManyVariants> {
+class TestCheckManyVariants : public QObject, public TCheckWindowFixture<TfrmCheckManyVariants> {
   Q_OBJECT
 
  private:
-  QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
-  QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
-  QListWidget* list() { return window->findChild<QListWidget*>("data"); }
-  void select(const QStringList& files) {
-    prompter->openFilesAnswers.push_back(files);
-    window->findChild<QPushButton*>("Select")->click();
-  }
-  void check(int row) { list()->item(row)->setCheckState(Qt::Checked); }
-  QString file(const char* name, const char* content) {
-    return QString::fromStdString(dir->write(name, content));
-  }
   void expectAllMemos(const QString& text) {
     QCOMPARE(memo("normalResults"), text);
     QCOMPARE(memo("univariateAnalysisResults"), text);

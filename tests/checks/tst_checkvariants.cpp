@@ -8,27 +8,13 @@
 
 #include "checks/checkvariants.h"
 #include "core/statsobject.h"
+#include "tests/checks/checkwindowfixture.h"
 #include "tests/support/tempdir.h"
-#include "tests/support/windowfixture.h"
 
 using statorium::test::TempDir;
 
-class TestCheckVariants : public QObject, public TWindowFixture<TfrmCheckVariants> {
+class TestCheckVariants : public QObject, public TCheckWindowFixture<TfrmCheckVariants> {
   Q_OBJECT
-
- private:
-  QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
-  QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
-  QListWidget* list() { return window->findChild<QListWidget*>("data"); }
-
-  void select(const QStringList& files) {
-    prompter->openFilesAnswers.push_back(files);
-    window->findChild<QPushButton*>("Select")->click();
-  }
-  void check(int row) { list()->item(row)->setCheckState(Qt::Checked); }
-  QString file(const char* name, const char* content) {
-    return QString::fromStdString(dir->write(name, content));
-  }
 
  private slots:
   void init() { startWindow(); }

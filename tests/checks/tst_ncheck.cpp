@@ -7,32 +7,22 @@
 
 #include "checks/ncheck.h"
 #include "core/statsobject.h"
+#include "tests/checks/checkwindowfixture.h"
+#include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"
-#include "tests/support/windowfixture.h"
 
-using statorium::TStatsObject;
-using statorium::TValues;
 using statorium::test::TempDir;
 
-class TestNCheck : public QObject, public TWindowFixture<TfrmNCheck> {
+class TestNCheck : public QObject, public TCheckWindowFixture<TfrmNCheck> {
   Q_OBJECT
 
  private:
-  QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
-  QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
-  QListWidget* list() { return window->findChild<QListWidget*>("data"); }
   void selectAndCheck(const QStringList& files) {
-    prompter->openFilesAnswers.push_back(files);
-    window->findChild<QPushButton*>("Select")->click();
-    for (int row = 0; row < list()->count(); ++row) list()->item(row)->setCheckState(Qt::Checked);
+    select(files);
+    for (int row = 0; row < list()->count(); ++row) check(row);
   }
   QString object(const char* name, const std::vector<std::vector<long double>>& props) {
-    TStatsObject obj;
-    obj.name = "o";
-    for (const auto& p : props) obj.addValues(TValues(p));
-    const std::string path = dir->file(name);
-    obj.writeObject(path);
-    return QString::fromStdString(path);
+    return QString::fromStdString(statorium::test::writeStaFile(*dir, name, props, "o"));
   }
 
  private slots:

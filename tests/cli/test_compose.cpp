@@ -16,12 +16,11 @@ namespace {
 
 using statorium::TStatsObject;
 using statorium::TValues;
-using statorium::test::CliCommand;
 using statorium::test::CliOutcome;
 using statorium::test::TempDir;
 using Values = std::vector<long double>;
 
-const CliCommand compose{"compose"};
+const statorium::test::CliCommand compose{"compose"};
 
 class Compose : public testing::Test {
  protected:

@@ -16,13 +16,12 @@
 
 namespace {
 
-using statorium::test::CliCommand;
 using statorium::test::CliOutcome;
 using statorium::test::linesOf;
 using statorium::test::TempDir;
 using Lines = std::vector<std::string>;
 
-const CliCommand describe{"describe"};
+const statorium::test::CliCommand describe{"describe"};
 
 // The start of a rejecting criterion's line, before the level.
 constexpr const char* kRejectedText = "H0: Fn(x)=F(x) is rejected, significance level is equal to ";

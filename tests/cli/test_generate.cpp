@@ -10,12 +10,11 @@
 
 namespace {
 
-using statorium::test::CliCommand;
 using statorium::test::CliOutcome;
 using statorium::test::linesOf;
 using statorium::test::TempDir;
 
-const CliCommand generate{"generate"};
+const statorium::test::CliCommand generate{"generate"};
 
 TEST(Generate, WritesTheSeriesAndPrintsItsEvaluation) {
   TempDir dir;

@@ -14,14 +14,13 @@
 
 namespace {
 
-using statorium::test::CliCommand;
 using statorium::test::CliOutcome;
 using statorium::test::linesOf;
 using statorium::test::TempDir;
 using statorium::test::writeStaFile;
 using Lines = std::vector<std::string>;
 
-const CliCommand twod{"twod"};
+const statorium::test::CliCommand twod{"twod"};
 
 // Twenty pairs falling with x (the same as in the core's report test), and a third property
 // with mean 4.5 and s = sqrt(165 / 19): the edges of its mean are 4.5 -+ t(0.025, 19) s / sqrt(20)

@@ -10,11 +10,10 @@
 
 namespace {
 
-using statorium::test::CliCommand;
 using statorium::test::CliOutcome;
 using statorium::test::TempDir;
 
-const CliCommand twoSeries{"two-series"};
+const statorium::test::CliCommand twoSeries{"two-series"};
 
 TEST(TwoSeriesCommand, PrintsBothBlocks) {
   TempDir dir;
