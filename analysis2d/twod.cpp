@@ -303,7 +303,7 @@ void Tfrm2D::ProcessObject(const statorium::TValues& first, const statorium::TVa
     m_analysis = statorium::T2DAnalysis();
     statorium::requireVaryingProperty(first, m_pairNumbers.first);
     statorium::requireVaryingProperty(second, m_pairNumbers.second);
-    statorium::ProcessObject(first, second, independent, m_analysis);
+    statorium::TwoDimensionalAnalysis(first, second, independent, m_analysis);
   } catch (...) {
     render();  // what the run reached stays visible behind the error box
     throw;

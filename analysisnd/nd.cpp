@@ -209,7 +209,7 @@ void TfrmND::take(std::unique_ptr<statorium::TStatsObject> obj, const QString& f
   statorium::NDAnalysis analysis;
   try {
     TShareProgress display(m_prompter, this, QStringLiteral("Analysing..."));
-    statorium::ProcessObject(*obj, standard, analysis, display.progress());
+    statorium::MultiDimensionalAnalysis(*obj, standard, analysis, display.progress());
   } catch (const statorium::Cancelled&) {
     throw;
   } catch (...) {
@@ -278,7 +278,7 @@ void TfrmND::bEvalClick() {
   }
   {
     TShareProgress display(m_prompter, this, QStringLiteral("Evaluating..."));
-    m_dependence = statorium::Evaluate(*m_obj, display.progress());
+    m_dependence = statorium::PartialAndMultipleCorrelations(*m_obj, display.progress());
   }
   showTextGrid(m_gPR, m_dependence.gPR);
   showTextGrid(m_gMR, m_dependence.gMR);
@@ -302,7 +302,7 @@ void TfrmND::gMRClick(int column, int row) {
   {
     // A cancel leaves the regression window as it was, unopened.
     TShareProgress display(m_prompter, this, QStringLiteral("Computing the regression..."));
-    regression = statorium::Regression(*m_obj, column, shown, display.progress());
+    regression = statorium::RegressionOnOtherProperties(*m_obj, column, shown, display.progress());
   }
   m_windows.frmRegression->showRegression(std::move(regression), m_obj->propName(column));
   m_prompter.execDialog(m_windows.frmRegression);

@@ -197,7 +197,7 @@ Verdict twoD(std::function<void(Engine&, int, Xs&, Xs&)> pairs, size_t index,
     Xs x, y;
     pairs(e, n, x, y);
     T2DAnalysis a;
-    ProcessObject(TValues(x), TValues(y), false, a);
+    TwoDimensionalAnalysis(TValues(x), TValues(y), false, a);
     return rejected(a.lines.at(index));
   };
 }

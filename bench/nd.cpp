@@ -68,7 +68,7 @@ void NDAnalysis(benchmark::State& state, Axis axis) {
     TStatsObject obj = source;
     state.ResumeTiming();
     statorium::NDAnalysis a;
-    ProcessObject(obj, false, a);
+    MultiDimensionalAnalysis(obj, false, a);
     benchmark::DoNotOptimize(a.transData.components.data());
   }
   setSize(state, s.size);
@@ -113,7 +113,7 @@ void TransformedDataTexts(benchmark::State& state, Axis axis) {
   const Shape s = shapeOf(state, axis);
   TStatsObject obj = object(s);
   statorium::NDAnalysis a;
-  ProcessObject(obj, false, a);
+  MultiDimensionalAnalysis(obj, false, a);
   for (auto _ : state) benchmark::DoNotOptimize(textLength(a.transData));
   setSize(state, s.size);
 }
@@ -124,7 +124,7 @@ void Evaluate(benchmark::State& state, Axis axis) {
   const Shape s = shapeOf(state, axis);
   const TStatsObject& obj = object(s);
   for (auto _ : state) {
-    const PropertyDependence d = statorium::Evaluate(obj);
+    const PropertyDependence d = statorium::PartialAndMultipleCorrelations(obj);
     benchmark::DoNotOptimize(d.gPR.cells.data());
   }
   setSize(state, s.size);
@@ -138,7 +138,8 @@ void Regression(benchmark::State& state, Axis axis) {
   const TStatsObject& obj = object(s);
   const int k = s.properties - 1;
   for (auto _ : state) {
-    const TRegression r = statorium::Regression(obj, k, multipleCorrelationText(obj, k));
+    const TRegression r =
+        statorium::RegressionOnOtherProperties(obj, k, multipleCorrelationText(obj, k));
     benchmark::DoNotOptimize(textLength(r.g2));
   }
   setSize(state, s.size);

@@ -32,7 +32,7 @@ void twoD(benchmark::State& state, bool independent) {
   correlatedPairs(n, x, y);
   for (auto _ : state) {
     T2DAnalysis result;
-    ProcessObject(x, y, independent, result);
+    TwoDimensionalAnalysis(x, y, independent, result);
     benchmark::DoNotOptimize(result.lines.data());
   }
   setSize(state, n);

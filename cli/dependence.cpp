@@ -17,7 +17,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   ReadNotes notes;
   readObjectOfCompleteRows(obj, args[0], {}, &notes);
   printNotes(notes);
-  const PropertyDependence d = Evaluate(obj);
+  const PropertyDependence d = PartialAndMultipleCorrelations(obj);
   // The titles without the window's instructions for the mouse.
   printGrid(out, "Sample partial correlations", d.gPR);
   printGrid(out, "Sample correlations", d.gMR);

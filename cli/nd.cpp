@@ -41,7 +41,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   readObjectOfCompleteRows(obj, o.file, {}, &notes);
   printNotes(notes);
   NDAnalysis a;
-  ProcessObject(obj, o.standard, a);
+  MultiDimensionalAnalysis(obj, o.standard, a);
   printGrid(out, kAveragesTitle, a.gAvg);
   printGrid(out, kDispersionsTitle, a.gD);
   printGrid(out, kPairCorrelationsTitle, a.gR);

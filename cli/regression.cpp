@@ -44,7 +44,8 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   if (k > obj.propCount()) throw Error("The statobject has no property " + std::to_string(k));
   // As if the cell of property K in "Sample correlations" were clicked.
   const int property = static_cast<int>(k - 1);
-  const TRegression r = Regression(obj, property, multipleCorrelationText(obj, property));
+  const TRegression r =
+      RegressionOnOtherProperties(obj, property, multipleCorrelationText(obj, property));
   printGrid(out, kRegressionParametersTitle, r.gA);
   printGrid(out, RegressionIntervals::kTitle, r.g2);
   // The verdict is the first "Results" line; its p-value follows it when asked for.

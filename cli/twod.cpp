@@ -78,7 +78,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   requireVaryingProperty(pair.Prop(1), o.y - 1);
   T2DAnalysis result;
   try {
-    ProcessObject(pair.Prop(0), pair.Prop(1), o.independent, result);
+    TwoDimensionalAnalysis(pair.Prop(0), pair.Prop(1), o.independent, result);
   } catch (...) {
     for (const std::string& line : result.lines) out << line << "\n";  // shown behind the error
     throw;

@@ -17,8 +17,8 @@ namespace statorium {
 
 namespace {
 
-// The checks shared by Evaluate and the regression: two properties at least, of one length, with
-// enough observations for the significance tests. Returns the number of observations.
+// The checks shared by the correlations and the regression: two properties at least, of one length,
+// with enough observations for the significance tests. Returns the number of observations.
 int checkedObservations(const TStatsObject& obj) {
   if (obj.propCount() < 2)
     throw Error(
@@ -31,7 +31,8 @@ int checkedObservations(const TStatsObject& obj) {
 
 }  // namespace
 
-PropertyDependence Evaluate(const TStatsObject& obj, const Progress& progress) {
+PropertyDependence PartialAndMultipleCorrelations(const TStatsObject& obj,
+                                                  const Progress& progress) {
   PropertyDependence out;
   const int n = obj.propCount();
   out.observations = checkedObservations(obj);
@@ -116,8 +117,8 @@ std::string RegressionIntervals::cell(int column, int row) const {
   }
 }
 
-TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR,
-                       const Progress& progress) {
+TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const std::string& shownR,
+                                        const Progress& progress) {
   long double R;
   if (shownR.empty() || shownR == "0.0000" || shownR == "0,0000" || !parseLocaleNumber(shownR, R) ||
       R == 0)

@@ -1,7 +1,7 @@
 #pragma once
 // Property dependence, free of any toolkit: the partial and multiple correlations of every
-// property ("Evaluate"), the 95% interval of a partial correlation (the grid's hint), and the
-// linear regression of one property on all the others that the regression window shows.
+// property (what "Evaluate" shows), the 95% interval of a partial correlation (the grid's hint),
+// and the linear regression of one property on all the others that the regression window shows.
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@
 
 namespace statorium {
 
-/// What "Evaluate" produces.
+/// The partial and multiple correlations of every property, as "Evaluate" shows them.
 struct PropertyDependence {
   int properties = 0;    // n
   int observations = 0;  // m
@@ -37,10 +37,11 @@ inline constexpr const char* kMultipleCorrelationsTitle =
 /// do not form a positive definite matrix (kNotPositiveDefinite); a constant property fails with
 /// a FloatError. The share of the work done goes to `progress`; a stop it asks for throws
 /// Cancelled.
-PropertyDependence Evaluate(const TStatsObject& obj, const Progress& progress = {});
+PropertyDependence PartialAndMultipleCorrelations(const TStatsObject& obj,
+                                                  const Progress& progress = {});
 
 /// The text the "Sample correlations" grid shows for property k: the multiple correlation with
-/// four decimals. Fails as Evaluate does, and for k outside the properties.
+/// four decimals. Fails as PartialAndMultipleCorrelations does, and for k outside the properties.
 std::string multipleCorrelationText(const TStatsObject& obj, int k);
 
 /// The hint of the partial correlation grid after a click on cell (column, row):
@@ -117,8 +118,8 @@ constexpr long double kRegressionLevel = 0.05L;
 /// than nn + 2 observations, or k outside the properties; with "Floating point division by zero"
 /// when the other properties are linearly dependent (X'X is singular). The share of the
 /// observations done goes to `progress`; a stop it asks for throws Cancelled.
-TRegression Regression(const TStatsObject& obj, int k, const std::string& shownR,
-                       const Progress& progress = {});
+TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const std::string& shownR,
+                                        const Progress& progress = {});
 
 /// The hint of a cell of "Regression parameters": a coefficient's value (row 1) gives
 /// coefficientHints; any other cell, or one outside the grid, "".

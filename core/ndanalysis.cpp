@@ -136,7 +136,8 @@ void transform(const TStatsObject& obj, NDAnalysis& out, const Progress& progres
 
 }  // namespace
 
-void ProcessObject(TStatsObject& obj, bool standard, NDAnalysis& out, const Progress& progress) {
+void MultiDimensionalAnalysis(TStatsObject& obj, bool standard, NDAnalysis& out,
+                              const Progress& progress) {
   out = NDAnalysis();
   if (obj.propCount() < 2)
     throw Error("The statobject has fewer than two properties: no multi-dimensional analysis.");

@@ -118,8 +118,8 @@ constexpr double kMainComponentLambda = 1 - 1e-8;
 ///
 /// The share of the run done goes to `progress`. A stop it asks for throws Cancelled and leaves
 /// obj and out as a failure would: a caller that must keep its state passes its own copies.
-void ProcessObject(TStatsObject& obj, bool standard, NDAnalysis& out,
-                   const Progress& progress = {});
+void MultiDimensionalAnalysis(TStatsObject& obj, bool standard, NDAnalysis& out,
+                              const Progress& progress = {});
 
 /// Where the main components of a statobject opened from `openedFile` go by default: the name
 /// without its last four characters, followed by "i.sta" (data.sta gives datai.sta). A

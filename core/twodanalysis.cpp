@@ -180,8 +180,8 @@ long double normalLawStatistic(const std::vector<long double>& xs,
   return finiteOrThrow(E);
 }
 
-void ProcessObject(const TValues& first, const TValues& second, bool independent,
-                   T2DAnalysis& out) {
+void TwoDimensionalAnalysis(const TValues& first, const TValues& second, bool independent,
+                            T2DAnalysis& out) {
   out = T2DAnalysis();
   // Properties of different lengths: the pairs that exist on both sides.
   const int N = std::min(first.count(), second.count());

@@ -90,7 +90,8 @@ long double normalLawStatistic(const std::vector<long double>& xs,
 /// falling) the dependence line writes t = +-9999 and the verdict is functional. Any other
 /// arithmetic fault fails with its FloatError. No infinity or NaN reaches a report line or a
 /// chart point.
-void ProcessObject(const TValues& first, const TValues& second, bool independent, T2DAnalysis& out);
+void TwoDimensionalAnalysis(const TValues& first, const TValues& second, bool independent,
+                            T2DAnalysis& out);
 
 /// The least number of pairs the analysis takes.
 constexpr int kMinPairs = 4;

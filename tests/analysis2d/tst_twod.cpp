@@ -19,21 +19,17 @@
 #include "charts/chartview.h"
 #include "core/statsobject.h"
 #include "dialogs/statobjcreation.h"
-#include "tests/support/fakeprompter.h"
+#include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;
 using statorium::test::TempDir;
 
-class TestTwoD : public QObject {
+class TestTwoD : public QObject, public TAppFixture<> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TApplicationWindows> windows;
-  std::unique_ptr<TempDir> dir;
-
   Tfrm2D* win() { return windows->frm2D; }
   QString report() { return win()->findChild<QTextEdit*>("myout")->toPlainText(); }
   QString reportHint() { return win()->findChild<QTextEdit*>("myout")->toolTip(); }
@@ -73,16 +69,9 @@ class TestTwoD : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-    windows = std::make_unique<TApplicationWindows>(*prompter);
-  }
+  void init() { startWindows(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    windows.reset();
-  }
+  void cleanup() { endApplication(); }
 
   void openingTwoPropertiesRunsWithoutAskingWhich() {
     const QString path = writeObject("two.sta", 2);

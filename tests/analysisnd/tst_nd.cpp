@@ -23,21 +23,18 @@
 #include "core/dependence.h"
 #include "core/statsobject.h"
 #include "dialogs/statobjcreation.h"
-#include "tests/support/fakeprompter.h"
+#include "tests/core/stafiles.h"
+#include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;
 using statorium::test::TempDir;
 
-class TestND : public QObject {
+class TestND : public QObject, public TAppFixture<> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TApplicationWindows> windows;
-  std::unique_ptr<TempDir> dir;
-
   TfrmND* win() { return windows->frmND; }
   TStringGrid* grid(const char* name) { return win()->findChild<TStringGrid*>(name); }
   // Cell (column, row) as the grids address them.
@@ -45,12 +42,7 @@ class TestND : public QObject {
   void trigger(const char* action) { win()->findChild<QAction*>(action)->trigger(); }
 
   QString write(const char* name, const std::vector<std::vector<long double>>& props) {
-    TStatsObject obj;
-    obj.name = "nd";
-    for (const auto& p : props) obj.addValues(TValues(p));
-    const std::string path = dir->file(name);
-    obj.writeObject(path);
-    return QString::fromStdString(path);
+    return QString::fromStdString(statorium::test::writeStaFile(*dir, name, props, "nd"));
   }
   // Three properties with pairwise correlation exactly 0 (orthogonal contrasts).
   QString uncorrelated(const char* name) {
@@ -88,16 +80,9 @@ class TestND : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-    windows = std::make_unique<TApplicationWindows>(*prompter);
-  }
+  void init() { startWindows(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    windows.reset();
-  }
+  void cleanup() { endApplication(); }
 
   void uncorrelatedPropertiesAreAllMainComponents() {
     const QString path = uncorrelated("sample.sta");
@@ -200,7 +185,7 @@ class TestND : public QObject {
     for (const auto& p : {a, b, c}) obj.addValues(TValues(p));
     auto* regression = windows->frmRegression;
     auto* results = regression->findChild<QPlainTextEdit*>("textResults");
-    regression->showRegression(statorium::Regression(obj, 2, "0.3000"));
+    regression->showRegression(statorium::RegressionOnOtherProperties(obj, 2, "0.3000"));
     QCOMPARE(results->toolTip(), QStringLiteral("f = 0.5275, p = 0.6697"));
     // Each coefficient's value cell hints its t and p-value; the other cells have none.
     QAbstractItemModel* gA = regression->findChild<TStringGrid*>("gA")->model();
@@ -385,7 +370,7 @@ class TestND : public QObject {
     TStatsObject obj;
     obj.readObject(big.toStdString());
     statorium::NDAnalysis expected;
-    statorium::ProcessObject(obj, false, expected);
+    statorium::MultiDimensionalAnalysis(obj, false, expected);
     for (int i = 0; i <= 8; ++i)
       for (int j = 0; j <= 8; ++j)
         QCOMPARE(cell("gR", i, j), QString::fromStdString(expected.gR.cell(i, j)));

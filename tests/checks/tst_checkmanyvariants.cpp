@@ -6,30 +6,15 @@
 #include <QtTest>
 
 #include "checks/checkmanyvariants.h"
-#include "tests/support/fakeprompter.h"
+#include "tests/checks/checkwindowfixture.h"
 #include "tests/support/tempdir.h"
 
 using statorium::test::TempDir;
 
-class TestCheckManyVariants : public QObject {
+class TestCheckManyVariants : public QObject, public TCheckWindowFixture<TfrmCheckManyVariants> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TfrmCheckManyVariants> window;
-  std::unique_ptr<TempDir> dir;
-
-  QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
-  QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
-  QListWidget* list() { return window->findChild<QListWidget*>("data"); }
-  void select(const QStringList& files) {
-    prompter->openFilesAnswers.push_back(files);
-    window->findChild<QPushButton*>("Select")->click();
-  }
-  void check(int row) { list()->item(row)->setCheckState(Qt::Checked); }
-  QString file(const char* name, const char* content) {
-    return QString::fromStdString(dir->write(name, content));
-  }
   void expectAllMemos(const QString& text) {
     QCOMPARE(memo("normalResults"), text);
     QCOMPARE(memo("univariateAnalysisResults"), text);
@@ -37,16 +22,9 @@ class TestCheckManyVariants : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-    window = std::make_unique<TfrmCheckManyVariants>(*prompter, nullptr);
-  }
+  void init() { startWindow(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    window.reset();
-  }
+  void cleanup() { endWindow(); }
 
   void everyCheckedEntryCountsInListOrder() {
     const QString need = "You need to have two series selected at least.";

@@ -13,8 +13,8 @@
 #include "checks/checkvariants.h"
 #include "checks/ncheck.h"
 #include "core/statsobject.h"
-#include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/windowfixture.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;
@@ -35,14 +35,10 @@ int fileMark(int i, int n) {
 
 Q_DECLARE_METATYPE(Kind)
 
-class TestCheckProgress : public QObject {
+class TestCheckProgress : public QObject, public TWindowFixture<TSeriesCheckWindow> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TSeriesCheckWindow> window;
-  std::unique_ptr<TempDir> dir;
-
   QListWidget* list() { return window->findChild<QListWidget*>("data"); }
 
   void open(Kind kind) {
@@ -127,15 +123,9 @@ class TestCheckProgress : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-  }
+  void init() { startPrompter(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    window.reset();
-  }
+  void cleanup() { endWindow(); }
 
   void aCheckShowsOneDisplayMovingThroughEveryFile_data() { addKinds(); }
   void aCheckShowsOneDisplayMovingThroughEveryFile() {

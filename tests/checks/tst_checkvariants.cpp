@@ -8,43 +8,18 @@
 
 #include "checks/checkvariants.h"
 #include "core/statsobject.h"
-#include "tests/support/fakeprompter.h"
+#include "tests/checks/checkwindowfixture.h"
 #include "tests/support/tempdir.h"
 
 using statorium::test::TempDir;
 
-class TestCheckVariants : public QObject {
+class TestCheckVariants : public QObject, public TCheckWindowFixture<TfrmCheckVariants> {
   Q_OBJECT
 
- private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TfrmCheckVariants> window;
-  std::unique_ptr<TempDir> dir;
-
-  QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
-  QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
-  QListWidget* list() { return window->findChild<QListWidget*>("data"); }
-
-  void select(const QStringList& files) {
-    prompter->openFilesAnswers.push_back(files);
-    window->findChild<QPushButton*>("Select")->click();
-  }
-  void check(int row) { list()->item(row)->setCheckState(Qt::Checked); }
-  QString file(const char* name, const char* content) {
-    return QString::fromStdString(dir->write(name, content));
-  }
-
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-    window = std::make_unique<TfrmCheckVariants>(*prompter, nullptr);
-  }
+  void init() { startWindow(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    window.reset();
-  }
+  void cleanup() { endWindow(); }
 
   void startsAndClearsWithTheNeedForTwoSeries() {
     const QString need = "You need to have two series selected.";

@@ -7,49 +7,28 @@
 
 #include "checks/ncheck.h"
 #include "core/statsobject.h"
-#include "tests/support/fakeprompter.h"
+#include "tests/checks/checkwindowfixture.h"
+#include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"
 
-using statorium::TStatsObject;
-using statorium::TValues;
 using statorium::test::TempDir;
 
-class TestNCheck : public QObject {
+class TestNCheck : public QObject, public TCheckWindowFixture<TfrmNCheck> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TfrmNCheck> window;
-  std::unique_ptr<TempDir> dir;
-
-  QString memo(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
-  QString hint(const char* name) { return window->findChild<QPlainTextEdit*>(name)->toolTip(); }
-  QListWidget* list() { return window->findChild<QListWidget*>("data"); }
   void selectAndCheck(const QStringList& files) {
-    prompter->openFilesAnswers.push_back(files);
-    window->findChild<QPushButton*>("Select")->click();
-    for (int row = 0; row < list()->count(); ++row) list()->item(row)->setCheckState(Qt::Checked);
+    select(files);
+    for (int row = 0; row < list()->count(); ++row) check(row);
   }
   QString object(const char* name, const std::vector<std::vector<long double>>& props) {
-    TStatsObject obj;
-    obj.name = "o";
-    for (const auto& p : props) obj.addValues(TValues(p));
-    const std::string path = dir->file(name);
-    obj.writeObject(path);
-    return QString::fromStdString(path);
+    return QString::fromStdString(statorium::test::writeStaFile(*dir, name, props, "o"));
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    dir = std::make_unique<TempDir>();
-    window = std::make_unique<TfrmNCheck>(*prompter, nullptr);
-  }
+  void init() { startWindow(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    window.reset();
-  }
+  void cleanup() { endWindow(); }
 
   void theSameStatobjectTwiceIsSimilar() {
     const QString path = object("a.sta", {{1, 2, 3, 4, 6, 5}, {2, 1, 4, 3, 5, 7}});

@@ -14,13 +14,12 @@
 #include "checks/paramscheck.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
-#include "tests/support/fakeprompter.h"
+#include "tests/support/windowfixture.h"
 
-class TestParamsCheck : public QObject {
+class TestParamsCheck : public QObject, public TPrompterFixture<> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
   std::unique_ptr<QWidget> owner;
   TfrmParamsCheck* window = nullptr;
   TfrmPairMatch* pairs = nullptr;
@@ -44,7 +43,7 @@ class TestParamsCheck : public QObject {
 
  private slots:
   void init() {
-    prompter = std::make_unique<TFakePrompter>();
+    startPrompter();
     owner = std::make_unique<QWidget>();
     window = new TfrmParamsCheck(*prompter, owner.get());
     pairs = new TfrmPairMatch(*prompter, owner.get());
@@ -53,8 +52,9 @@ class TestParamsCheck : public QObject {
   }
 
   void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
+    expectNothingUnexpected();
     owner.reset();
+    endPrompter();
   }
 
   void startsWithTheDefaults() {

@@ -4,39 +4,24 @@
 
 #include <sstream>
 
-#include "cli/cliapp.h"
+#include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
+using statorium::test::CliOutcome;
+using statorium::test::linesOf;
+using statorium::test::runCli;
 using statorium::test::TempDir;
-
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result cli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = statorium::cli::runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 TEST(ManySeriesCommand, PrintsTheThreeBlocks) {
   TempDir dir;
   const std::string a = dir.write("a.txt", "1\n2\n3\n");
   const std::string b = dir.write("b.txt", "2\n4\n6\n");
   const std::string c = dir.write("c.txt", "5\n6\n7\n");
-  const Result r = cli({"many-series", a, b, c});
+  const CliOutcome r = runCli({"many-series", a, b, c});
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::vector<std::string> out = lines(r.out);
+  const std::vector<std::string> out = linesOf(r.out);
   ASSERT_EQ(out.size(), 14u) << r.out;
   EXPECT_EQ(out[0], "X^2 = 1.134");
   EXPECT_EQ(out[4], "");
@@ -53,9 +38,9 @@ TEST(ManySeriesCommand, PValuesFollowTheVerdicts) {
   const std::string a = dir.write("a.txt", "1\n2\n3\n");
   const std::string b = dir.write("b.txt", "2\n4\n6\n");
   const std::string c = dir.write("c.txt", "5\n6\n7\n");
-  const Result r = cli({"many-series", a, b, "--p-values", c});
+  const CliOutcome r = runCli({"many-series", a, b, "--p-values", c});
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::vector<std::string> out = lines(r.out);
+  const std::vector<std::string> out = linesOf(r.out);
   ASSERT_EQ(out.size(), 17u) << r.out;
   EXPECT_EQ(out[4], "p = 0.5672");
   EXPECT_EQ(out[10], "p = 0.0370");
@@ -68,25 +53,25 @@ TEST(ManySeriesCommand, FailuresAndUsage) {
   TempDir dir;
   const std::string a = dir.write("a.txt", "1\n2\n3\n");
   const std::string one = dir.write("one.txt", "4\n");
-  const Result degenerate = cli({"many-series", a, one});
+  const CliOutcome degenerate = runCli({"many-series", a, one});
   EXPECT_EQ(degenerate.code, 1);
   EXPECT_EQ(degenerate.out, "");
   EXPECT_EQ(degenerate.err, "The series \"" + one + "\" has fewer than two values.\n");
-  const Result missing = cli({"many-series", a, dir.file("missing.txt")});
+  const CliOutcome missing = runCli({"many-series", a, dir.file("missing.txt")});
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err,
             "Cannot open file \"" + dir.file("missing.txt") + "\". No such file or directory\n");
-  EXPECT_EQ(cli({"many-series", a}).code, 2);
-  EXPECT_EQ(cli({"many-series", a, a, "--bogus"}).code, 2);
+  EXPECT_EQ(runCli({"many-series", a}).code, 2);
+  EXPECT_EQ(runCli({"many-series", a, a, "--bogus"}).code, 2);
 }
 
 TEST(ExperimentCommand, PrintsTheGridsAndRepeatsWithASeed) {
   const std::vector<std::string> args{"experiment", "--law", "normal", "--size", "60",
                                       "--checks",   "4",     "--seed", "9"};
-  const Result r = cli(args);
+  const CliOutcome r = runCli(args);
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, cli(args).out);
-  const std::vector<std::string> out = lines(r.out);
+  EXPECT_EQ(r.out, runCli(args).out);
+  const std::vector<std::string> out = linesOf(r.out);
   // Title, header, 4 rows, the empty row, an empty line, 2 result lines, an empty line,
   // title, 4 rows of the pair table, an empty line.
   ASSERT_EQ(out.size(), 17u) << r.out;
@@ -108,10 +93,10 @@ TEST(ExperimentCommand, PrintsTheGridsAndRepeatsWithASeed) {
 // the true value (sigma 100.3, m 35.2), 0.8910 and 0.4685, their scores the normal quantiles of
 // half of them.
 TEST(ExperimentCommand, PValuesUnderTheVerdicts) {
-  const Result r = cli({"experiment", "--law", "normal", "--size", "100", "--checks", "3", "--seed",
-                        "3", "--p-values"});
+  const CliOutcome r = runCli({"experiment", "--law", "normal", "--size", "100", "--checks", "3",
+                               "--seed", "3", "--p-values"});
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::vector<std::string> out = lines(r.out);
+  const std::vector<std::string> out = linesOf(r.out);
   ASSERT_GE(out.size(), 14u) << r.out;
   EXPECT_EQ(out[2], "93.475\taccepted 0.921\t25.425\taccepted 1.040");
   EXPECT_EQ(out[3], "\tp = 0.3571\t\tp = 0.2982");
@@ -125,16 +110,16 @@ TEST(ExperimentCommand, PValuesUnderTheVerdicts) {
 }
 
 TEST(ExperimentCommand, OneCheckStopsAfterTheGrid) {
-  const Result r =
-      cli({"experiment", "--law", "exponential", "--size", "50", "--checks", "1", "--seed", "2"});
+  const CliOutcome r = runCli(
+      {"experiment", "--law", "exponential", "--size", "50", "--checks", "1", "--seed", "2"});
   EXPECT_EQ(r.code, 1);
   // Title, header, one row, the empty row and the line after the grid.
-  EXPECT_EQ(lines(r.out).size(), 5u) << r.out;
+  EXPECT_EQ(linesOf(r.out).size(), 5u) << r.out;
   EXPECT_EQ(r.err,
             "The experiment needs at least two checks to test the average parameters; 1 was "
             "done.\n");
-  EXPECT_EQ(cli({"experiment", "--law", "normal", "--size", "50"}).code, 2);
-  EXPECT_EQ(cli({"experiment", "--law", "gamma", "--size", "5", "--checks", "2"}).code, 2);
+  EXPECT_EQ(runCli({"experiment", "--law", "normal", "--size", "50"}).code, 2);
+  EXPECT_EQ(runCli({"experiment", "--law", "gamma", "--size", "5", "--checks", "2"}).code, 2);
 }
 
 }  // namespace

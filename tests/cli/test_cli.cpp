@@ -9,22 +9,14 @@
 #include <cstdio>
 #include <sstream>
 
-#include "cli/cliapp.h"
+#include "tests/cli/clirunner.h"
 #include "tests/support/hostilefiles.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = statorium::cli::runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using statorium::test::CliOutcome;
+using statorium::test::linesOf;
+using statorium::test::runCli;
 
 struct Case {
   std::vector<std::string> args;
@@ -37,7 +29,7 @@ class CliUsage : public testing::TestWithParam<Case> {};
 
 TEST_P(CliUsage, ExitCodeAndWhereTheUsageGoes) {
   const Case& c = GetParam();
-  const Outcome o = run(c.args);
+  const CliOutcome o = runCli(c.args);
   EXPECT_EQ(o.code, c.code);
   EXPECT_EQ(o.out.find("Usage: statorium-cli") != std::string::npos, c.usageOnStdout) << o.out;
   EXPECT_EQ(o.err.find("Usage: statorium-cli") != std::string::npos, c.usageOnStderr) << o.err;
@@ -51,23 +43,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliUsage,
                                          Case{{"--no-such-option"}, 2, false, true}));
 
 TEST(Cli, UnknownCommandIsNamed) {
-  const Outcome o = run({"frobnicate"});
+  const CliOutcome o = runCli({"frobnicate"});
   EXPECT_NE(o.err.find("unknown command 'frobnicate'"), std::string::npos) << o.err;
   EXPECT_TRUE(o.out.empty());
 }
 
 TEST(Cli, VersionAndAListOfCommandsThatFitsEightyColumns) {
-  const Outcome version = run({"--version"});
+  const CliOutcome version = runCli({"--version"});
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "statorium-cli " STATORIUM_VERSION "\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--help"}, {"describe", "--help"}, {"experiment", "-h"}}) {
-    const Outcome o = run(args);
+    const CliOutcome o = runCli(args);
     EXPECT_EQ(o.code, 0);
-    std::istringstream lines(o.out);
-    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& line : linesOf(o.out)) EXPECT_LE(line.size(), 80u) << line;
   }
-  const Outcome help = run({"--help"});
+  const CliOutcome help = runCli({"--help"});
   EXPECT_NE(help.out.find("\n  nd-similarity  statobjects compared as multi-dimensional samples\n"),
             std::string::npos)
       << help.out;
@@ -87,7 +78,7 @@ TEST(Cli, TyposGetTheNearestName) {
       {{"zzzzzzzz"}, "unknown command 'zzzzzzzz'\n"},  // nothing near: no suggestion
   };
   for (const auto& c : cases) {
-    const Outcome o = run(c.args);
+    const CliOutcome o = runCli(c.args);
     EXPECT_EQ(o.code, 2);
     EXPECT_NE(o.err.find(c.said), std::string::npos) << o.err;
   }
@@ -105,27 +96,27 @@ TEST(Cli, OptionsWithEqualsAndTheEndOfOptions) {
     std::fputs(values.c_str(), f);
     std::fclose(f);
   }
-  const Outcome spaced = run({"describe", dir + "/s.txt", "--classes", "4"});
+  const CliOutcome spaced = runCli({"describe", dir + "/s.txt", "--classes", "4"});
   ASSERT_EQ(spaced.code, 0) << spaced.err;
-  EXPECT_EQ(run({"describe", dir + "/s.txt", "--classes=4"}).out, spaced.out);
+  EXPECT_EQ(runCli({"describe", dir + "/s.txt", "--classes=4"}).out, spaced.out);
   // A relative name that starts with '-' is a file after "--".
   ASSERT_EQ(chdir(folder), 0);
-  EXPECT_EQ(run({"describe", "--classes=4", "--", "-s.txt"}).out, spaced.out);
-  EXPECT_EQ(run({"describe", "-s.txt"}).code, 2);  // without "--" an unknown option
-  const Outcome seeded =
-      run({"generate", "--law", "normal", "--size", "10", "--out", dir + "/g.txt", "--seed=-1"});
+  EXPECT_EQ(runCli({"describe", "--classes=4", "--", "-s.txt"}).out, spaced.out);
+  EXPECT_EQ(runCli({"describe", "-s.txt"}).code, 2);  // without "--" an unknown option
+  const CliOutcome seeded =
+      runCli({"generate", "--law", "normal", "--size", "10", "--out", dir + "/g.txt", "--seed=-1"});
   EXPECT_EQ(seeded.code, 0) << seeded.err;
-  EXPECT_EQ(
-      run({"generate", "--law", "normal", "--size", "10", "--out", dir + "/h.txt", "--seed", "-1"})
-          .out,
-      seeded.out);
+  EXPECT_EQ(runCli({"generate", "--law", "normal", "--size", "10", "--out", dir + "/h.txt",
+                    "--seed", "-1"})
+                .out,
+            seeded.out);
 }
 
 TEST(Cli, RunningOutOfMemoryIsAClearMessage) {
   // The sanitizers' allocator ends the program on a request it cannot meet instead of throwing.
   if (statorium::test::underSanitizer()) GTEST_SKIP() << "an allocation the sanitizers refuse";
-  const Outcome o = run({"generate", "--law", "normal", "--size", "2147483647", "--out",
-                         "/tmp/statorium-cli-never-written.txt", "--seed", "1"});
+  const CliOutcome o = runCli({"generate", "--law", "normal", "--size", "2147483647", "--out",
+                               "/tmp/statorium-cli-never-written.txt", "--seed", "1"});
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.err,
             "There is not enough memory for this generate run: try a smaller input or size.\n");

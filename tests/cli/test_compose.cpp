@@ -8,29 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/cliapp.h"
 #include "core/statsobject.h"
+#include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
 using statorium::TStatsObject;
 using statorium::TValues;
+using statorium::test::CliOutcome;
 using statorium::test::TempDir;
 using Values = std::vector<long double>;
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Outcome compose(std::vector<std::string> args) {
-  args.insert(args.begin(), "compose");
-  std::ostringstream out, err;
-  const int code = statorium::cli::runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+const statorium::test::CliCommand compose{"compose"};
 
 class Compose : public testing::Test {
  protected:
@@ -58,7 +48,7 @@ class Compose : public testing::Test {
 };
 
 TEST_F(Compose, WritesEachFileAsTheNextProperty) {
-  const Outcome o =
+  const CliOutcome o =
       compose({"--name", "Parts", "--out", out, series, three + ":3", csv + ":2", three, series});
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.out, "");
@@ -77,7 +67,7 @@ TEST_F(Compose, WritesEachFileAsTheNextProperty) {
 TEST_F(Compose, OnlyAnAllDigitSuffixIsAPropertyNumber) {
   const std::string colon = dir.write("run:7.txt", "4\n");
   const std::string digits = dir.write("t:2", "8\n");
-  const Outcome o =
+  const CliOutcome o =
       compose({"--name", "c", "--out", out, colon, colon + ":1", digits + ":1", three + ":02"});
   EXPECT_EQ(o.code, 0) << o.err;
   const TStatsObject obj = readBack();
@@ -90,7 +80,7 @@ TEST_F(Compose, OnlyAnAllDigitSuffixIsAPropertyNumber) {
 
 TEST_F(Compose, PropertiesByTheirHeaderNames) {
   const std::string body = dir.write("body.csv", "height;weight\n170,5;70\n180;NA\n");
-  const Outcome o = compose({"--name", "b", "--out", out, body + ":weight", body + ":height"});
+  const CliOutcome o = compose({"--name", "b", "--out", out, body + ":weight", body + ":height"});
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.err, "Left out 1 missing value of \"" + body + "\".\n");
   const TStatsObject obj = readBack();
@@ -114,7 +104,7 @@ TEST_F(Compose, FailuresWriteNothing) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--name", "x", "--out", out};
     args.insert(args.end(), c.files.begin(), c.files.end());
-    const Outcome o = compose(args);
+    const CliOutcome o = compose(args);
     EXPECT_EQ(o.code, 1) << c.error;
     EXPECT_EQ(o.err, c.error);
     EXPECT_FALSE(std::filesystem::exists(out)) << c.error;
@@ -123,7 +113,7 @@ TEST_F(Compose, FailuresWriteNothing) {
 
 TEST_F(Compose, AnUncreatableOutputFails) {
   const std::string target = dir.file("no-such-folder/out.sta");
-  const Outcome o = compose({"--name", "x", "--out", target, series});
+  const CliOutcome o = compose({"--name", "x", "--out", target, series});
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.err.rfind("Cannot create file \"" + target + "\".", 0), 0u) << o.err;
 }
@@ -141,7 +131,7 @@ TEST_F(Compose, UsageErrors) {
       {{"--name", "x", "--out", out, series + ":0"}, "property numbers count from 1"},
   };
   for (const auto& c : cases) {
-    const Outcome o = compose(c.args);
+    const CliOutcome o = compose(c.args);
     EXPECT_EQ(o.code, 2) << c.message;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("Usage: statorium-cli compose --name NAME --out PATH FILE[:N]..."),

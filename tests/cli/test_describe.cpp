@@ -9,35 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/cliapp.h"
 #include "core/numtext.h"
 #include "core/statsobject.h"
+#include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
+using statorium::test::CliOutcome;
+using statorium::test::linesOf;
 using statorium::test::TempDir;
 using Lines = std::vector<std::string>;
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Outcome describe(std::vector<std::string> args) {
-  args.insert(args.begin(), "describe");
-  std::ostringstream out, err;
-  const int code = statorium::cli::runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-Lines linesOf(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+const statorium::test::CliCommand describe{"describe"};
 
 // The start of a rejecting criterion's line, before the level.
 constexpr const char* kRejectedText = "H0: Fn(x)=F(x) is rejected, significance level is equal to ";
@@ -76,7 +60,7 @@ class Describe : public testing::Test {
 };
 
 TEST_F(Describe, PrintsTheWholeReport) {
-  const Outcome o = describe({sixteen});
+  const CliOutcome o = describe({sixteen});
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(linesOf(o.out), kSixteenReport);
   EXPECT_EQ(o.out.back(), '\n');
@@ -87,7 +71,7 @@ TEST_F(Describe, PrintsTheWholeReport) {
 // criterion's on its five classes and two degrees of freedom. Without a degree of freedom (three
 // classes) it has none.
 TEST_F(Describe, PValuesFollowTheCriteria) {
-  const Outcome o = describe({sixteen, "--p-values"});
+  const CliOutcome o = describe({sixteen, "--p-values"});
   EXPECT_EQ(o.code, 0) << o.err;
   Lines expected = kSixteenReport;
   expected.insert(expected.begin() + 12, "p = 0.5192");
@@ -135,7 +119,7 @@ TEST_P(DescribeOptions, ChangeTheirLines) {
   const OptionCase& c = GetParam();
   std::vector<std::string> args = c.options;
   args.insert(args.begin(), sixteen);
-  const Outcome o = describe(args);
+  const CliOutcome o = describe(args);
   ASSERT_EQ(o.code, 0) << o.err;
   Lines expected = kSixteenReport;
   for (const auto& [line, text] : c.changed) expected[line] = text;
@@ -182,7 +166,7 @@ TEST_F(Describe, AbnormalModes) {
   for (const DropCase& c : cases) {
     std::vector<std::string> args = c.options;
     args.insert(args.begin(), sixteen);
-    const Outcome o = describe(args);
+    const CliOutcome o = describe(args);
     ASSERT_EQ(o.code, 0) << o.err;
     const Lines lines = linesOf(o.out);
     ASSERT_GE(lines.size(), 3u);
@@ -203,7 +187,7 @@ TEST_F(Describe, IntervalBoundKeepsEveryDigit) {
   for (int i = 1; i <= 10; ++i) text += std::to_string(i / 100.0) + "\n";
   text += "0.30000000000000004\n0.5\n0.9\n";
   const std::string file = dir.write("bound.txt", text);
-  const Outcome o = describe({file, "--drop-interval", "0", "0.30000000000000004"});
+  const CliOutcome o = describe({file, "--drop-interval", "0", "0.30000000000000004"});
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(linesOf(o.out)[0], "Values: 11");
 }
@@ -220,7 +204,7 @@ TEST_F(Describe, PropertyOfAStatobject) {
 
   // -3 ... 3: mean 0, so no coefficient of variation; s = sqrt(28/6); h = sqrt(3 * 4) for the
   // uniform law; its three classes leave Pearson's criterion no degree of freedom.
-  const Outcome o = describe({sta, "--property", "2"});
+  const CliOutcome o = describe({sta, "--property", "2"});
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(linesOf(o.out), (Lines{
                                 "Values: 7",
@@ -237,7 +221,7 @@ TEST_F(Describe, PropertyOfAStatobject) {
                                 "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
                             }));
 
-  const Outcome missing = describe({sta, "--property", "3"});
+  const CliOutcome missing = describe({sta, "--property", "3"});
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err, "The file \"" + sta + "\" has no property 3\n");
   EXPECT_EQ(missing.out, "");
@@ -249,7 +233,7 @@ TEST_F(Describe, PropertyOfAStatobject) {
   const std::string single = dir.file("one.sta");
   one.writeObject(single);
   EXPECT_EQ(describe({single, "--property", "1"}).code, 0);
-  const Outcome second = describe({single, "--property", "2"});
+  const CliOutcome second = describe({single, "--property", "2"});
   EXPECT_EQ(second.code, 1);
   EXPECT_EQ(second.err, "The file \"" + single + "\" has no property 2\n");
 }
@@ -265,7 +249,7 @@ TEST_F(Describe, SpreadsheetTableByPropertyName) {
     table += "p" + std::to_string(i) + ";" + w + ";" + std::to_string(150 + i) + "\r\n";
   }
   const std::string csv = dir.write("table.csv", table);
-  const Outcome byName = describe({csv, "--property", "weight"});
+  const CliOutcome byName = describe({csv, "--property", "weight"});
   EXPECT_EQ(byName.code, 0) << byName.err;
   EXPECT_EQ(byName.err,
             "Column 1 (\"id\") of \"" + csv +
@@ -274,7 +258,7 @@ TEST_F(Describe, SpreadsheetTableByPropertyName) {
   EXPECT_EQ(byName.out.rfind("Values: 38\n", 0), 0u) << byName.out;
   for (char separator : {'.', ','}) {
     statorium::DecimalSeparatorScope scope(separator);
-    const Outcome byNumber = describe({csv, "--property", "1"});
+    const CliOutcome byNumber = describe({csv, "--property", "1"});
     EXPECT_EQ(byNumber.code, 0) << separator;
     const Lines lines = linesOf(byNumber.out);
     ASSERT_GT(lines.size(), 2u);
@@ -284,7 +268,7 @@ TEST_F(Describe, SpreadsheetTableByPropertyName) {
       if (c == '.') c = separator;
     EXPECT_EQ(lines[2], average) << separator;
   }
-  const Outcome unknown = describe({csv, "--property", "age"});
+  const CliOutcome unknown = describe({csv, "--property", "age"});
   EXPECT_EQ(unknown.code, 1);
   EXPECT_EQ(unknown.err, "The file \"" + csv + "\" has no property age\n");
 }
@@ -307,7 +291,7 @@ TEST_F(Describe, UsageErrorsExitWith2) {
       {sixteen, sixteen},
   };
   for (const auto& args : cases) {
-    const Outcome o = describe(args);
+    const CliOutcome o = describe(args);
     std::string shown;
     for (const std::string& a : args) shown += a + " ";
     EXPECT_EQ(o.code, 2) << shown;
@@ -332,7 +316,7 @@ TEST_F(Describe, AnalysisErrorsExitWith1) {
       {dir.write("three.txt", "1\n2\n4\n"), "Floating point division by zero"},
   };
   for (const auto& c : cases) {
-    const Outcome o = describe({c.file});
+    const CliOutcome o = describe({c.file});
     EXPECT_EQ(o.code, 1) << c.file;
     EXPECT_EQ(o.err, c.message + "\n");
     EXPECT_EQ(o.out, "");
@@ -341,7 +325,7 @@ TEST_F(Describe, AnalysisErrorsExitWith1) {
 
 TEST_F(Describe, DecimalComma) {
   statorium::DecimalSeparatorScope comma(',');
-  const Outcome o = describe({sixteen, "--level", "0,25"});
+  const CliOutcome o = describe({sixteen, "--level", "0,25"});
   ASSERT_EQ(o.code, 0) << o.err;
   const Lines lines = linesOf(o.out);
   ASSERT_EQ(lines.size(), kSixteenReport.size());
@@ -353,7 +337,7 @@ TEST_F(Describe, DecimalComma) {
 
   // Bounds may be written with either separator.
   for (const char* left : {"3,5", "3.5"}) {
-    const Outcome d = describe({sixteen, "--drop-interval", left, "9"});
+    const CliOutcome d = describe({sixteen, "--drop-interval", left, "9"});
     ASSERT_EQ(d.code, 0) << d.err;
     EXPECT_EQ(linesOf(d.out)[0], "Values: 10") << left;
   }

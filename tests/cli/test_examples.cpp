@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/cliapp.h"
+#include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using statorium::test::CliOutcome;
+using statorium::test::linesOf;
+using statorium::test::runCli;
 using statorium::test::TempDir;
 using Lines = std::vector<std::string>;
 
@@ -32,13 +35,6 @@ Lines splitWords(const std::string& text) {
   std::istringstream in(text);
   for (std::string w; in >> w;) words.push_back(w);
   return words;
-}
-
-Lines splitLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The commands of the document's shell blocks that run `program`.
@@ -118,11 +114,10 @@ TEST_P(DocumentExamples, PrintWhatTheyShow) {
   const fs::path before = fs::current_path();
   fs::current_path(tmp.path() / doc.folder);
   for (const Example& e : examples) {
-    std::ostringstream out, err;
-    const int code = statorium::cli::runCli(e.args, out, err);
-    Lines printed = splitLines(err.str());  // notes on left-out values come first
-    for (const std::string& line : splitLines(out.str())) printed.push_back(line);
-    EXPECT_EQ(code, 0) << doc.path << ":" << e.line << ": " << err.str();
+    const CliOutcome o = runCli(e.args);
+    Lines printed = linesOf(o.err);  // notes on left-out values come first
+    for (const std::string& line : linesOf(o.out)) printed.push_back(line);
+    EXPECT_EQ(o.code, 0) << doc.path << ":" << e.line << ": " << o.err;
     EXPECT_EQ(mismatch(e.shown, printed), "") << doc.path << ":" << e.line;
   }
   fs::current_path(before);

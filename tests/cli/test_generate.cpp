@@ -4,25 +4,17 @@
 
 #include <sstream>
 
-#include "cli/cliapp.h"
 #include "core/values.h"
+#include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
+using statorium::test::CliOutcome;
+using statorium::test::linesOf;
 using statorium::test::TempDir;
 
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result generate(std::vector<std::string> args) {
-  args.insert(args.begin(), "generate");
-  std::ostringstream out, err;
-  const int code = statorium::cli::runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+const statorium::test::CliCommand generate{"generate"};
 
 TEST(Generate, WritesTheSeriesAndPrintsItsEvaluation) {
   TempDir dir;
@@ -39,11 +31,9 @@ TEST(Generate, WritesTheSeriesAndPrintsItsEvaluation) {
     std::vector<std::string> args = c.args;
     const std::string path = dir.file("series");
     args.insert(args.end(), {"--out", path, "--seed", "9"});
-    const Result r = generate(args);
+    const CliOutcome r = generate(args);
     ASSERT_EQ(r.code, 0) << r.err;
-    std::istringstream lines(r.out);
-    std::vector<std::string> got;
-    for (std::string l; std::getline(lines, l);) got.push_back(l);
+    const std::vector<std::string> got = linesOf(r.out);
     ASSERT_EQ(got.size(), c.lines) << r.out;
     EXPECT_EQ(got[0].rfind(c.first, 0), 0u) << got[0];
     statorium::TValues values;
@@ -55,8 +45,8 @@ TEST(Generate, WritesTheSeriesAndPrintsItsEvaluation) {
 // Each check followed by its two-sided p-value, 2 (1 - Phi(|t|)) of its unrounded t.
 TEST(Generate, PValuesFollowTheChecks) {
   TempDir dir;
-  const Result r = generate({"--law", "weibull", "--size", "100", "--alpha", "10.5", "--beta",
-                             "4.2", "--out", dir.file("w"), "--seed", "5", "--p-values"});
+  const CliOutcome r = generate({"--law", "weibull", "--size", "100", "--alpha", "10.5", "--beta",
+                                 "4.2", "--out", dir.file("w"), "--seed", "5", "--p-values"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
             "a = 1.662\nb = 4.490\na = a0: rejected 2.098\np = 0.0359\n"
@@ -67,7 +57,8 @@ TEST(Generate, TheSameSeedGivesTheSameSeries) {
   TempDir dir;
   auto run = [&](const std::string& name, const std::string& seed) {
     const std::string path = dir.file(name);
-    const Result r = generate({"--law", "normal", "--size", "50", "--out", path, "--seed", seed});
+    const CliOutcome r =
+        generate({"--law", "normal", "--size", "50", "--out", path, "--seed", seed});
     EXPECT_EQ(r.code, 0) << r.err;
     return std::make_pair(r.out, TempDir::read(path));
   };
@@ -86,11 +77,11 @@ TEST(Generate, UsageAndAnalysisErrors) {
            {"--law", "normal", "--size", "10"},
            {"--law", "normal", "--size", "-1", "--out", out},
            {"--law", "normal", "--size", "10", "--out", out, "--sigma", "x"}}) {
-    const Result r = generate(args);
+    const CliOutcome r = generate(args);
     EXPECT_EQ(r.code, 2) << r.err;
   }
   // A rate of zero divides by zero, as the window's does.
-  const Result zero =
+  const CliOutcome zero =
       generate({"--law", "exponential", "--size", "10", "--lambda", "0", "--out", out});
   EXPECT_EQ(zero.code, 1);
   EXPECT_EQ(zero.err, "Floating point division by zero\n");

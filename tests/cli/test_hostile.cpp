@@ -13,16 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "cli/cliapp.h"
 #include "core/numtext.h"
 #include "core/statsobject.h"
+#include "tests/cli/clirunner.h"
 #include "tests/core/filelimits.h"
 #include "tests/support/hostilefiles.h"
 
 namespace {
 
+using statorium::test::CliOutcome;
 using statorium::test::folderEntries;
 using statorium::test::HostileFiles;
+using statorium::test::runCli;
 using statorium::test::showsNonFinite;
 using statorium::test::TempDir;
 
@@ -377,12 +379,6 @@ std::vector<std::string> resolve(const Case& c, const std::string& folder) {
   return args;
 }
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 std::string quoted(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -391,7 +387,7 @@ std::string quoted(const std::string& s) {
 
 // Runs the executable. A signal shows as a status above 128, a run that does not end within
 // `timeout` as 124 (the limit only stops a hang; no test depends on the time a run takes).
-Outcome runExecutable(const std::vector<std::string>& args, const std::string& folder) {
+CliOutcome runExecutable(const std::vector<std::string>& args, const std::string& folder) {
   const std::string out = folder + "/../stdout", err = folder + "/../stderr";
   std::string cmd = "LC_ALL=C timeout 600 ";
   cmd.append(quoted(STATORIUM_CLI_PATH));
@@ -402,12 +398,6 @@ Outcome runExecutable(const std::vector<std::string>& args, const std::string& f
   return {status, TempDir::read(out), TempDir::read(err)};
 }
 
-Outcome runInProcess(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = statorium::cli::runCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
 // A fresh output folder holding the two files a failing run must leave as they are.
 std::string outputFolder(const TempDir& dir, const std::string& name) {
   const std::string folder = dir.file(name);
@@ -416,13 +406,13 @@ std::string outputFolder(const TempDir& dir, const std::string& name) {
   return folder;
 }
 
-void expectOutcome(const Case& c, const Outcome& o, const std::string& folder,
+void expectOutcome(const Case& c, const CliOutcome& o, const std::string& folder,
                    const std::vector<std::string>& before) {
   SCOPED_TRACE(o.err);
-  EXPECT_EQ(o.status, c.status) << c.name;
+  EXPECT_EQ(o.code, c.status) << c.name;
   EXPECT_FALSE(showsNonFinite(o.out)) << o.out;
   EXPECT_FALSE(showsNonFinite(o.err));
-  if (o.status == 1) {
+  if (o.code == 1) {
     EXPECT_NE(o.err.find(c.message), std::string::npos) << c.name;
     EXPECT_NE(o.err.find_first_not_of("\n"), std::string::npos) << c.name;
   } else {
@@ -473,8 +463,8 @@ TEST_P(HostileCli, ExecutableEndsWithItsStatusAndNothingDamaged) {
     GTEST_SKIP() << "ten million lines take minutes under the sanitizers";
   const std::string folder = outputFolder(dir, "out");
   const std::vector<std::string> before = folderEntries(folder);
-  const Outcome o = runExecutable(resolve(c, folder), folder);
-  ASSERT_LT(o.status, 124) << c.name << ": signal or hang";
+  const CliOutcome o = runExecutable(resolve(c, folder), folder);
+  ASSERT_LT(o.code, 124) << c.name << ": signal or hang";
   expectOutcome(c, o, folder, before);
 }
 
@@ -485,7 +475,7 @@ TEST_P(HostileCli, InProcessUnderACommaLocale) {
   statorium::DecimalSeparatorScope comma(',');
   const std::string folder = outputFolder(dir, "out");
   const std::vector<std::string> before = folderEntries(folder);
-  expectOutcome(c, runInProcess(resolve(c, folder)), folder, before);
+  expectOutcome(c, runCli(resolve(c, folder)), folder, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileCli, testing::ValuesIn(cases()),
@@ -516,18 +506,18 @@ TEST(HostileCliTargets, AFullDiskKeepsTheOldFile) {
     std::vector<std::string> args;
     for (const std::string& a : w.args) args.push_back(a == "%t" ? target : a);
     const std::vector<std::string> before = folderEntries(dir.path());
-    Outcome failed;
+    CliOutcome failed;
     {
       statorium::test::FileSizeLimit limit(512);
-      failed = runInProcess(args);
+      failed = runCli(args);
     }
-    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed.err, "I/O error 27\n");
     EXPECT_EQ(TempDir::read(target), kOld);
     EXPECT_EQ(folderEntries(dir.path()), before);
 
-    const Outcome done = runInProcess(args);
-    EXPECT_EQ(done.status, 0) << done.err;
+    const CliOutcome done = runCli(args);
+    EXPECT_EQ(done.code, 0) << done.err;
     const std::string written = TempDir::read(target);
     EXPECT_GT(written.size(), 512u);
     EXPECT_NE(written, kOld);

@@ -6,35 +6,20 @@
 
 #include <sstream>
 
-#include "cli/cliapp.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
+#include "tests/cli/clirunner.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
+using statorium::test::CliOutcome;
+using statorium::test::linesOf;
+using statorium::test::runCli;
 using statorium::test::TempDir;
 using statorium::test::writeStaFile;
 using Lines = std::vector<std::string>;
-
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = statorium::cli::runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-Lines linesOf(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // x = 1..5 and y = 2x: means 3 and 6, variances 2.5 and 10, correlation 1, the eigenvalues
 // 2 and 0.
@@ -80,7 +65,7 @@ class NDCommands : public ::testing::Test {
 };
 
 TEST_F(NDCommands, NdPrintsTheGridsAndWritesTheMainComponentsBesideTheFile) {
-  const Result r = cli({"nd", two});
+  const CliOutcome r = runCli({"nd", two});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, kTwoProperties);
   statorium::TStatsObject written;
@@ -91,7 +76,7 @@ TEST_F(NDCommands, NdPrintsTheGridsAndWritesTheMainComponentsBesideTheFile) {
   // A second run keeps the file it would replace, after printing everything; a path named on
   // the command line is replaced.
   const std::string before = TempDir::read(dir.file("datai.sta"));
-  const Result again = cli({"nd", two, "--standard"});
+  const CliOutcome again = runCli({"nd", two, "--standard"});
   EXPECT_EQ(again.code, 1);
   EXPECT_EQ(again.err, "The file \"" + dir.file("datai.sta") +
                            "\" already exists. Name the main components file with --components "
@@ -99,24 +84,25 @@ TEST_F(NDCommands, NdPrintsTheGridsAndWritesTheMainComponentsBesideTheFile) {
   EXPECT_EQ(linesOf(again.out)[2], "0.0000\t0.0000");  // standardized
   EXPECT_EQ(linesOf(again.out).back(), "There are 1 main components");
   const std::string elsewhere = dir.write("elsewhere.sta", "old");
-  EXPECT_EQ(cli({"nd", "--components", elsewhere, two}).code, 0);
+  EXPECT_EQ(runCli({"nd", "--components", elsewhere, two}).code, 0);
   EXPECT_EQ(TempDir::read(elsewhere), before);
 }
 
 TEST_F(NDCommands, NdFailuresAndUsage) {
   const std::string one = writeStaFile(dir, "one.sta", {{1, 2, 3}});
-  const Result single = cli({"nd", one});
+  const CliOutcome single = runCli({"nd", one});
   EXPECT_EQ(single.code, 1);
   EXPECT_EQ(single.out, "");
   EXPECT_EQ(single.err,
             "The statobject has fewer than two properties: no multi-dimensional analysis.\n");
-  EXPECT_EQ(cli({"nd", dir.file("none.sta")}).code, 1);
+  EXPECT_EQ(runCli({"nd", dir.file("none.sta")}).code, 1);
   for (const Lines& args : {Lines{"nd"}, Lines{"nd", two, "--components"}, Lines{"nd", two, "-x"},
                             Lines{"nd", two, two}})
-    EXPECT_EQ(cli(args).code, 2) << args.back();
+    EXPECT_EQ(runCli(args).code, 2) << args.back();
 
   const statorium::DecimalSeparatorScope comma(',');
-  EXPECT_EQ(linesOf(cli({"nd", two, "--components", dir.file("c.sta")}).out)[2], "3,0000\t6,0000");
+  EXPECT_EQ(linesOf(runCli({"nd", two, "--components", dir.file("c.sta")}).out)[2],
+            "3,0000\t6,0000");
 }
 
 // x3 = x1 + x2 + noise over twenty observations (the fixture of the core's dependence tests).
@@ -132,7 +118,7 @@ std::vector<std::vector<long double>> noisySum() {
 
 TEST_F(NDCommands, DependencePrintsBothGrids) {
   const std::string sum = writeStaFile(dir, "sum.sta", noisySum());
-  const Result r = cli({"dependence", sum});
+  const CliOutcome r = runCli({"dependence", sum});
   ASSERT_EQ(r.code, 0) << r.err;
   const Lines lines = linesOf(r.out);
   ASSERT_EQ(lines.size(), 10u);
@@ -144,13 +130,13 @@ TEST_F(NDCommands, DependencePrintsBothGrids) {
   EXPECT_EQ(lines[7], "  #1\t  #2\t  #3");
   EXPECT_EQ(lines[8], "0.9745\t0.9841\t0.9933");
   EXPECT_EQ(lines[9], "");
-  EXPECT_EQ(cli({"dependence", two, two}).code, 2);
-  EXPECT_EQ(cli({"dependence", writeStaFile(dir, "one.sta", {{1, 2, 3}})}).code, 1);
+  EXPECT_EQ(runCli({"dependence", two, two}).code, 2);
+  EXPECT_EQ(runCli({"dependence", writeStaFile(dir, "one.sta", {{1, 2, 3}})}).code, 1);
 }
 
 TEST_F(NDCommands, RegressionOfOneProperty) {
   const std::string sum = writeStaFile(dir, "sum.sta", noisySum());
-  const Result r = cli({"regression", sum, "3"});
+  const CliOutcome r = runCli({"regression", sum, "3"});
   ASSERT_EQ(r.code, 0) << r.err;
   const Lines lines = linesOf(r.out);
   ASSERT_EQ(lines.size(), 7u + 25u + 5u);
@@ -170,7 +156,7 @@ TEST_F(NDCommands, RegressionOfOneProperty) {
   EXPECT_EQ(lines[34], "F(.05, n1, n2) = " + statorium::formatFixed(statorium::f(0.05L, 3, 16), 4));
   EXPECT_EQ(lines[36], "R2 = " + statorium::formatFixed(0.9933L * 0.9933L, 4));
   // The model check's p-value after its verdict: F(3, 16) beyond f = 400 or so.
-  const Lines withP = linesOf(cli({"regression", sum, "3", "--p-values"}).out);
+  const Lines withP = linesOf(runCli({"regression", sum, "3", "--p-values"}).out);
   ASSERT_EQ(withP.size(), lines.size() + 1);
   EXPECT_EQ(withP[32], lines[32]);
   EXPECT_EQ(withP[33], "p < 0.0001");
@@ -180,14 +166,14 @@ TEST_F(NDCommands, RegressionOfOneProperty) {
   const std::string unrelated = writeStaFile(
       dir, "unrelated.sta",
       {{1, 2, 3, 4, 5, 6, 7, 8}, {1, -1, -1, 1, 1, -1, -1, 1}, {1, 1, -1, -1, -1, -1, 1, 1}});
-  const Result none = cli({"regression", unrelated, "1"});
+  const CliOutcome none = runCli({"regression", unrelated, "1"});
   EXPECT_EQ(none.code, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "This correlation is not important.\n");
-  EXPECT_EQ(cli({"regression", sum, "4"}).err, "The statobject has no property 4\n");
+  EXPECT_EQ(runCli({"regression", sum, "4"}).err, "The statobject has no property 4\n");
   for (const Lines& args : {Lines{"regression", sum}, Lines{"regression", sum, "0"},
                             Lines{"regression", sum, "1", "2"}, Lines{"regression"}})
-    EXPECT_EQ(cli(args).code, 2) << args.size();
+    EXPECT_EQ(runCli(args).code, 2) << args.size();
 }
 
 TEST_F(NDCommands, SimilarityOfStatobjectFiles) {
@@ -196,7 +182,7 @@ TEST_F(NDCommands, SimilarityOfStatobjectFiles) {
   // Hotelling's 37.5 (2/37) ln 20.
   const std::string xx = "8.287", x2 = "6.621", x3 = "6.072";
   const std::string sum = writeStaFile(dir, "sum.sta", {noisySum()[0], noisySum()[1]});
-  const Result same = cli({"nd-similarity", sum, sum});
+  const CliOutcome same = runCli({"nd-similarity", sum, sum});
   ASSERT_EQ(same.code, 0) << same.err;
   EXPECT_EQ(same.out, "V = 0.000\nX^2(0.05,3) = " + xx +
                           "\n-----------------------------\nAccepted. DC1 = DC2 = ... = DC2\n\n"
@@ -207,7 +193,7 @@ TEST_F(NDCommands, SimilarityOfStatobjectFiles) {
                           x3 + "\n-----------------------------\nAccepted. E1 = E2\n");
 
   // With --p-values each verdict is followed by its p-value: 1 for statistics of 0.
-  const Result withP = cli({"nd-similarity", "--p-values", sum, sum});
+  const CliOutcome withP = runCli({"nd-similarity", "--p-values", sum, sum});
   ASSERT_EQ(withP.code, 0) << withP.err;
   EXPECT_EQ(withP.out, "V = 0.000\nX^2(0.05,3) = " + xx +
                            "\n-----------------------------\nAccepted. DC1 = DC2 = ... = DC2\n"
@@ -219,17 +205,18 @@ TEST_F(NDCommands, SimilarityOfStatobjectFiles) {
 
   // A file that is no statobject file is an error naming it.
   const std::string text = dir.write("series.txt", "1\n2\n3\n");
-  const Result one = cli({"nd-similarity", sum, text});
+  const CliOutcome one = runCli({"nd-similarity", sum, text});
   EXPECT_EQ(one.code, 1);
   EXPECT_EQ(one.out, "");
   EXPECT_EQ(one.err, "The file \"" + text + "\" is not a statobject file.\n");
 
-  const Result mixed = cli({"nd-similarity", sum, writeStaFile(dir, "three.sta", noisySum())});
+  const CliOutcome mixed =
+      runCli({"nd-similarity", sum, writeStaFile(dir, "three.sta", noisySum())});
   EXPECT_EQ(mixed.code, 1);
   EXPECT_EQ(mixed.err,
             "The statobjects have different numbers of properties: #1 has 2, #2 has 3.\n");
-  EXPECT_EQ(cli({"nd-similarity", sum}).code, 2);
-  EXPECT_EQ(cli({"nd-similarity", sum, sum, "--x"}).code, 2);
+  EXPECT_EQ(runCli({"nd-similarity", sum}).code, 2);
+  EXPECT_EQ(runCli({"nd-similarity", sum, sum, "--x"}).code, 2);
 }
 
 }  // namespace

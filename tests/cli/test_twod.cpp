@@ -7,35 +7,20 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "cli/cliapp.h"
 #include "core/numtext.h"
+#include "tests/cli/clirunner.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
+using statorium::test::CliOutcome;
+using statorium::test::linesOf;
 using statorium::test::TempDir;
 using statorium::test::writeStaFile;
 using Lines = std::vector<std::string>;
 
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result twod(std::vector<std::string> args) {
-  args.insert(args.begin(), "twod");
-  std::ostringstream out, err;
-  const int code = statorium::cli::runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-Lines linesOf(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+const statorium::test::CliCommand twod{"twod"};
 
 // Twenty pairs falling with x (the same as in the core's report test), and a third property
 // with mean 4.5 and s = sqrt(165 / 19): the edges of its mean are 4.5 -+ t(0.025, 19) s / sqrt(20)
@@ -53,7 +38,7 @@ class TwoDCommand : public ::testing::Test {
 };
 
 TEST_F(TwoDCommand, PrintsTheReportOfTheChosenProperties) {
-  const Result r = twod({file});
+  const CliOutcome r = twod({file});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const Lines lines = linesOf(r.out);
@@ -111,23 +96,23 @@ TEST_F(TwoDCommand, IndependentTurnsThePairAndTheLocaleSetsTheSeparator) {
 
 TEST_F(TwoDCommand, Failures) {
   const std::string one = writeStaFile(dir, "one.sta", {kX});
-  const Result single = twod({one});
+  const CliOutcome single = twod({one});
   EXPECT_EQ(single.code, 1);
   EXPECT_EQ(single.out, "");
   EXPECT_EQ(single.err,
             "The statobject has fewer than two properties: no two-dimensional analysis.\n");
 
-  const Result missing = twod({file, "--y", "4"});
+  const CliOutcome missing = twod({file, "--y", "4"});
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err, "The statobject has no property 4\n");
 
-  const Result unreadable = twod({dir.file("none.sta")});
+  const CliOutcome unreadable = twod({dir.file("none.sta")});
   EXPECT_EQ(unreadable.code, 1);
   EXPECT_EQ(unreadable.err.rfind("Cannot open file \"", 0), 0u) << unreadable.err;
 
   const std::string constant =
       writeStaFile(dir, "constant.sta", {kX, std::vector<long double>(20, 4)});
-  const Result equal = twod({constant});
+  const CliOutcome equal = twod({constant});
   EXPECT_EQ(equal.code, 1);
   EXPECT_EQ(equal.out, "");
   EXPECT_EQ(equal.err,
@@ -142,7 +127,7 @@ TEST_F(TwoDCommand, Failures) {
   std::vector<long double> huge;
   for (int i = 1; i <= 10; ++i) huge.push_back(i % 2 ? 0 : 1.7e308L);
   const std::string far = writeStaFile(dir, "far.sta", {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, huge});
-  const Result partial = twod({far});
+  const CliOutcome partial = twod({far});
   EXPECT_EQ(partial.code, 1);
   EXPECT_EQ(partial.err, "Floating point overflow\n");
   const Lines lines = linesOf(partial.out);
@@ -157,7 +142,7 @@ TEST_F(TwoDCommand, UsageErrors) {
                                                {file, "--y", "two"},
                                                {file, "--dependent"},
                                                {file, file}}) {
-    const Result r = twod(args);
+    const CliOutcome r = twod(args);
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Usage: statorium-cli twod FILE [--x I] [--y J] [--independent]"),

@@ -5,30 +5,21 @@
 #include <algorithm>
 #include <sstream>
 
-#include "cli/cliapp.h"
+#include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
+using statorium::test::CliOutcome;
 using statorium::test::TempDir;
 
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result twoSeries(std::vector<std::string> args) {
-  args.insert(args.begin(), "two-series");
-  std::ostringstream out, err;
-  const int code = statorium::cli::runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+const statorium::test::CliCommand twoSeries{"two-series"};
 
 TEST(TwoSeriesCommand, PrintsBothBlocks) {
   TempDir dir;
   const std::string a = dir.write("a.txt", "1\n2\n3\n4\n5\n");
   const std::string b = dir.write("b.txt", "2\n4\n6\n8\n10\n");
-  const Result r = twoSeries({a, b});
+  const CliOutcome r = twoSeries({a, b});
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string sep = "-----------------------------\n";
   EXPECT_EQ(r.out.substr(0, r.out.find("\n\n") + 2),
@@ -64,14 +55,14 @@ TEST(TwoSeriesCommand, TooFewSeriesFailuresAndUsage) {
   TempDir dir;
   const std::string a = dir.write("a.txt", "1\n2\n3\n");
   // A file that cannot be read is an error naming it, not a result.
-  const Result missing = twoSeries({a, dir.file("none.txt")});
+  const CliOutcome missing = twoSeries({a, dir.file("none.txt")});
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err,
             "Cannot open file \"" + dir.file("none.txt") + "\". No such file or directory\n");
   // A series without spread is named before any line: no criterion can compare it.
   const std::string e = dir.write("e.txt", "4\n4\n4\n");
-  const Result equal = twoSeries({a, e});
+  const CliOutcome equal = twoSeries({a, e});
   EXPECT_EQ(equal.code, 1);
   EXPECT_EQ(equal.err,
             "The values of the series \"" + e + "\" are all equal: it has no spread to compare.\n");

@@ -9,11 +9,13 @@
 
 namespace statorium::test {
 
-/// Writes a statobject named "x" with the given properties to `name` in `dir`; returns its path.
+/// Writes a statobject named `objectName` with the given properties to `name` in `dir`; returns
+/// its path.
 inline std::string writeStaFile(const TempDir& dir, const std::string& name,
-                                const std::vector<std::vector<long double>>& props) {
+                                const std::vector<std::vector<long double>>& props,
+                                const std::string& objectName = "x") {
   TStatsObject obj;
-  obj.name = "x";
+  obj.name = objectName;
   for (const std::vector<long double>& p : props) obj.addValues(TValues(p));
   const std::string path = dir.file(name);
   obj.writeObject(path);

@@ -149,8 +149,7 @@ TEST(KolmogorovsCriterion, ProbabilityApproachesTheLimitingDistribution) {
     long double lambda, p;
   } cases[] = {{1.2238L, 0.10L}, {1.3581L, 0.05L}, {1.6276L, 0.01L}};
   for (const auto& c : cases) {
-    EXPECT_NEAR(static_cast<double>(KolmogorovsProbability(c.lambda, 100000000)),
-                static_cast<double>(c.p), 1e-4)
+    EXPECT_NEAR_ABS(KolmogorovsProbability(c.lambda, 100000000), c.p, 1e-4)
         << "lambda=" << c.lambda;
     // For fewer observations the same distance is less probable.
     EXPECT_LT(KolmogorovsProbability(c.lambda, 100), c.p);
@@ -204,8 +203,7 @@ TEST(KolmogorovsCriterion, LillieforsProbabilityForTheFittedNormalLaw) {
   for (const int32_t n : {20, 100}) {
     const long double scale = std::sqrt(n * 1.0L) - 0.01L + 0.85L / std::sqrt(n * 1.0L);
     for (const auto& c : points)
-      EXPECT_NEAR(static_cast<double>(LillieforsProbability(c.modified / scale, n)),
-                  static_cast<double>(c.p), 0.12 * static_cast<double>(c.p))
+      EXPECT_NEAR_ABS(LillieforsProbability(c.modified / scale, n), c.p, 0.12 * c.p)
           << n << " " << c.modified;
   }
   EXPECT_EQ(LillieforsProbability(0.01L, 50), 1);
@@ -219,8 +217,8 @@ TEST(KolmogorovsCriterion, LillieforsProbabilityForTheFittedNormalLaw) {
   const TVariants sixteen = seriesOf({2, 3, 3, 4, 5, 5, 5, 6, 6, 7, 7, 8, 9, 10, 12, 14});
   TNormalLaw normal;
   normal.evaluateParams(sixteen);
-  EXPECT_NEAR(static_cast<double>(EdfDistance(sixteen, normal)), 0.14259, 1e-5);
-  EXPECT_NEAR(static_cast<double>(KolmogorovsPValue(sixteen, normal)), 0.51919, 1e-4);
+  EXPECT_NEAR_ABS(EdfDistance(sixteen, normal), 0.14259, 1e-5);
+  EXPECT_NEAR_ABS(KolmogorovsPValue(sixteen, normal), 0.51919, 1e-4);
   // The statistic the hints show is the one the probability belongs to: sqrt(16) D.
   EXPECT_NEAR_REL(KolmogorovsStatistic(sixteen, normal), 4 * EdfDistance(sixteen, normal), 1e-18L);
   TExponentLaw exponent;

@@ -40,7 +40,7 @@ TStatsObject noisySum(long double noise, int n = 20) {
 
 TEST(Dependence, EvaluateOfANoisySum) {
   const TStatsObject obj = noisySum(0.5L);
-  const PropertyDependence d = Evaluate(obj);
+  const PropertyDependence d = PartialAndMultipleCorrelations(obj);
   EXPECT_EQ(d.properties, 3);
   EXPECT_EQ(d.observations, 20);
   EXPECT_EQ(d.gPR.title, "Sample partial correlations (click and wait to see 95%-intervals)");
@@ -110,7 +110,7 @@ TEST(Dependence, IntervalOfAPartialCorrelation) {
 TEST(Dependence, RegressionOfANoisySum) {
   const TStatsObject obj = noisySum(0.5L);
   const std::string shown = multipleCorrelationText(obj, 2);
-  const TRegression r = Regression(obj, 2, shown);
+  const TRegression r = RegressionOnOtherProperties(obj, 2, shown);
 
   const Values& x1 = obj.Prop(0).data();
   const Values& x2 = obj.Prop(1).data();
@@ -129,14 +129,14 @@ TEST(Dependence, RegressionOfANoisySum) {
   ASSERT_EQ(r.A.size(), 2u);
   EXPECT_NEAR_REL(r.A[0], a1, 1e-15L);
   EXPECT_NEAR_REL(r.A[1], a2, 1e-15L);
-  EXPECT_NEAR(static_cast<double>(a1), 1, 0.05);
-  EXPECT_NEAR(static_cast<double>(a2), 1, 0.05);
+  EXPECT_NEAR_ABS(a1, 1, 0.05);
+  EXPECT_NEAR_ABS(a2, 1, 0.05);
   long double residuals = 0;
   for (int l = 0; l < 20; ++l) {
     const long double e = y[l] - a1 * x1[l] - a2 * x2[l];
     residuals += e * e;
-    EXPECT_NEAR(r.Series1[l].x, static_cast<double>(y[l]), 1e-12);
-    EXPECT_NEAR(r.Series1[l].y, static_cast<double>(e), 1e-12);
+    EXPECT_NEAR_ABS(r.Series1[l].x, y[l], 1e-12);
+    EXPECT_NEAR_ABS(r.Series1[l].y, e, 1e-12);
   }
   const long double S2 = std::sqrt(residuals / (20 - 3));
   EXPECT_NEAR_REL(r.S2, S2, 1e-14L);
@@ -201,14 +201,15 @@ TEST(Dependence, RegressionOfANoisySum) {
 // A weak multiple correlation gives a regression that is not important; a shown 0 gives none.
 TEST(Dependence, ImportanceOfTheRegression) {
   const TStatsObject obj = noisySum(0.5L);
-  const TRegression weak = Regression(obj, 2, "0.3000");
+  const TRegression weak = RegressionOnOtherProperties(obj, 2, "0.3000");
   EXPECT_EQ(weak.textResults[0], "Regression is NOT importan (f <= F):");
   EXPECT_EQ(weak.textResults[4], "R2 = 0.0900");
   // The hint: f = 16/3 (1/(1 - 0.09) - 1) and R's pf(f, 3, 16, lower.tail = FALSE).
   EXPECT_EQ(regressionHint(weak), "f = 0.5275, p = 0.6697");
   EXPECT_EQ(regressionHint(TRegression()), "");
   for (const char* shown : {"0.0000", "0,0000", "", "n/a"})
-    EXPECT_EQ(errorText([&] { Regression(obj, 2, shown); }), kNotImportant) << shown;
+    EXPECT_EQ(errorText([&] { RegressionOnOtherProperties(obj, 2, shown); }), kNotImportant)
+        << shown;
 }
 
 // A multiple correlation that shows as 1.0000 leaves 1 - R^2 = 0: f comes from the multiple
@@ -217,7 +218,7 @@ TEST(Dependence, MultipleCorrelationShownAsOne) {
   constexpr int N = 100000;
   const TStatsObject obj = noisySum(1e-6L, N);
   ASSERT_EQ(multipleCorrelationText(obj, 2), "1.0000");
-  const TRegression r = Regression(obj, 2, "1.0000");
+  const TRegression r = RegressionOnOtherProperties(obj, 2, "1.0000");
   const long double rr = MultiR(obj, 2);
   ASSERT_LT(rr, 1);
   EXPECT_EQ(r.textResults[0], "Regression is important (f > F):");
@@ -230,20 +231,23 @@ TEST(Dependence, MultipleCorrelationShownAsOne) {
 TEST(Dependence, UnsoundStatobjects) {
   const std::string fewer =
       "The statobject has fewer than two properties: there is no dependence between properties.";
-  EXPECT_EQ(errorText([] { Evaluate(objectOf({{1, 2, 3, 4, 5}})); }), fewer);
-  EXPECT_EQ(errorText([] { Regression(objectOf({{1, 2, 3, 4, 5}}), 0, "0.5000"); }), fewer);
+  EXPECT_EQ(errorText([] { PartialAndMultipleCorrelations(objectOf({{1, 2, 3, 4, 5}})); }), fewer);
   EXPECT_EQ(errorText([] {
-              Evaluate(objectOf({{1, 2, 3, 4, 5}, {1, 2, 3, 4}}));
+              RegressionOnOtherProperties(objectOf({{1, 2, 3, 4, 5}}), 0, "0.5000");
+            }),
+            fewer);
+  EXPECT_EQ(errorText([] {
+              PartialAndMultipleCorrelations(objectOf({{1, 2, 3, 4, 5}, {1, 2, 3, 4}}));
             }),
             "The properties have different numbers of values: #1 has 5, #2 has 4.");
   const std::string tooFew =
       "Too few observations: the partial and multiple correlations of 3 properties need at "
       "least 5 observations.";
   const TStatsObject four = objectOf({{1, 2, 3, 5}, {2, 1, 4, 3}, {0, 1, 1, 0}});
-  EXPECT_EQ(errorText([&] { Evaluate(four); }), tooFew);
-  EXPECT_EQ(errorText([&] { Regression(four, 0, "0.5000"); }), tooFew);
+  EXPECT_EQ(errorText([&] { PartialAndMultipleCorrelations(four); }), tooFew);
+  EXPECT_EQ(errorText([&] { RegressionOnOtherProperties(four, 0, "0.5000"); }), tooFew);
   EXPECT_EQ(errorText([] {
-              Evaluate(objectOf({{1, 2, 3, 4, 5}, {7, 7, 7, 7, 7}}));
+              PartialAndMultipleCorrelations(objectOf({{1, 2, 3, 4, 5}, {7, 7, 7, 7, 7}}));
             }),
             "The values of property #2 are all equal: it has no spread to correlate or "
             "standardize.");
@@ -258,15 +262,16 @@ TEST(Dependence, UnsoundStatobjects) {
   }
   const TStatsObject inconsistent = objectOf({x1, x2, x3});
   ASSERT_EQ(R(inconsistent, 0, 1), 0);
-  EXPECT_EQ(errorText([&] { Evaluate(inconsistent); }), kNotPositiveDefinite);
+  EXPECT_EQ(errorText([&] { PartialAndMultipleCorrelations(inconsistent); }), kNotPositiveDefinite);
 
   // Two identical properties explain the third: X'X has no inverse.
   const TStatsObject sum = noisySum(0.5L);
   const TStatsObject twice = objectOf({sum.Prop(0).data(), sum.Prop(0).data(), sum.Prop(2).data()});
-  EXPECT_EQ(errorText([&] { Regression(twice, 2, "0.9000"); }), kDivByZero);
+  EXPECT_EQ(errorText([&] { RegressionOnOtherProperties(twice, 2, "0.9000"); }), kDivByZero);
   // Their correlation matrix is singular too: no multiple correlation is defined.
   EXPECT_EQ(errorText([&] { multipleCorrelationText(twice, 2); }), kNotPositiveDefinite);
-  EXPECT_EQ(errorText([&] { Regression(sum, 3, "0.5000"); }), "List index out of bounds (3)");
+  EXPECT_EQ(errorText([&] { RegressionOnOtherProperties(sum, 3, "0.5000"); }),
+            "List index out of bounds (3)");
 }
 
 }  // namespace

@@ -109,9 +109,7 @@ TEST(Experiment, AveragesAreTestedWithTheVarianceOfTheAverage) {
     const std::string& line = r.results[static_cast<size_t>(p)];
     EXPECT_EQ(line.substr(0, line.find(';')), formatFixed(mean, 3));
     const long double t = (truth[p] - mean) / (sd / std::sqrt(static_cast<long double>(k)));
-    EXPECT_NEAR(static_cast<double>(verdictValue(line.substr(line.find(';') + 2))),
-                static_cast<double>(t), 0.01)
-        << line;
+    EXPECT_NEAR_ABS(verdictValue(line.substr(line.find(';') + 2)), t, 0.01) << line;
   }
 }
 
@@ -125,7 +123,7 @@ TEST(Experiment, WeibullEstimatesAreComparedInTheFitsScale) {
         runExperiment(plan(SeriesLaw::Weibull, 10.5, 4.2, 100, 10), static_cast<uint64_t>(seed));
     long double average = 0;
     ASSERT_TRUE(parseLocaleNumber(r.results[0].substr(0, r.results[0].find(';')), average));
-    EXPECT_NEAR(static_cast<double>(average), std::pow(10.5, 1 / 4.2), 0.05);
+    EXPECT_NEAR_ABS(average, std::pow(10.5, 1 / 4.2), 0.05);
     accepted += r.results[0].find("; accepted ") != std::string::npos;
   }
   EXPECT_GE(accepted, runs * 3 / 4);

@@ -78,9 +78,7 @@ TEST(Determinant, EliminationAgreesWithCofactorsUpToOrderSix) {
         for (int j = 0; j < n; ++j) length += x.a(i, j) * x.a(i, j);
         bound *= std::sqrt(length);
       }
-      EXPECT_NEAR(static_cast<double>(x.mydetEval()), static_cast<double>(expansion),
-                  static_cast<double>(1e-16L * bound))
-          << n;
+      EXPECT_NEAR_ABS(x.mydetEval(), expansion, 1e-16L * bound) << n;
       TMatrix fast = x.Clone(), literal = x.Clone();
       fast.reverse();
       literal.reverseByCofactors();

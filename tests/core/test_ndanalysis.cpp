@@ -33,7 +33,7 @@ TStatsObject objectOf(const std::vector<std::vector<long double>>& props) {
 
 NDAnalysis analyse(TStatsObject obj, bool standard = false) {
   NDAnalysis a;
-  ProcessObject(obj, standard, a);
+  MultiDimensionalAnalysis(obj, standard, a);
   return a;
 }
 
@@ -165,20 +165,20 @@ TEST(NDAnalysis, ComponentsAreThePrincipalComponentScores) {
   ASSERT_EQ(main.propCount(), 2);
   for (int i = 0; i < p; ++i) {
     const std::vector<long double>& u = pairs[i].second;
-    EXPECT_NEAR(a.lambda[i], static_cast<double>(pairs[i].first), 1e-12);
+    EXPECT_NEAR_ABS(a.lambda[i], pairs[i].first, 1e-12);
     long double dot = 0;
     for (int k = 0; k < p; ++k) dot += u[k] * a.vectors[i][k];
     const long double sign = dot < 0 ? -1 : 1;
     for (int k = 0; k < p; ++k) {
-      EXPECT_NEAR(a.vectors[i][k], static_cast<double>(sign * u[k]), 1e-12);
+      EXPECT_NEAR_ABS(a.vectors[i][k], sign * u[k], 1e-12);
       long double shown;
       ASSERT_TRUE(parseLocaleNumber(a.ownVV.cell(i + 1, k + 1), shown));
-      EXPECT_NEAR(static_cast<double>(shown), static_cast<double>(sign * u[k]), 5.1e-5);
+      EXPECT_NEAR_ABS(shown, sign * u[k], 5.1e-5);
     }
     for (int l = 0; l < n; ++l) {
       long double score = 0;
       for (int k = 0; k < p; ++k) score += z[k][l] * u[k];
-      EXPECT_NEAR(a.transData.components[i][l], static_cast<double>(sign * score), 1e-11);
+      EXPECT_NEAR_ABS(a.transData.components[i][l], sign * score, 1e-11);
       if (i < a.n2) {
         EXPECT_EQ(main.Prop(i).getAt(l), a.transData.components[i][l]);
       }
@@ -190,7 +190,7 @@ TEST(NDAnalysis, ComponentsAreThePrincipalComponentScores) {
         pairs[0].second[k] * pairs[0].second[k] + pairs[1].second[k] * pairs[1].second[k];
     long double shown;
     ASSERT_TRUE(parseLocaleNumber(a.DD.cell(3, k + 1), shown));
-    EXPECT_NEAR(static_cast<double>(shown), static_cast<double>(disp), 5.1e-5);
+    EXPECT_NEAR_ABS(shown, disp, 5.1e-5);
   }
   EXPECT_EQ(a.ownVV.cell(2, 0), "F2*");
   EXPECT_EQ(a.ownVV.cell(3, 0), "F3");
@@ -227,7 +227,7 @@ TEST(NDAnalysis, PerfectlyCorrelatedProperties) {
 TEST(NDAnalysis, StandartizationChangesTheStatobjectItself) {
   TStatsObject obj = objectOf({{1, 2, 3, 4, 5}, {2, 4, 6, 8, 11}});
   NDAnalysis a;
-  ProcessObject(obj, true, a);
+  MultiDimensionalAnalysis(obj, true, a);
   EXPECT_EQ(a.gAvg.cells[1], (std::vector<std::string>{"0.0000", "0.0000"}));
   EXPECT_EQ(a.gD.cell(1, 1), "1.0000");
   EXPECT_EQ(a.gD.cell(2, 2), "1.0000");
@@ -278,7 +278,7 @@ TEST(NDAnalysis, AWideTableReportsAllAlong) {
   TStatsObject obj = objectOf(props);
   NDAnalysis a;
   std::vector<double> shares;
-  ProcessObject(obj, false, a, [&](double done) {
+  MultiDimensionalAnalysis(obj, false, a, [&](double done) {
     shares.push_back(done);
     return true;
   });
@@ -308,7 +308,7 @@ TEST(NDAnalysis, UnsoundStatobjects) {
     for (bool standard : {false, true}) {
       NDAnalysis a;
       TStatsObject obj = objectOf(c.props);
-      EXPECT_EQ(errorText([&] { ProcessObject(obj, standard, a); }), c.error);
+      EXPECT_EQ(errorText([&] { MultiDimensionalAnalysis(obj, standard, a); }), c.error);
       EXPECT_EQ(a.gAvg.rowCount(), 0);
       if (!c.props.empty()) {
         EXPECT_EQ(obj.Prop(0).getAt(0), c.props[0][0]);  // not standardized

@@ -12,6 +12,7 @@
 #include "core/quantiles.h"
 #include "tests/core/errortext.h"
 #include "tests/core/stafiles.h"
+#include "tests/support/near.h"
 #include "tests/support/tempdir.h"
 
 namespace statorium {
@@ -131,7 +132,7 @@ TEST(NSimilarity, OnePropertyEach) {
   EXPECT_EQ(r.normalResults[3], "Rejected. There is some E1 != E2.");
   // The pooled t of the two means, the textbook two-sample t-test.
   const long double tValue = (mb - ma) / std::sqrt(pooled * (1 / na + 1 / nb));
-  EXPECT_NEAR(r.pNormal, studentTwoSided(tValue, N - 2), 1e-15L);
+  EXPECT_NEAR_ABS(r.pNormal, studentTwoSided(tValue, N - 2), 1e-15L);
 }
 
 // A copy shifted by d has the same covariance matrix S, so the covariances are equal, the
@@ -177,8 +178,8 @@ TEST(NSimilarity, AShiftedCopy) {
   const long double c = (-A + std::sqrt(A * A + 4 * B * V2)) / (2 * B);
   const long double pMeans = std::exp(-c / 2);
   const long double pNormal = std::pow(1 + n / 2 / (2 * n - 2) * q, -10.5L);
-  EXPECT_NEAR(r.pMeans, pMeans, 1e-15L);
-  EXPECT_NEAR(r.pNormal, pNormal, 1e-15L);
+  EXPECT_NEAR_ABS(r.pMeans, pMeans, 1e-15L);
+  EXPECT_NEAR_ABS(r.pNormal, pNormal, 1e-15L);
   EXPECT_EQ(textResultsHint(r),
             "V = 0.000, p = 1.0000\nV = " + num(V2) + ", " + pValueText(pMeans));
   EXPECT_EQ(normalResultsHint(r), "V = " + num(V3) + ", " + pValueText(pNormal));

@@ -189,7 +189,7 @@ TEST(ObjectMeasures, MeansRowsAndStandardization) {
 
   MakeStandard(obj);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(static_cast<double>(Avg(obj, i)), 0, 1e-18);
+    EXPECT_NEAR_ABS(Avg(obj, i), 0, 1e-18);
     EXPECT_NEAR_REL(D(obj, i), 1, 1e-18L);
   }
   // -1, 1, -1, 1 has s = sqrt(4 / 3): standardized, -+sqrt(3) / 2.

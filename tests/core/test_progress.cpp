@@ -341,9 +341,9 @@ TEST_F(AnalysisProgress, TheAnalysisReportsGrowingSharesAndComputesWhatItCompute
     SCOPED_TRACE(standard);
     TStatsObject plainObj = object(), watchedObj = object();
     NDAnalysis plain, watched;
-    ProcessObject(plainObj, standard, plain);
+    MultiDimensionalAnalysis(plainObj, standard, plain);
     Recorder recorder;
-    ProcessObject(watchedObj, standard, watched, recorder.progress());
+    MultiDimensionalAnalysis(watchedObj, standard, watched, recorder.progress());
     EXPECT_EQ(grids(watched), grids(plain));
     EXPECT_EQ(watched.transData.components, plain.transData.components);
     EXPECT_EQ(watchedObj.Prop(3).data(), plainObj.Prop(3).data());
@@ -357,7 +357,7 @@ TEST_F(AnalysisProgress, TheAnalysisStopsWhereverItIsAsked) {
   {
     TStatsObject obj = object();
     NDAnalysis out;
-    ProcessObject(obj, false, out, all.progress());
+    MultiDimensionalAnalysis(obj, false, out, all.progress());
   }
   for (const size_t stop : {size_t{0}, all.shares.size() / 2, all.shares.size() - 1}) {
     SCOPED_TRACE(stop);
@@ -365,22 +365,22 @@ TEST_F(AnalysisProgress, TheAnalysisStopsWhereverItIsAsked) {
     NDAnalysis out;
     Recorder recorder;
     recorder.stopAt = stop;
-    EXPECT_THROW(ProcessObject(obj, false, out, recorder.progress()), Cancelled);
+    EXPECT_THROW(MultiDimensionalAnalysis(obj, false, out, recorder.progress()), Cancelled);
     EXPECT_EQ(recorder.shares.size(), stop + 1);
   }
 }
 
 TEST_F(AnalysisProgress, EvaluateReportsAndStops) {
   const TStatsObject obj = object();
-  const PropertyDependence plain = Evaluate(obj);
+  const PropertyDependence plain = PartialAndMultipleCorrelations(obj);
   Recorder recorder;
-  const PropertyDependence watched = Evaluate(obj, recorder.progress());
+  const PropertyDependence watched = PartialAndMultipleCorrelations(obj, recorder.progress());
   EXPECT_EQ(watched.gPR.cells, plain.gPR.cells);
   EXPECT_EQ(watched.gMR.cells, plain.gMR.cells);
   expectGrowingShares(recorder.shares, 10);
   Recorder stopping;
   stopping.stopAt = 0;
-  EXPECT_THROW(Evaluate(obj, stopping.progress()), Cancelled);
+  EXPECT_THROW(PartialAndMultipleCorrelations(obj, stopping.progress()), Cancelled);
 }
 
 // The Weibull estimate and Kolmogorov's criterion pass over every variant; with ten million
@@ -417,9 +417,9 @@ TEST(LawFitProgress, TheWeibullEstimateAndKolmogorovsCriterionReportAndStop) {
 
 TEST_F(AnalysisProgress, TheRegressionReportsAndStops) {
   const TStatsObject obj = object();
-  const TRegression plain = Regression(obj, 2, "0.5");
+  const TRegression plain = RegressionOnOtherProperties(obj, 2, "0.5");
   Recorder recorder;
-  const TRegression watched = Regression(obj, 2, "0.5", recorder.progress());
+  const TRegression watched = RegressionOnOtherProperties(obj, 2, "0.5", recorder.progress());
   EXPECT_EQ(watched.gA.cells, plain.gA.cells);
   EXPECT_EQ(watched.g2.fitted, plain.g2.fitted);
   EXPECT_EQ(watched.textResults, plain.textResults);
@@ -427,7 +427,7 @@ TEST_F(AnalysisProgress, TheRegressionReportsAndStops) {
   for (const size_t stop : {size_t{0}, recorder.shares.size() - 1}) {
     Recorder stopping;
     stopping.stopAt = stop;
-    EXPECT_THROW(Regression(obj, 2, "0.5", stopping.progress()), Cancelled);
+    EXPECT_THROW(RegressionOnOtherProperties(obj, 2, "0.5", stopping.progress()), Cancelled);
   }
 }
 

@@ -43,20 +43,20 @@ TEST(Series, GeneratedValuesFollowTheirLaws) {
     TValues e;
     ExponentialSeries(0.5, n, e, random);
     const Moments me = momentsOf(e.data());
-    EXPECT_NEAR(static_cast<double>(me.mean), 2.0, 5 * 2 / static_cast<double>(root)) << seed;
-    EXPECT_NEAR(static_cast<double>(me.deviation), 2.0, 5 * 2 * 2 / static_cast<double>(root));
+    EXPECT_NEAR_ABS(me.mean, 2.0, 5 * 2 / root) << seed;
+    EXPECT_NEAR_ABS(me.deviation, 2.0, 5 * 2 * 2 / root);
     EXPECT_GE(*std::min_element(e.data().begin(), e.data().end()), 0);
     // Normal with sigma 100.3 and m 35.2.
     TValues g;
     NormalSeries(100.3, 35.2, n, g, random);
     const Moments mg = momentsOf(g.data());
-    EXPECT_NEAR(static_cast<double>(mg.mean), 35.2, 5 * 100.3 / static_cast<double>(root));
-    EXPECT_NEAR(static_cast<double>(mg.deviation), 100.3, 5 * 100.3 / std::sqrt(2.0 * n));
+    EXPECT_NEAR_ABS(mg.mean, 35.2, 5 * 100.3 / root);
+    EXPECT_NEAR_ABS(mg.deviation, 100.3, 5 * 100.3 / std::sqrt(2.0 * n));
     // Weibull with a 10.5 and b 4.2: x^b is exponential with mean a.
     TValues w;
     WeibullSeries(10.5, 4.2, n, w, random);
     const Moments mw = momentsOf(w.data(), 4.2L);
-    EXPECT_NEAR(static_cast<double>(mw.mean), 10.5, 5 * 10.5 / static_cast<double>(root));
+    EXPECT_NEAR_ABS(mw.mean, 10.5, 5 * 10.5 / root);
   }
 }
 
@@ -308,8 +308,8 @@ TEST(Series, WeibullShapeCheckOfALargeSeries) {
   TVariants v;
   v.setVariants(w);
   const LawEstimates e = estimateLawParameters(SeriesLaw::Weibull, v);
-  EXPECT_NEAR(static_cast<double>(e.second), 4.2, 0.03);
-  EXPECT_NEAR(static_cast<double>(std::sqrt(e.secondVariance)), 0.0098, 0.0002);
+  EXPECT_NEAR_ABS(e.second, 4.2, 0.03);
+  EXPECT_NEAR_ABS(std::sqrt(e.secondVariance), 0.0098, 0.0002);
   const std::vector<std::string> lines = evaluateSeries(SeriesLaw::Weibull, {10.5, 4.2}, w);
   EXPECT_EQ(lines[3].rfind("b = b0: accepted", 0), 0u) << lines[3];
   EXPECT_EQ(lines[2].rfind("a = a0: accepted", 0), 0u) << lines[2];

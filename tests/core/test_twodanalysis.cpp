@@ -24,7 +24,7 @@ using test::errorText;
 T2DAnalysis analyse(std::vector<long double> x, std::vector<long double> y,
                     bool independent = false) {
   T2DAnalysis a;
-  ProcessObject(TValues(std::move(x)), TValues(std::move(y)), independent, a);
+  TwoDimensionalAnalysis(TValues(std::move(x)), TValues(std::move(y)), independent, a);
   return a;
 }
 
@@ -202,7 +202,7 @@ TEST(TwoDAnalysis, ReportHintListsEveryVerdict) {
             "f = 0.0788, p = 1.0000\n"
             "f = 0.0948, p = 1.0000");
   ASSERT_TRUE(a.p.linearModel && a.p.parabolicModel);
-  EXPECT_NEAR(*a.p.linearModel, 0.999999, 1e-6);
+  EXPECT_NEAR_ABS(*a.p.linearModel, 0.999999, 1e-6);
   EXPECT_GT(*a.p.linearModel, *a.p.parabolicModel);
   // Fewer than 8 pairs: the normal law check has no statistic, so no line of its own.
   const T2DAnalysis few = analyse({1, 2, 3, 4, 5}, {2, 1, 4, 3, 6});
@@ -287,7 +287,7 @@ TEST(TwoDAnalysis, ExactLinesAreFunctionalDependences) {
     EXPECT_NEAR_REL(r.parabolic.b, c.b, 1e-15L) << c.name;
     EXPECT_NEAR_REL(r.parabolic.a, c.a, 1e-15L) << c.name;
     for (const ChartPoint& p : r.parabolic.Series6)
-      EXPECT_NEAR(p.y, static_cast<double>(c.a + c.b * p.x), 1e-12) << c.name;
+      EXPECT_NEAR_ABS(p.y, c.a + c.b * p.x, 1e-12) << c.name;
     expectAllFinite(r);
   }
   // At R = 1 exactly the normal law check has no density and falls back to its fault value.
@@ -346,7 +346,7 @@ TEST(TwoDAnalysis, EachVerdict) {
   };
   T2DAnalysis a;
   for (const Case& c : cases) {
-    ProcessObject(TValues(c.pairs.x), TValues(c.pairs.y), false, a);
+    TwoDimensionalAnalysis(TValues(c.pairs.x), TValues(c.pairs.y), false, a);
     const size_t v = find(a.lines, c.verdict);
     ASSERT_LT(v, a.lines.size()) << c.name;
     if (std::string(c.verdict) != "Facts are similar.") {
@@ -405,7 +405,7 @@ TEST(TwoDAnalysis, LinearRegressionBlockAndBands) {
     }
   }
   const double step = l.Series8[1].x - l.Series8[0].x;
-  EXPECT_NEAR(xNarrowest, static_cast<double>(a.estimates.AX), step);
+  EXPECT_NEAR_ABS(xNarrowest, a.estimates.AX, step);
 }
 
 // "Independent properties": the pair is turned to uncorrelated axes, the field shows the turned
@@ -420,8 +420,7 @@ TEST(TwoDAnalysis, IndependentPropertiesTurnThePair) {
   EXPECT_EQ(a.lines[21], "Facts are independent.");
   ASSERT_EQ(a.Series7.size(), 60u);
   for (size_t i = 0; i < 60; ++i) {
-    EXPECT_NEAR(std::hypot(a.Series7[i].x, a.Series7[i].y),
-                static_cast<double>(std::hypot(p.x[i], p.y[i])), 1e-12);
+    EXPECT_NEAR_ABS(std::hypot(a.Series7[i].x, a.Series7[i].y), std::hypot(p.x[i], p.y[i]), 1e-12);
   }
   // The turn is by less than a quarter of a right angle: x stays the axis closer to x.
   EXPECT_GT(a.estimates.SX, a.estimates.SY);
@@ -475,9 +474,9 @@ TEST(TwoDAnalysis, ParabolaBandsNarrowWithTheSample) {
       x.push_back(z());
       y.push_back(x.back() * x.back() + z());
     }
-    ProcessObject(TValues(x), TValues(y), false, *out);
+    TwoDimensionalAnalysis(TValues(x), TValues(y), false, *out);
     const ParabolicRegression& p = out->parabolic;
-    EXPECT_NEAR(p.c, 1, 0.5);
+    EXPECT_NEAR_ABS(p.c, 1, 0.5);
     for (size_t i = 0; i < 200; i += 20) {
       const double X = p.Series6[i].x, yHat = p.Series6[i].y;
       const long double q = fittedVariance(x, X);
@@ -582,8 +581,9 @@ TEST(TwoDAnalysis, UnsoundInputs) {
   };
   for (const Case& c : cases) {
     T2DAnalysis a;
-    EXPECT_EQ(errorText([&] { ProcessObject(TValues(c.x), TValues(c.y), c.independent, a); }),
-              c.error)
+    EXPECT_EQ(
+        errorText([&] { TwoDimensionalAnalysis(TValues(c.x), TValues(c.y), c.independent, a); }),
+        c.error)
         << c.name;
     EXPECT_TRUE(a.lines.empty()) << c.name;
   }
@@ -611,8 +611,8 @@ TEST(TwoDAnalysis, UnsoundInputs) {
   // table is built, before any line is written.
   T2DAnalysis huge;
   EXPECT_EQ(errorText([&] {
-              ProcessObject(TValues({1e400L, 2e400L, 3e400L, 5e400L}), TValues({1, 3, 2, 4}), false,
-                            huge);
+              TwoDimensionalAnalysis(TValues({1e400L, 2e400L, 3e400L, 5e400L}),
+                                     TValues({1, 3, 2, 4}), false, huge);
             }),
             test::kOverflow);
   EXPECT_TRUE(huge.table);

@@ -57,10 +57,10 @@ TEST(ValuesStatistics, MeanAndDeviationOfOneToFour) {
   long double d = -1;
   EXPECT_EQ(v.Average(&d), 2.5L);
   EXPECT_NEAR_REL(d, s / 2, 1e-18L);
-  EXPECT_NEAR(static_cast<double>(d), 0.6455, 5e-5);
+  EXPECT_NEAR_ABS(d, 0.6455, 5e-5);
   EXPECT_NEAR_REL(v.AverageQuadratic(&d), s, 1e-18L);
   EXPECT_NEAR_REL(d, s / std::sqrt(8.0L), 1e-18L);
-  EXPECT_NEAR(static_cast<double>(d), 0.4564, 5e-5);
+  EXPECT_NEAR_ABS(d, 0.4564, 5e-5);
   EXPECT_EQ(v.Average(), 2.5L);  // no out-parameter: only the value
 }
 

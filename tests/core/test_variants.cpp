@@ -281,9 +281,9 @@ TEST(Characteristics, SmallSampleByHand) {
   EXPECT_NEAR_REL(d, std::sqrt((0.04507L - 0.079L / 8) / 8), 1e-18L);
 
   // Rounded values for a reader to check against a calculator.
-  EXPECT_NEAR(static_cast<double>(v.AverageQuadratic()), 2.13809, 1e-5);
-  EXPECT_NEAR(static_cast<double>(v.Contrexcess()), 1.52806, 1e-5);
-  EXPECT_NEAR(static_cast<double>(v.AbsoluteDigression()), 0.620174, 1e-6);
+  EXPECT_NEAR_ABS(v.AverageQuadratic(), 2.13809, 1e-5);
+  EXPECT_NEAR_ABS(v.Contrexcess(), 1.52806, 1e-5);
+  EXPECT_NEAR_ABS(v.AbsoluteDigression(), 0.620174, 1e-6);
 
   // Without the out-parameter only the value is computed.
   EXPECT_NEAR_REL(v.Excess(), E, 1e-18L);

@@ -22,19 +22,15 @@
 #include "app/windows.h"
 #include "core/numtext.h"
 #include "dialogs/seriescreation.h"
-#include "tests/support/fakeprompter.h"
+#include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
 
 using statorium::test::TempDir;
 
-class TestSeriesCreation : public QObject {
+class TestSeriesCreation : public QObject, public TAppFixture<> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TApplicationWindows> windows;
-  std::unique_ptr<TempDir> dir;
-
   TfrmSeriesCreation* window() { return windows->frmSeriesCreation; }
   QString data() { return QString::fromStdString(dir->file("data")); }
 
@@ -54,17 +50,9 @@ class TestSeriesCreation : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    windows = std::make_unique<TApplicationWindows>(*prompter);
-    dir = std::make_unique<TempDir>();
-    windows->frmMain->show();
-  }
+  void init() { startApplication(); }
 
-  void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
-    windows.reset();
-  }
+  void cleanup() { endApplication(); }
 
   void startTextsAndPanels() {
     QCOMPARE(window()->windowTitle(), QString("Series creation..."));

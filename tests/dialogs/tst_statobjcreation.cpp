@@ -17,7 +17,7 @@
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
 #include "dialogs/statobjcreation.h"
-#include "tests/support/fakeprompter.h"
+#include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
 
 using statorium::TStatsObject;
@@ -25,14 +25,10 @@ using statorium::TValues;
 using statorium::test::TempDir;
 using Values = std::vector<long double>;
 
-class TestStatObjCreation : public QObject {
+class TestStatObjCreation : public QObject, public TAppFixture<> {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TFakePrompter> prompter;
-  std::unique_ptr<TApplicationWindows> windows;
-  std::unique_ptr<TempDir> dir;
-
   TfrmCreateStatObj* win() { return windows->frmCreateStatObj; }
   TStringGrid* grid(const char* name) { return win()->findChild<TStringGrid*>(name); }
   void trigger(const char* action) { win()->findChild<QAction*>(action)->trigger(); }
@@ -99,18 +95,11 @@ class TestStatObjCreation : public QObject {
   }
 
  private slots:
-  void init() {
-    prompter = std::make_unique<TFakePrompter>();
-    windows = std::make_unique<TApplicationWindows>(*prompter);
-    dir = std::make_unique<TempDir>();
-  }
+  void init() { startWindows(); }
 
   void cleanup() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
     QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
-    windows.reset();
-    prompter.reset();
-    dir.reset();
+    endApplication();
   }
 
   void startsEmptyWithItsCaptionSizeAndHeaders() {

@@ -7,22 +7,24 @@
 
 #include "app/mainwindow.h"
 #include "app/windows.h"
-#include "tests/support/fakeprompter.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/windowfixture.h"
 
 template <class Prompter = TFakePrompter>
-struct TAppFixture {
-  std::unique_ptr<Prompter> prompter;
+struct TAppFixture : TPrompterFixture<Prompter> {
   std::unique_ptr<TApplicationWindows> windows;
-  std::unique_ptr<statorium::test::TempDir> dir;
 
   TfrmMain* main() { return windows->frmMain.get(); }
 
+  /// A fresh application whose windows are made but not shown (a test's init() when it drives a
+  /// window that the main window opens).
+  void startWindows() {
+    this->startPrompter();
+    windows = std::make_unique<TApplicationWindows>(*this->prompter);
+  }
+
   /// A fresh application with its main window shown (a test's init()).
   void startApplication() {
-    prompter = std::make_unique<Prompter>();
-    windows = std::make_unique<TApplicationWindows>(*prompter);
-    dir = std::make_unique<statorium::test::TempDir>();
+    startWindows();
     main()->show();
     QVERIFY(QTest::qWaitForWindowExposed(main()));
   }
@@ -30,9 +32,9 @@ struct TAppFixture {
   /// Fails when the prompter was asked what the test did not script, then ends the application
   /// (a test's cleanup()).
   void endApplication() {
-    QVERIFY2(prompter->unexpected.isEmpty(), qPrintable(prompter->unexpected.join("; ")));
+    QVERIFY2(this->prompter->unexpected.isEmpty(),
+             qPrintable(this->prompter->unexpected.join("; ")));
     windows.reset();
-    prompter.reset();
-    dir.reset();
+    this->endPrompter();
   }
 };
