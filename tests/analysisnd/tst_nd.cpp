@@ -17,7 +17,6 @@
 #include "analysis2d/ntransform.h"
 #include "analysisnd/nd.h"
 #include "analysisnd/regression.h"
-#include "app/stringgrid.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "core/dependence.h"
@@ -25,6 +24,7 @@
 #include "dialogs/statobjcreation.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "widgets/stringgrid.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;
