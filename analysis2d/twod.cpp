@@ -12,12 +12,6 @@
 #include <QVBoxLayout>
 
 #include "analysis2d/ntransform.h"
-#include "app/copyexport.h"
-#include "app/guard.h"
-#include "app/prompter.h"
-#include "app/readnotes.h"
-#include "app/statobjectmenu.h"
-#include "app/windows.h"
 #include "charts/chartview.h"
 #include "charts/numberpattern.h"
 #include "core/numtext.h"
@@ -25,6 +19,12 @@
 #include "core/statsobject.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/statobjcreation.h"
+#include "widgets/copyexport.h"
+#include "widgets/guard.h"
+#include "widgets/prompter.h"
+#include "widgets/readnotes.h"
+#include "widgets/sharedwindows.h"
+#include "widgets/statobjectmenu.h"
 
 using statorium::rgb;
 using statorium::TSeriesKind;
@@ -98,7 +98,7 @@ void fill(statorium::TChart& chart, const char* name,
 
 }  // namespace
 
-Tfrm2D::Tfrm2D(TPrompter& prompter, TApplicationWindows& windows, QWidget* parent)
+Tfrm2D::Tfrm2D(TPrompter& prompter, TSharedWindows& windows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_prompter(prompter),

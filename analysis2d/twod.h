@@ -19,9 +19,9 @@ class QCheckBox;
 class QLabel;
 class QTabWidget;
 class QTextEdit;
-class TApplicationWindows;
 class TChartView;
 class TPrompter;
+struct TSharedWindows;
 
 namespace statorium {
 class TStatsObject;
@@ -30,7 +30,7 @@ class TStatsObject;
 class Tfrm2D : public QDialog {
   Q_OBJECT
  public:
-  Tfrm2D(TPrompter& prompter, TApplicationWindows& windows, QWidget* parent);
+  Tfrm2D(TPrompter& prompter, TSharedWindows& windows, QWidget* parent);
 
   /// "Open": reads a statobject file and analyses two of its properties (the selection dialog
   /// asks which when there are more than two). One property or none: nothing happens.
@@ -70,7 +70,7 @@ class Tfrm2D : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   TPrompter& m_prompter;
-  TApplicationWindows& m_windows;
+  TSharedWindows& m_windows;
   statorium::T2DAnalysis m_analysis;
   bool m_haveTable = false;
   QString m_objectName;                    // the file (or composed statobject) the caption names

@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QLabel>
 
-#include "app/functiongridmodel.h"
-#include "app/stringgrid.h"
+#include "widgets/functiongridmodel.h"
+#include "widgets/stringgrid.h"
 
 QLabel* gridCaption(const QString& text, const char* name, QWidget* parent) {
   auto* label = new QLabel(text, parent);

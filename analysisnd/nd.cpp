@@ -14,19 +14,19 @@
 #include "analysis2d/ntransform.h"
 #include "analysisnd/gridview.h"
 #include "analysisnd/regression.h"
-#include "app/copyexport.h"
-#include "app/functiongridmodel.h"
-#include "app/guard.h"
-#include "app/prompter.h"
-#include "app/readnotes.h"
-#include "app/statobjectmenu.h"
-#include "app/stringgrid.h"
-#include "app/windows.h"
 #include "checks/ncheck.h"
 #include "core/progress.h"
 #include "dialogs/statobjcreation.h"
+#include "widgets/copyexport.h"
+#include "widgets/functiongridmodel.h"
+#include "widgets/guard.h"
+#include "widgets/prompter.h"
+#include "widgets/readnotes.h"
+#include "widgets/sharedwindows.h"
+#include "widgets/statobjectmenu.h"
+#include "widgets/stringgrid.h"
 
-TfrmND::TfrmND(TPrompter& prompter, TApplicationWindows& windows, QWidget* parent)
+TfrmND::TfrmND(TPrompter& prompter, TSharedWindows& windows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_prompter(prompter),

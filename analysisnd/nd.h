@@ -15,15 +15,15 @@
 class QAction;
 class QPushButton;
 class QTabWidget;
-class TApplicationWindows;
 class TFunctionGridModel;
 class TPrompter;
 class TStringGrid;
+struct TSharedWindows;
 
 class TfrmND : public QDialog {
   Q_OBJECT
  public:
-  TfrmND(TPrompter& prompter, TApplicationWindows& windows, QWidget* parent);
+  TfrmND(TPrompter& prompter, TSharedWindows& windows, QWidget* parent);
   ~TfrmND() override;
 
   /// "Open": reads a statobject file, analyses it when it has two properties or more, and
@@ -59,7 +59,7 @@ class TfrmND : public QDialog {
   void writeMainComponents();
 
   TPrompter& m_prompter;
-  TApplicationWindows& m_windows;
+  TSharedWindows& m_windows;
   std::unique_ptr<statorium::TStatsObject> m_obj;
   QString m_fileName;  // the file of the kept statobject; empty for a composed one
   statorium::NDAnalysis m_analysis;

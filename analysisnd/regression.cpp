@@ -7,10 +7,10 @@
 #include <QPlainTextEdit>
 
 #include "analysisnd/gridview.h"
-#include "app/copyexport.h"
-#include "app/functiongridmodel.h"
-#include "app/stringgrid.h"
 #include "charts/chartview.h"
+#include "widgets/copyexport.h"
+#include "widgets/functiongridmodel.h"
+#include "widgets/stringgrid.h"
 
 TfrmRegression::TfrmRegression(TPrompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |

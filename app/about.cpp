@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/programicon.h"
-#include "app/prompter.h"
 #include "core/version.h"
+#include "widgets/prompter.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/copyexport.h"
-#include "app/prompter.h"
-#include "app/stringgrid.h"
 #include "core/classtable.h"
+#include "widgets/copyexport.h"
+#include "widgets/prompter.h"
+#include "widgets/stringgrid.h"
 
 // A virtual model over the series: a variation series may hold a million variants.
 class TClassTableModel : public QAbstractTableModel {

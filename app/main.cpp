@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "app/windows.h"
 #include "core/numtext.h"
+#include "widgets/prompter.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

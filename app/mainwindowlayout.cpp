@@ -20,12 +20,12 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/copyexport.h"
 #include "app/mainwindow.h"
-#include "app/radiogroup.h"
 #include "app/samplegridmodel.h"
-#include "app/stringgrid.h"
 #include "charts/chartview.h"
+#include "widgets/copyexport.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
 namespace {
 

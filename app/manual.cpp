@@ -10,7 +10,7 @@
 #include <QTextBlock>
 
 #include "app/programicon.h"
-#include "app/prompter.h"
+#include "widgets/prompter.h"
 
 TManualBrowser::TManualBrowser(QWidget* parent) : QTextBrowser(parent) {}
 

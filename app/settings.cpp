@@ -9,8 +9,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/prompter.h"
 #include "core/numtext.h"
+#include "widgets/prompter.h"
 
 namespace {
 

@@ -5,25 +5,22 @@
 
 #include <memory>
 
+#include "widgets/sharedwindows.h"
+
 class TPrompter;
 class TfrmMain;
 class TfrmClassTable;
-class TfrmSelect;
-class TfrmCreateStatObj;
 class TfrmCheckVariants;
 class TfrmCheckManyVariants;
-class TfrmSeriesCreation;
 class TfrmParamsCheck;
 class TfrmPairMatch;
 class TfrmND;
 class Tfrm2D;
-class TfrmNTransform;
-class TfrmNCheck;
-class TfrmRegression;
 class TfrmAboutBox;
 class TfrmSettings;
 
-struct TApplicationWindows {
+/// The shared windows (widgets/sharedwindows.h) and the ones only the main window opens.
+struct TApplicationWindows : TSharedWindows {
   /// Creates every window, asking the user through `prompter`.
   explicit TApplicationWindows(TPrompter& prompter);
   ~TApplicationWindows();
@@ -32,18 +29,12 @@ struct TApplicationWindows {
 
   std::unique_ptr<TfrmMain> frmMain;
   TfrmClassTable* frmClassTable = nullptr;
-  TfrmSelect* frmSelect = nullptr;
-  TfrmCreateStatObj* frmCreateStatObj = nullptr;
   TfrmCheckVariants* frmCheckVariants = nullptr;
   TfrmCheckManyVariants* frmCheckManyVariants = nullptr;
-  TfrmSeriesCreation* frmSeriesCreation = nullptr;
   TfrmParamsCheck* frmParamsCheck = nullptr;
   TfrmPairMatch* frmPairMatch = nullptr;
   TfrmND* frmND = nullptr;
   Tfrm2D* frm2D = nullptr;
-  TfrmNTransform* frmNTransform = nullptr;
-  TfrmNCheck* frmNCheck = nullptr;
-  TfrmRegression* frmRegression = nullptr;
   TfrmAboutBox* frmAboutBox = nullptr;
   TfrmSettings* frmSettings = nullptr;
 };

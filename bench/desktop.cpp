@@ -17,10 +17,10 @@
 #include <string>
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "app/windows.h"
 #include "bench/benchdata.h"
 #include "charts/chartview.h"
+#include "widgets/prompter.h"
 
 namespace statorium::bench {
 namespace {

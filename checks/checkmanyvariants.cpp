@@ -2,10 +2,10 @@
 
 #include <QPlainTextEdit>
 
-#include "app/readnotes.h"
 #include "checks/checkwidgets.h"
 #include "core/checkseries.h"
 #include "core/manyseries.h"
+#include "widgets/readnotes.h"
 
 TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* parent)
     : TSeriesCheckWindow(prompter, parent, "frmCheckManyVariants") {

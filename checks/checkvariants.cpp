@@ -5,9 +5,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/readnotes.h"
 #include "checks/checkwidgets.h"
 #include "core/twoseries.h"
+#include "widgets/readnotes.h"
 
 TfrmCheckVariants::TfrmCheckVariants(TPrompter& prompter, QWidget* parent)
     : TSeriesCheckWindow(prompter, parent, "frmCheckVariants") {

@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "app/filedrop.h"
-#include "app/prompter.h"
+#include "widgets/filedrop.h"
+#include "widgets/prompter.h"
 
 QGroupBox* boldGroup(const QString& caption, QWidget* parent) {
   auto* box = new QGroupBox(caption, parent);

@@ -8,11 +8,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/copyexport.h"
-#include "app/filedrop.h"
-#include "app/guard.h"
-#include "app/prompter.h"
 #include "checks/checkwidgets.h"
+#include "widgets/copyexport.h"
+#include "widgets/filedrop.h"
+#include "widgets/guard.h"
+#include "widgets/prompter.h"
 
 TCheckProgress::TCheckProgress(TPrompter& prompter, QWidget* parent, std::size_t files)
     : m_files(files) {

@@ -2,10 +2,10 @@
 
 #include <QPlainTextEdit>
 
-#include "app/readnotes.h"
 #include "checks/checkwidgets.h"
 #include "core/checkseries.h"
 #include "core/ndsimilarity.h"
+#include "widgets/readnotes.h"
 
 TfrmNCheck::TfrmNCheck(TPrompter& prompter, QWidget* parent)
     : TSeriesCheckWindow(prompter, parent, "frmNCheck") {

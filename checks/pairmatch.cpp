@@ -3,9 +3,9 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "app/copyexport.h"
-#include "app/stringgrid.h"
-#include "app/textgridmodel.h"
+#include "widgets/copyexport.h"
+#include "widgets/stringgrid.h"
+#include "widgets/textgridmodel.h"
 
 TfrmPairMatch::TfrmPairMatch(TPrompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |

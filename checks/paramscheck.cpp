@@ -8,16 +8,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/copyexport.h"
-#include "app/guard.h"
-#include "app/prompter.h"
-#include "app/radiogroup.h"
-#include "app/stringgrid.h"
-#include "app/textgridmodel.h"
 #include "checks/checkwidgets.h"
 #include "checks/pairmatch.h"
 #include "core/experiment.h"
 #include "dialogs/lawpanels.h"
+#include "widgets/copyexport.h"
+#include "widgets/guard.h"
+#include "widgets/prompter.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
+#include "widgets/textgridmodel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/sampleanalysis.h"  // ChartArrow
+#include "core/chartpoints.h"
 #include "core/values.h"
 
 namespace statorium {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/chartpoints.h"
 #include "core/ndanalysis.h"  // TextGrid
 #include "core/progress.h"
-#include "core/sampleanalysis.h"  // ChartPoint
 #include "core/statsobject.h"
 
 namespace statorium {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sampleanalysis.h"  // ChartPoint
+#include "core/chartpoints.h"
 #include "core/values.h"
 
 namespace statorium {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chartpoints.h"
 #include "core/law.h"
 #include "core/progress.h"
 #include "core/values.h"
@@ -30,17 +31,6 @@ extern const std::array<const char*, kLawCount> kLawItems;
 /// The hint of Pearson's line when its merged classes leave no degree of freedom.
 inline constexpr const char* kPearsonsUntestedHint =
     "Too few classes for a degree of freedom: the criterion cannot test the law.";
-
-// Points and arrows are for drawing only, so double precision serves and halves the memory
-// a million-variant series takes.
-struct ChartPoint {
-  double x = 0;
-  double y = 0;
-};
-
-struct ChartArrow {
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
 
 /// The law's curves: left edge, distribution function, right edge, density times class width.
 struct LawCurves {

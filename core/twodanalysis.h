@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/chartpoints.h"
 #include "core/correlationtable.h"
 #include "core/linearregression.h"
 #include "core/parabolicregression.h"
-#include "core/sampleanalysis.h"  // ChartPoint
 #include "core/values.h"
 #include "core/verdicthint.h"
 

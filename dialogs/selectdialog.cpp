@@ -6,12 +6,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/copyexport.h"
-#include "app/prompter.h"
-#include "app/radiogroup.h"
-#include "app/stringgrid.h"
 #include "core/propertygrid.h"
 #include "dialogs/propertygridmodel.h"
+#include "widgets/copyexport.h"
+#include "widgets/prompter.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
 namespace {
 

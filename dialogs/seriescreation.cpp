@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "app/copyexport.h"
-#include "app/guard.h"
-#include "app/prompter.h"
-#include "app/radiogroup.h"
 #include "core/fpfault.h"
 #include "core/progress.h"
 #include "core/series.h"
 #include "dialogs/lawpanels.h"
+#include "widgets/copyexport.h"
+#include "widgets/guard.h"
+#include "widgets/prompter.h"
+#include "widgets/radiogroup.h"
 
 namespace {
 

@@ -13,18 +13,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/copyexport.h"
-#include "app/filedrop.h"
-#include "app/guard.h"
-#include "app/prompter.h"
-#include "app/readnotes.h"
-#include "app/stringgrid.h"
-#include "app/windows.h"
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/sampleopening.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
+#include "widgets/copyexport.h"
+#include "widgets/filedrop.h"
+#include "widgets/guard.h"
+#include "widgets/prompter.h"
+#include "widgets/readnotes.h"
+#include "widgets/sharedwindows.h"
+#include "widgets/stringgrid.h"
 
 namespace {
 
@@ -96,8 +96,7 @@ int selectedRow(const TStringGrid* grid) {
 
 }  // namespace
 
-TfrmCreateStatObj::TfrmCreateStatObj(TPrompter& prompter, TApplicationWindows& windows,
-                                     QWidget* parent)
+TfrmCreateStatObj::TfrmCreateStatObj(TPrompter& prompter, TSharedWindows& windows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_prompter(prompter),

@@ -21,12 +21,12 @@ class TPrompter;
 class TShareProgress;
 class TfrmSelect;
 class TStringGrid;
-struct TApplicationWindows;
+struct TSharedWindows;
 
 class TfrmCreateStatObj : public QDialog {
   Q_OBJECT
  public:
-  TfrmCreateStatObj(TPrompter& prompter, TApplicationWindows& windows, QWidget* parent);
+  TfrmCreateStatObj(TPrompter& prompter, TSharedWindows& windows, QWidget* parent);
 
   /// Shows the window modally; returns the composed statobject after "Ready" with at least one
   /// chosen property, otherwise none. The caller owns the result.
@@ -64,7 +64,7 @@ class TfrmCreateStatObj : public QDialog {
   TStringGrid* makeGrid(const char* name, QStandardItemModel* model, QMenu* menu, QWidget* parent);
 
   TPrompter& m_prompter;
-  TApplicationWindows& m_windows;
+  TSharedWindows& m_windows;
   std::unique_ptr<statorium::TStatsObject> statobj;
 
   QGroupBox* GroupBox2;

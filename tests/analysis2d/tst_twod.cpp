@@ -14,13 +14,13 @@
 
 #include "analysis2d/ntransform.h"
 #include "analysis2d/twod.h"
-#include "app/radiogroup.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "core/statsobject.h"
 #include "dialogs/statobjcreation.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
+#include "widgets/radiogroup.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;

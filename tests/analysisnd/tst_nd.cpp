@@ -17,7 +17,6 @@
 #include "analysis2d/ntransform.h"
 #include "analysisnd/nd.h"
 #include "analysisnd/regression.h"
-#include "app/stringgrid.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "core/dependence.h"
@@ -26,6 +25,7 @@
 #include "tests/core/stafiles.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
+#include "widgets/stringgrid.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;

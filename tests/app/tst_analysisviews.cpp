@@ -22,9 +22,7 @@
 #include "app/about.h"
 #include "app/classtable.h"
 #include "app/mainwindow.h"
-#include "app/radiogroup.h"
 #include "app/settings.h"
-#include "app/stringgrid.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "core/fitcriteria.h"
@@ -34,6 +32,8 @@
 #include "tests/support/fakeprompter.h"
 #include "tests/support/near.h"
 #include "tests/support/tempdir.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
 using statorium::rgb;
 using statorium::TColor;

@@ -26,7 +26,6 @@
 
 #include "analysis2d/twod.h"
 #include "app/mainwindow.h"
-#include "app/stringgrid.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "checks/checkmanyvariants.h"
@@ -37,6 +36,7 @@
 #include "tests/support/appfixture.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "widgets/stringgrid.h"
 
 using statorium::test::TempDir;
 using Values = std::vector<long double>;

@@ -21,8 +21,6 @@
 #include "analysis2d/twod.h"
 #include "analysisnd/nd.h"
 #include "app/mainwindow.h"
-#include "app/radiogroup.h"
-#include "app/stringgrid.h"
 #include "app/windows.h"
 #include "checks/checkmanyvariants.h"
 #include "checks/checkvariants.h"
@@ -35,6 +33,8 @@
 #include "tests/support/fakeprompter.h"
 #include "tests/support/hostilefiles.h"
 #include "tests/support/windowtexts.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
 using statorium::test::HostileFiles;
 using statorium::test::nonFiniteShown;

@@ -20,8 +20,6 @@
 #include "app/about.h"
 #include "app/mainwindow.h"
 #include "app/programicon.h"
-#include "app/radiogroup.h"
-#include "app/stringgrid.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "core/numtext.h"
@@ -31,6 +29,8 @@
 #include "tests/support/appfixture.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
 using statorium::test::TempDir;
 

@@ -15,7 +15,6 @@
 #include "analysis2d/twod.h"
 #include "analysisnd/nd.h"
 #include "app/mainwindow.h"
-#include "app/stringgrid.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "core/errors.h"
@@ -24,6 +23,7 @@
 #include "tests/support/appfixture.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/hostilefiles.h"
+#include "widgets/stringgrid.h"
 
 using statorium::test::folderEntries;
 using statorium::test::HostileFiles;

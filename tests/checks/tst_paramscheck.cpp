@@ -8,13 +8,13 @@
 #include <QtTest>
 #include <cmath>
 
-#include "app/radiogroup.h"
-#include "app/stringgrid.h"
 #include "checks/pairmatch.h"
 #include "checks/paramscheck.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
 #include "tests/support/windowfixture.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
 class TestParamsCheck : public QObject, public TPrompterFixture<> {
   Q_OBJECT

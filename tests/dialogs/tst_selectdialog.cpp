@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/radiogroup.h"
-#include "app/stringgrid.h"
 #include "dialogs/selectdialog.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;

@@ -18,12 +18,12 @@
 #include <filesystem>
 
 #include "app/mainwindow.h"
-#include "app/radiogroup.h"
 #include "app/windows.h"
 #include "core/numtext.h"
 #include "dialogs/seriescreation.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
+#include "widgets/radiogroup.h"
 
 using statorium::test::TempDir;
 

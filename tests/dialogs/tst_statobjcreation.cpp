@@ -10,8 +10,6 @@
 #include <filesystem>
 
 #include "app/mainwindow.h"
-#include "app/radiogroup.h"
-#include "app/stringgrid.h"
 #include "app/windows.h"
 #include "core/statsobject.h"
 #include "dialogs/selectdialog.h"
@@ -19,6 +17,8 @@
 #include "dialogs/statobjcreation.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;

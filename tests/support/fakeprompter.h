@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/prompter.h"
+#include "widgets/prompter.h"
 
 class TFakePrompter : public TPrompter {
  public:

@@ -17,13 +17,13 @@
 #include "analysisnd/nd.h"
 #include "app/mainwindow.h"
 #include "app/manual.h"
-#include "app/radiogroup.h"
 #include "app/windows.h"
 #include "checks/paramscheck.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
 #include "dialogs/statobjcreation.h"
 #include "tests/support/fakeprompter.h"
+#include "widgets/radiogroup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/statobjectmenu.h"
+#include "widgets/statobjectmenu.h"
 
 #include <QMenuBar>
 

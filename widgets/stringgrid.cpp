@@ -1,4 +1,4 @@
-#include "app/stringgrid.h"
+#include "widgets/stringgrid.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

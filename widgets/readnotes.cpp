@@ -1,8 +1,8 @@
-#include "app/readnotes.h"
+#include "widgets/readnotes.h"
 
 #include <QStringList>
 
-#include "app/prompter.h"
+#include "widgets/prompter.h"
 
 void showReadNotes(TPrompter& prompter, QWidget* parent, const statorium::ReadNotes& notes) {
   if (notes.empty()) return;

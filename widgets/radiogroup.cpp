@@ -1,4 +1,4 @@
-#include "app/radiogroup.h"
+#include "widgets/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,4 +1,4 @@
-#include "app/copyexport.h"
+#include "widgets/copyexport.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/guard.h"
-#include "app/prompter.h"
 #include "charts/chartview.h"
 #include "core/errors.h"
+#include "widgets/guard.h"
+#include "widgets/prompter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/filedrop.h"
+#include "widgets/filedrop.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -8,7 +8,7 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "app/guard.h"
+#include "widgets/guard.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "app/guard.h"
+#include "widgets/guard.h"
 
 #include <QString>
 #include <exception>
 #include <new>
 
-#include "app/prompter.h"
 #include "core/fpfault.h"
 #include "core/progress.h"
+#include "widgets/prompter.h"
 
 void runGuarded(TPrompter& prompter, QWidget* parent, const std::function<void()>& handler) {
   QString message;

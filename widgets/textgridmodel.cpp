@@ -1,4 +1,4 @@
-#include "app/textgridmodel.h"
+#include "widgets/textgridmodel.h"
 
 void TTextGridModel::setHeader(const QStringList& header) {
   m_header = header;

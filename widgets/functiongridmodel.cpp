@@ -1,4 +1,4 @@
-#include "app/functiongridmodel.h"
+#include "widgets/functiongridmodel.h"
 
 #include <QApplication>
 #include <QFont>

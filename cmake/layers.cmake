@@ -1,0 +1,111 @@
+# The source folders in layers: each folder may include only the folders named on its line,
+# so that a window folder never reaches the program's top (app/), the shared widgets never reach
+# a window, and the core sees no other folder.
+#
+# Included by the top-level CMakeLists.txt, it checks the includes and the libraries' links at
+# configure time; run as a script (cmake -DSOURCE_DIR=... -P layers.cmake) it checks the
+# includes of the tree as it is, which the "layers" test does.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.21)
+endif()
+
+set(STATORIUM_LAYERS
+  "core: core"
+  "charts: core charts"
+  "cli: core cli"
+  "widgets: core charts widgets"
+  "dialogs: core charts widgets dialogs"
+  "checks: core charts widgets dialogs checks"
+  "analysis2d: core charts widgets dialogs analysis2d"
+  "analysisnd: core charts widgets dialogs checks analysis2d analysisnd"
+  "app: core charts widgets dialogs checks analysis2d analysisnd app"
+)
+# Every folder an include of the project can name.
+set(STATORIUM_LAYER_FOLDERS core charts cli widgets dialogs checks analysis2d analysisnd app
+                            tests bench)
+
+# Fails with a message naming every include of a folder its layer may not use.
+function(statorium_check_includes source_dir)
+  list(JOIN STATORIUM_LAYER_FOLDERS "|" any_folder)
+  set(violations "")
+  foreach(line IN LISTS STATORIUM_LAYERS)
+    string(REGEX MATCH "^([a-z0-9]+): (.*)$" _ "${line}")
+    set(folder "${CMAKE_MATCH_1}")
+    set(allowed_text "${CMAKE_MATCH_2}")
+    string(REPLACE " " ";" allowed "${allowed_text}")
+    file(GLOB_RECURSE sources "${source_dir}/${folder}/*.h" "${source_dir}/${folder}/*.cpp")
+    foreach(source IN LISTS sources)
+      file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${any_folder})/")
+      foreach(include IN LISTS includes)
+        string(REGEX MATCH "\"([a-z0-9]+)/" _ "${include}")
+        if(NOT CMAKE_MATCH_1 IN_LIST allowed)
+          file(RELATIVE_PATH name "${source_dir}" "${source}")
+          string(STRIP "${include}" include)
+          list(APPEND violations
+               "${name}: ${include} (${folder}/ may include ${allowed_text})")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(violations)
+    list(JOIN violations "\n  " text)
+    message(FATAL_ERROR "Includes across the layers:\n  ${text}")
+  endif()
+endfunction()
+
+# Fails when a library reaches, through its links, the library of a folder it may not include.
+function(statorium_check_links)
+  set(library_core statorium_core)
+  set(library_charts statorium_chartmodel statorium_charts)
+  set(library_cli statorium_clilib)
+  set(library_widgets statorium_widgets)
+  set(library_dialogs statorium_dialogs)
+  set(library_checks statorium_checks)
+  set(library_analysis2d statorium_analysis2d)
+  set(library_analysisnd statorium_analysisnd)
+  set(library_app statorium_app)
+  set(layer_libraries "")
+  foreach(folder IN LISTS STATORIUM_LAYER_FOLDERS)
+    list(APPEND layer_libraries ${library_${folder}})
+  endforeach()
+  foreach(line IN LISTS STATORIUM_LAYERS)
+    string(REGEX MATCH "^([a-z0-9]+): (.*)$" _ "${line}")
+    set(folder "${CMAKE_MATCH_1}")
+    set(allowed_text "${CMAKE_MATCH_2}")
+    string(REPLACE " " ";" allowed "${allowed_text}")
+    set(allowed_libraries "")
+    foreach(dir IN LISTS allowed)
+      list(APPEND allowed_libraries ${library_${dir}})
+    endforeach()
+    foreach(library IN LISTS library_${folder})
+      if(NOT TARGET ${library})
+        continue()
+      endif()
+      # Every project library reached through the links, breadth first.
+      set(queue ${library})
+      set(seen "")
+      while(queue)
+        list(POP_FRONT queue current)
+        if(current IN_LIST seen OR NOT TARGET ${current})
+          continue()
+        endif()
+        list(APPEND seen ${current})
+        if(current IN_LIST layer_libraries AND NOT current IN_LIST allowed_libraries)
+          message(FATAL_ERROR "${library} (${folder}/) links ${current}, which ${folder}/ may "
+                              "not use (it may use ${allowed_text})")
+        endif()
+        foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+          get_target_property(links ${current} ${property})
+          if(links)
+            list(APPEND queue ${links})
+          endif()
+        endforeach()
+      endwhile()
+    endforeach()
+  endforeach()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  statorium_check_includes("${SOURCE_DIR}")
+endif()
