@@ -53,7 +53,8 @@ class SheetBuilder {
   SheetBuilder(const std::string& fileName, const SheetLimits& limits)
       : m_fileName(fileName), m_limits(limits) {}
 
-  void row(const std::vector<SheetCell>& cells) {
+  // The row `cells`, `repeat` times over.
+  void row(const std::vector<SheetCell>& cells, long long repeat = 1) {
     if (cells.empty()) return;  // a row with nothing in it is no observation
     const size_t width = static_cast<size_t>(cells.back().column) + 1;
     if (!m_seenFirst) {
@@ -63,35 +64,15 @@ class SheetBuilder {
         fields[static_cast<size_t>(c.column)] = c.isNumber ? "0" : c.text;
       if (isTableHeader(fields)) {
         m_names = std::move(fields);
-        return;
+        --repeat;
       }
     }
+    // Checked before anything is taken, so that a repeated row cannot fill the memory first.
     const long long columns = static_cast<long long>(std::max(m_columns.size(), width));
-    if ((m_rows + 1) * columns > m_limits.cells)
+    if (repeat > m_limits.cells || (m_rows + repeat) * columns > m_limits.cells)
       throw cannotRead(m_fileName,
                        "its sheet has more than " + std::to_string(m_limits.cells) + " cells.");
-    const int32_t row = static_cast<int32_t>(m_rows++);
-    while (m_columns.size() < width) {
-      TDataColumn column;
-      column.missingRows.resize(static_cast<size_t>(row));
-      for (int32_t r = 0; r < row; ++r) column.missingRows[static_cast<size_t>(r)] = r;
-      m_columns.push_back(std::move(column));
-      m_filled.push_back(false);
-    }
-    auto cell = cells.begin();
-    for (size_t j = 0; j < m_columns.size(); ++j) {
-      if (cell != cells.end() && static_cast<size_t>(cell->column) == j) {
-        if (cell->isNumber) {
-          m_columns[j].values.push_back(cell->number);
-        } else {
-          m_columns[j].missingRows.push_back(row);
-          m_filled[j] = true;
-        }
-        ++cell;
-      } else {
-        m_columns[j].missingRows.push_back(row);
-      }
-    }
+    for (; repeat > 0; --repeat) add(cells, width);
   }
 
   TDataTable finish() {
@@ -119,6 +100,31 @@ class SheetBuilder {
   }
 
  private:
+  void add(const std::vector<SheetCell>& cells, size_t width) {
+    const int32_t row = static_cast<int32_t>(m_rows++);
+    while (m_columns.size() < width) {
+      TDataColumn column;
+      column.missingRows.resize(static_cast<size_t>(row));
+      for (int32_t r = 0; r < row; ++r) column.missingRows[static_cast<size_t>(r)] = r;
+      m_columns.push_back(std::move(column));
+      m_filled.push_back(false);
+    }
+    auto cell = cells.begin();
+    for (size_t j = 0; j < m_columns.size(); ++j) {
+      if (cell != cells.end() && static_cast<size_t>(cell->column) == j) {
+        if (cell->isNumber) {
+          m_columns[j].values.push_back(cell->number);
+        } else {
+          m_columns[j].missingRows.push_back(row);
+          m_filled[j] = true;
+        }
+        ++cell;
+      } else {
+        m_columns[j].missingRows.push_back(row);
+      }
+    }
+  }
+
   const std::string& m_fileName;
   SheetLimits m_limits;
   std::vector<std::string> m_names;
@@ -536,8 +542,7 @@ class OdfSheet {
       column = std::min(column + repeat, kMaxColumns);
     }
     if (m_cells.empty()) return;  // however often an empty row repeats, it holds nothing
-    for (long long k = repeatCount(node, "table:number-rows-repeated"); k > 0; --k)
-      m_builder.row(m_cells);
+    m_builder.row(m_cells, repeatCount(node, "table:number-rows-repeated"));
   }
 
   const std::string& m_fileName;
