@@ -52,10 +52,11 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 
 Command ndSimilarityCommand() {
   return {"nd-similarity", "FILE FILE [FILE...] [--p-values]",
-          "The multi-dimensional similarity check of all statobject files (.sta, .csv) in order,\n"
-          "each with the rows complete in all its properties. A file that cannot be read is an\n"
-          "error. Prints the \"Many series check results\" lines, an empty line, the \"Normal law\n"
-          "check results\" lines; --p-values adds each verdict's exact p-value after it.",
+          "The multi-dimensional similarity check of all statobject files (.sta, .csv, and the\n"
+          "SPSS, Stata, SAS and spreadsheet files) in order, each with the rows complete in all\n"
+          "its properties. A file that cannot be read is an error. Prints the \"Many series check\n"
+          "results\" lines, an empty line, the \"Normal law check results\" lines; --p-values\n"
+          "adds each verdict's exact p-value after it.",
           run};
 }
 

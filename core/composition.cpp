@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/packagefiles.h"
 #include "core/sampleopening.h"
 #include "core/variants.h"
 
@@ -49,8 +50,7 @@ TValues openProperty(const PropertySource& source, ReadNotes* notes) {
                  (source.name.empty() ? std::to_string(source.number + 1) : source.name));
   };
   if (source.number < 0) throw missing();
-  const std::string ext = lowerExtension(source.fileName);
-  if (ext != ".sta" && ext != ".csv") {
+  if (!isObjectFile(source.fileName)) {
     // A sample file is one property.
     if (source.number > 0 || !source.name.empty()) throw missing();
     return openValues(source.fileName, nullptr, {}, notes);

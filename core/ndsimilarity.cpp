@@ -8,6 +8,7 @@
 #include "core/matrix.h"
 #include "core/numtext.h"
 #include "core/objectmeasures.h"
+#include "core/packagefiles.h"
 #include "core/quantiles.h"
 #include "core/verdicthint.h"
 
@@ -81,8 +82,7 @@ long double quadraticForm(const TMatrix& row, const TMatrix& M) {
 
 TStatsObject loadNCheckObject(const std::string& fileName, const Progress& progress,
                               ReadNotes* notes) {
-  const std::string ext = lowerExtension(fileName);
-  if (ext != ".sta" && ext != ".csv")
+  if (!isObjectFile(fileName))
     throw Error("The file \"" + fileName + "\" is not a statobject file.");
   TStatsObject obj;
   readObjectOfCompleteRows(obj, fileName, progress, notes);

@@ -31,7 +31,8 @@ struct NSimilarityResults {
   long double VCovariances = 0, VMeans = 0, VNormal = 0;
 };
 
-/// Reads one checked file: a name ending in ".sta" or ".csv" (any letter case) is read as a
+/// Reads one checked file: a statobject file (isObjectFile: ".sta", ".csv" or a package file) is
+/// read as a
 /// statobject of the rows complete in all its properties (readObjectOfCompleteRows, its notes to
 /// `notes` when given). Fails with the reading error, and with "The file "FILE" is not a
 /// statobject file." for another name. The reader reports to `progress`; a stop it asks for

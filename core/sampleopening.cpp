@@ -1,6 +1,7 @@
 #include "core/sampleopening.h"
 
 #include "core/errors.h"
+#include "core/packagefiles.h"
 
 namespace statorium {
 
@@ -22,8 +23,7 @@ TValues takeProperty(const TStatsObject& obj, int index, const std::string& file
 
 TValues openValues(const std::string& fileName, const PropertyChooser& choose,
                    const Progress& progress, ReadNotes* notes) {
-  const std::string ext = lowerExtension(fileName);
-  if (ext == ".sta" || ext == ".csv") {
+  if (isObjectFile(fileName)) {
     TStatsObject obj;
     obj.readObject(fileName, progress);
     int chosen = 0;

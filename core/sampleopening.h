@@ -14,7 +14,8 @@ namespace statorium {
 /// returns its 0-based position (the first property when the question is cancelled).
 using PropertyChooser = std::function<int(const TStatsObject&)>;
 
-/// Reads ".sta" and ".csv" files (any case) as statobjects: one property gives a copy of it,
+/// Reads statobject files (isObjectFile: ".sta", ".csv" and the package files) as statobjects:
+/// one property gives a copy of it,
 /// several the property `choose` names. Any other file is read as a sample text file. The values
 /// come in file order, unsorted; the missing cells of a table's column are left out. What the
 /// reading noticed (values left out, a reading stopped early) is appended to `notes` when given.

@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/extended80.h"
 #include "core/numtext.h"
+#include "core/packagefiles.h"
 #include "core/progress.h"
 #include "core/safefile.h"
 #include "core/textlines.h"
@@ -245,7 +246,7 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
 }
 
 void TStatsObject::readCsvObject(const std::string& fileName, const Progress& progress) {
-  TDataTable table = readDelimitedFile(fileName, progress);
+  TDataTable table = readTableFile(fileName, progress);
   m_names.resize(m_properties.size());
   m_missingRows.resize(m_properties.size());
   for (TDataColumn& c : table.columns) {

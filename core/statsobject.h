@@ -46,14 +46,16 @@ class TStatsObject {
   // The readers report the share of the file read to `progress`; a stop it asks for throws
   // Cancelled and adds nothing of the file.
 
-  /// ".sta" (any case) is read as a statobject file, anything else as a CSV statobject file.
+  /// ".sta" (any case) is read as a statobject file, anything else as a table (readTableFile:
+  /// the data files of the statistics packages and spreadsheets by their extension, the rest as
+  /// CSV).
   void readObject(const std::string& fileName, const Progress& progress = {});
   /// Reads a statobject file and appends its properties; sets the name. Fails with
   /// "Cannot open file ..." when it cannot be opened, and with "Cannot read file ..." when its
   /// counts announce more than the file holds or a value is not a finite number; then nothing
   /// of the file is added.
   void readStaObject(const std::string& fileName, const Progress& progress = {});
-  /// Reads a delimited table (readDelimitedFile): one property per column that holds numbers,
+  /// Reads a table (readTableFile): one property per column that holds numbers,
   /// named by the header, its missing cells remembered; `notes` receives the reader's notes.
   /// The name becomes the file's name. Fails as the reader does.
   void readCsvObject(const std::string& fileName, const Progress& progress = {});

@@ -8,6 +8,7 @@
 #include "core/fpfault.h"
 #include "core/largearray.h"
 #include "core/numtext.h"
+#include "core/packagefiles.h"
 #include "core/safefile.h"
 
 namespace statorium {
@@ -118,7 +119,7 @@ void TValues::QuickSort() {
 
 void TValues::LoadFromFile(const std::string& fileName, const Progress& progress,
                            ReadNotes* notes) {
-  if (lowerExtension(fileName) == ".csv")
+  if (lowerExtension(fileName) == ".csv" || isPackageFile(fileName))
     LoadFromCsvFile(fileName, 0, progress, notes);
   else
     LoadFromTxtFile(fileName, progress, notes);
@@ -135,7 +136,7 @@ void TValues::LoadFromTxtFile(const std::string& fileName, const Progress& progr
 void TValues::LoadFromCsvFile(const std::string& fileName, int index, const Progress& progress,
                               ReadNotes* notes) {
   m_x.clear();
-  TDataTable table = readDelimitedFile(fileName, progress);
+  TDataTable table = readTableFile(fileName, progress);
   if (index < 0 || static_cast<size_t>(index) >= table.columns.size())
     throw Error("The file \"" + fileName + "\" has no column " + std::to_string(index + 1));
   TDataColumn& column = table.columns[static_cast<size_t>(index)];

@@ -57,7 +57,8 @@ class TValues {
   // The readers report the share of the file read to `progress`; a stop it asks for throws
   // Cancelled and leaves the sample empty.
 
-  /// Reads by extension: ".csv" (any case) as the first CSV column, anything else as text.
+  /// Reads by extension: ".csv" and the package files (isPackageFile) as their first column,
+  /// anything else as text.
   /// What the reading noticed (values left out, a reading stopped early) is appended to
   /// `notes` when given.
   void LoadFromFile(const std::string& fileName, const Progress& progress = {},
@@ -68,7 +69,7 @@ class TValues {
   void LoadFromTxtFile(const std::string& fileName, const Progress& progress = {},
                        ReadNotes* notes = nullptr);
   /// Reads the numbers of column `index` (from 0, among the columns that hold numbers) of a
-  /// delimited file as readDelimitedFile does; missing cells are left out and counted in a
+  /// table file as readTableFile does; missing cells are left out and counted in a
   /// note. A column the file does not have fails with "The file "FILE" has no column N".
   void LoadFromCsvFile(const std::string& fileName, int index, const Progress& progress = {},
                        ReadNotes* notes = nullptr);

@@ -144,6 +144,8 @@ TShareProgress::TShareProgress(TPrompter& prompter, QWidget* parent, const QStri
 
 QString dataFileFilter() {
   return QStringLiteral(
-      "Data files (*.txt *.csv *.sta EXP* NORM* WEIB*);;Text files (*.txt);;CSV files (*.csv);;"
-      "STA files (*.sta);;Any files (*)");
+      "Data files (*.txt *.csv *.sta EXP* NORM* WEIB* *.sav *.zsav *.por *.dta *.sas7bdat *.xpt "
+      "*.xlsx *.ods);;Text files (*.txt);;CSV files (*.csv);;STA files (*.sta);;"
+      "SPSS, Stata and SAS files (*.sav *.zsav *.por *.dta *.sas7bdat *.xpt);;"
+      "Spreadsheets (*.xlsx *.ods);;Any files (*)");
 }

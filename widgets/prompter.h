@@ -25,8 +25,8 @@ struct TFileDialogOptions {
 };
 
 /// The filter of the dialogs that open data files: first every file the program reads (text,
-/// CSV and statobject files and the generated series, named EXP1, NORM1, WEIB1, ...), then each
-/// kind alone and any file.
+/// CSV and statobject files, the generated series, named EXP1, NORM1, WEIB1, ..., the data files
+/// of SPSS, Stata and SAS, and spreadsheets), then each kind alone and any file.
 QString dataFileFilter();
 
 /// The progress of a long computation, shown once it has run for about a second.

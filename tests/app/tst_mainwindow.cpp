@@ -146,7 +146,8 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QVERIFY(main()->samplePopupMenu() != nullptr);
     const TFileDialogOptions& o = prompter->fileDialogs.last();
     QCOMPARE(o.directory, QString("."));
-    QVERIFY(o.filter.startsWith("Data files (*.txt *.csv *.sta EXP* NORM* WEIB*);;"));
+    QVERIFY(o.filter.startsWith("Data files (*.txt *.csv *.sta EXP* NORM* WEIB* *.sav *.zsav *.por "
+                                "*.dta *.sas7bdat *.xpt *.xlsx *.ods);;"));
   }
 
   void opensACsvFileSkippingItsHeader() {

@@ -23,6 +23,8 @@ const Corpus kCorpora[] = {
     {"textsample", &fuzz::checkTextSample},
     {"csv", &fuzz::checkCsv},
     {"statobject", &fuzz::checkStatobject},
+    {"package", &fuzz::checkPackage},
+    {"spreadsheet", &fuzz::checkSpreadsheet},
 };
 
 TEST(HostileFiles, SeedCorpusKeepsEveryPromise) {

@@ -181,4 +181,46 @@ inline std::string checkStatobject(const std::string& folder, std::string_view b
   return "";
 }
 
+/// A table file read as a statobject: whole, every column spanning the same rows with finite
+/// numbers, or failing with an error that names the file and adds nothing.
+inline std::string checkTableObject(const std::string& path, const std::string& what) {
+  TStatsObject object;
+  try {
+    object.readObject(path);
+  } catch (const Error& e) {
+    const std::string message = e.what();
+    if (message.find("\"" + path + "\"") == std::string::npos)
+      return what + ": an error that does not name the file: " + message;
+    if (object.propCount() != 0 || !object.name.empty()) return what + ": partly read";
+    return "";
+  }
+  if (object.propCount() == 0) return what + ": no property and no error";
+  for (int j = 0; j < object.propCount(); ++j) {
+    if (object.Prop(j).count() + object.missingCount(j) !=
+        object.Prop(0).count() + object.missingCount(0))
+      return what + ": columns of unequal length";
+    if (object.Prop(j).empty()) return what + ": a property without numbers";
+    if (!allFinite(object.Prop(j).data())) return what + ": a value is not finite";
+  }
+  return "";
+}
+
+/// The readers of the statistics packages' data files, the same bytes under every extension.
+inline std::string checkPackage(const std::string& folder, std::string_view bytes) {
+  for (const char* name : {"data.sav", "data.por", "data.dta", "data.sas7bdat", "data.xpt"}) {
+    const std::string broken = checkTableObject(writeInput(folder, name, bytes), name);
+    if (!broken.empty()) return broken;
+  }
+  return "";
+}
+
+/// The spreadsheet readers, the same bytes as a workbook and as an OpenDocument spreadsheet.
+inline std::string checkSpreadsheet(const std::string& folder, std::string_view bytes) {
+  for (const char* name : {"sheet.xlsx", "sheet.ods"}) {
+    const std::string broken = checkTableObject(writeInput(folder, name, bytes), name);
+    if (!broken.empty()) return broken;
+  }
+  return "";
+}
+
 }  // namespace statorium::fuzz

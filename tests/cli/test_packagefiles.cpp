@@ -1,0 +1,112 @@
+// statorium-cli on the data files of the statistics packages and on spreadsheets: each command
+// prints for them what it prints for the same numbers in a text or CSV file.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cliapp.h"
+#include "tests/core/packagewriters.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+using statorium::test::TempDir;
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = statorium::cli::runCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+const std::vector<double> kX = {2, 3, 3, 4, 5, 5, 5, 6, 6, 7, 7, 8, 9, 10, 12, 14};
+const std::vector<double> kY = {1, 4, 2, 5, 4, 6, 7, 5, 8, 7, 9, 8, 10, 9, 13, 12};
+
+std::string number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+// The two columns, with a text column between them, in every format the readers take.
+std::vector<std::string> writeEverywhere(const TempDir& dir) {
+  std::vector<std::string> files;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < kX.size(); ++i) names.push_back(std::to_string(i) + "n");
+  for (const char* ext : {".sav", ".por", ".dta", ".sas7bdat", ".xpt"}) {
+    files.push_back(dir.file(std::string("data") + ext));
+    statorium::test::writePackageFile(files.back(), {statorium::test::numericVariable("X", kX),
+                                                     statorium::test::textVariable("NAME", names),
+                                                     statorium::test::numericVariable("Y", kY)});
+  }
+  std::string sheetRows =
+      "<row><c t=\"inlineStr\"><is><t>X</t></is></c><c t=\"inlineStr\"><is>"
+      "<t>NAME</t></is></c><c t=\"inlineStr\"><is><t>Y</t></is></c></row>";
+  std::string odsRows =
+      "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>X"
+      "</text:p></table:table-cell><table:table-cell/><table:table-cell "
+      "office:value-type=\"string\"><text:p>Y</text:p></table:table-cell>"
+      "</table:table-row>";
+  for (size_t i = 0; i < kX.size(); ++i) {
+    sheetRows += "<row><c><v>" + number(kX[i]) + "</v></c><c t=\"inlineStr\"><is><t>" + names[i] +
+                 "</t></is></c><c><v>" + number(kY[i]) + "</v></c></row>";
+    odsRows += "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"" +
+               number(kX[i]) + "\"/><table:table-cell/><table:table-cell office:value-type=" +
+               "\"float\" office:value=\"" + number(kY[i]) + "\"/></table:table-row>";
+  }
+  files.push_back(dir.file("data.xlsx"));
+  statorium::test::writeZip(files.back(), statorium::test::workbookParts({sheetRows}));
+  files.push_back(dir.file("data.ods"));
+  statorium::test::writeZip(files.back(), statorium::test::odsParts({odsRows}));
+  return files;
+}
+
+TEST(CliPackageFiles, EveryCommandReadsThemAsTheSameNumbersInACsvFile) {
+  TempDir dir;
+  std::string csv = "X,Y\n";
+  for (size_t i = 0; i < kX.size(); ++i) csv += number(kX[i]) + "," + number(kY[i]) + "\n";
+  const std::string reference = dir.write("data.csv", csv);
+  const std::vector<std::vector<std::string>> commands = {
+      {"describe", "@", "--property", "Y"},
+      {"twod", "@", "--x", "1", "--y", "2"},
+      {"nd", "@", "--components", dir.file("mc.sta")},
+      {"nd-similarity", "@", reference},
+  };
+  for (const std::string& file : writeEverywhere(dir)) {
+    for (std::vector<std::string> args : commands) {
+      SCOPED_TRACE(file + " " + args[0]);
+      std::vector<std::string> expectedArgs = args;
+      for (size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "@") {
+          args[i] = file;
+          expectedArgs[i] = reference;
+        }
+      const Outcome expected = run(expectedArgs);
+      ASSERT_EQ(expected.code, 0) << expected.err;
+      const Outcome actual = run(args);
+      EXPECT_EQ(actual.code, 0) << actual.err;
+      EXPECT_EQ(actual.out, expected.out);
+    }
+  }
+}
+
+TEST(CliPackageFiles, ADamagedFileIsAnErrorNamingIt) {
+  TempDir dir;
+  for (const char* name : {"bad.sav", "bad.dta", "bad.xlsx", "bad.ods"}) {
+    const std::string path = dir.write(name, "this is no data file of any program\n");
+    const Outcome o = run({"describe", path});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err.rfind("Cannot read \"" + path + "\": ", 0), 0u) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+}  // namespace

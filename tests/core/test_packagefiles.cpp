@@ -1,0 +1,170 @@
+// The data files of the statistics packages, written by ReadStat's own writer, read as
+// statobjects and samples.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/composition.h"
+#include "core/ndsimilarity.h"
+#include "core/packagefiles.h"
+#include "core/sampleopening.h"
+#include "core/statsobject.h"
+#include "tests/core/errortext.h"
+#include "tests/core/packagewriters.h"
+#include "tests/support/near.h"
+#include "tests/support/tempdir.h"
+
+namespace statorium {
+namespace {
+
+using test::errorText;
+using test::PackageVariable;
+using test::TempDir;
+
+const char* const kFormats[] = {".sav", ".zsav", ".por", ".dta", ".sas7bdat", ".xpt"};
+
+// Heights, cities and weights of four people; one weight is system-missing.
+std::vector<PackageVariable> people() {
+  PackageVariable height = test::numericVariable("HEIGHT", {170.5, 182, 165.25, 177});
+  height.label = "Height, cm";
+  return {height, test::textVariable("CITY", {"Oslo", "Bergen", "Tromso", "Bodo"}),
+          test::numericVariable("WEIGHT", {70, NAN, 58.5, 81.125})};
+}
+
+void expectValues(const TValues& actual, const std::vector<long double>& expected) {
+  ASSERT_EQ(actual.count(), static_cast<int>(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_NEAR_REL(actual.getAt(static_cast<int>(i)), expected[i], 1e-12L) << "value " << i;
+}
+
+TEST(PackageFiles, EveryFormatGivesItsNumericVariablesAsNamedProperties) {
+  TempDir dir;
+  for (const char* ext : kFormats) {
+    SCOPED_TRACE(ext);
+    const std::string path = dir.file(std::string("people") + ext);
+    test::writePackageFile(path, people());
+    TStatsObject obj;
+    obj.readObject(path);
+    ASSERT_EQ(obj.propCount(), 2);
+    EXPECT_EQ(obj.propName(0), "HEIGHT");
+    EXPECT_EQ(obj.propName(1), "WEIGHT");
+    expectValues(obj.Prop(0), {170.5, 182, 165.25, 177});
+    expectValues(obj.Prop(1), {70, 58.5, 81.125});
+    EXPECT_EQ(obj.missingCount(0), 0);
+    EXPECT_EQ(obj.missingCount(1), 1);
+    EXPECT_EQ(obj.name, std::string("people") + ext);
+    EXPECT_EQ(obj.notes, ReadNotes{"Left out 1 text variable of \"" + path + "\": \"CITY\"."});
+    // The analyses of both properties take the three complete rows.
+    long long dropped = 0;
+    const TStatsObject complete = obj.completeRows({0, 1}, &dropped);
+    EXPECT_EQ(dropped, 1);
+    expectValues(complete.Prop(0), {170.5, 165.25, 177});
+  }
+}
+
+TEST(PackageFiles, UserDefinedMissingValuesAreMissing) {
+  TempDir dir;
+  for (const char* ext : {".sav", ".zsav", ".por"}) {
+    SCOPED_TRACE(ext);
+    const std::string path = dir.file(std::string("coded") + ext);
+    PackageVariable score = test::numericVariable("SCORE", {3, 99, 5, 99, 4});
+    score.missingCode = 99;
+    test::writePackageFile(path, {score});
+    TStatsObject obj;
+    obj.readObject(path);
+    ASSERT_EQ(obj.propCount(), 1);
+    expectValues(obj.Prop(0), {3, 5, 4});
+    EXPECT_EQ(obj.missingCount(0), 2);
+  }
+}
+
+TEST(PackageFiles, EveryReadingPathTakesThem) {
+  TempDir dir;
+  const std::string sav = dir.file("people.sav");
+  const std::string dta = dir.file("people.DTA");
+  test::writePackageFile(sav, people());
+  test::writePackageFile(dta, people());
+
+  // One sample: the property chosen, its missing value told.
+  ReadNotes notes;
+  const TValues weights = openValues(
+      dta, [](const TStatsObject&) { return 1; }, {}, &notes);
+  expectValues(weights, {70, 58.5, 81.125});
+  EXPECT_EQ(notes.back(), missingValuesNote(dta, 1));
+
+  // A property by its name, a checked statobject of complete rows, the first column as a series.
+  expectValues(openProperty({sav, 0, "WEIGHT"}, nullptr), {70, 58.5, 81.125});
+  EXPECT_EQ(loadNCheckObject(sav).MinValuesCount(), 3);
+  TValues first;
+  first.LoadFromFile(sav);
+  expectValues(first, {170.5, 182, 165.25, 177});
+}
+
+TEST(PackageFiles, AFileOfTextOnlyHoldsNoNumbers) {
+  TempDir dir;
+  for (const char* ext : {".sav", ".dta"}) {
+    const std::string path = dir.file(std::string("names") + ext);
+    test::writePackageFile(path, {test::textVariable("CITY", {"Oslo", "Bergen"})});
+    TStatsObject obj;
+    EXPECT_EQ(errorText([&] { obj.readObject(path); }),
+              "The file \"" + path + "\" holds no numbers.");
+  }
+}
+
+// Damaged files fail as a whole with a message naming the file.
+TEST(PackageFiles, DamagedFilesFailNamingTheFileAndAddNothing) {
+  TempDir dir;
+  struct Damage {
+    const char* what;
+    std::string (*apply)(std::string bytes);
+  };
+  const Damage damages[] = {
+      {"header overwritten", [](std::string b) { return std::string(512, 'x') + b.substr(512); }},
+      {"truncated", [](std::string b) { return b.substr(0, b.size() / 2); }},
+      {"empty", [](std::string) { return std::string(); }},
+  };
+  for (const char* ext : kFormats) {
+    const std::string good = dir.file(std::string("good") + ext);
+    test::writePackageFile(good, people());
+    for (const Damage& d : damages) {
+      SCOPED_TRACE(std::string(ext) + ", " + d.what);
+      const std::string path = dir.write(std::string("bad") + ext, d.apply(TempDir::read(good)));
+      TStatsObject obj;
+      const std::string error = errorText([&] { obj.readObject(path); });
+      EXPECT_EQ(error.rfind("Cannot read \"" + path + "\": ", 0), 0u) << error;
+      EXPECT_EQ(obj.propCount(), 0);
+      EXPECT_TRUE(obj.name.empty());
+    }
+  }
+}
+
+TEST(PackageFiles, ACountBeyondTheFileIsRefusedBeforeReading) {
+  TempDir dir;
+  const std::string good = dir.file("good.sav");
+  test::writePackageFile(good, people());
+  std::string bytes = TempDir::read(good);
+  // The case count of an SPSS header: 2^31 - 1 rows.
+  bytes.replace(80, 4, std::string("\xff\xff\xff\x7f", 4));
+  const std::string path = dir.write("huge.sav", bytes);
+  TStatsObject obj;
+  EXPECT_EQ(errorText([&] { obj.readObject(path); }),
+            "Cannot read \"" + path + "\": it announces more values than its size can hold.");
+}
+
+TEST(PackageFiles, AMissingFileFailsAsEveryReaderDoes) {
+  TempDir dir;
+  const std::string sav = dir.file("absent.sav");
+  const std::string csv = dir.file("absent.csv");
+  TStatsObject a, b;
+  const std::string savError = errorText([&] { a.readObject(sav); });
+  const std::string csvError = errorText([&] { b.readObject(csv); });
+  EXPECT_NE(savError, "<no error>");
+  EXPECT_EQ(savError.substr(0, savError.find('"')), csvError.substr(0, csvError.find('"')));
+}
+
+}  // namespace
+}  // namespace statorium

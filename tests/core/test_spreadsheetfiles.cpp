@@ -1,0 +1,209 @@
+// Workbooks and OpenDocument spreadsheets, zipped from XML the tests write, read as statobjects.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/packagefiles.h"
+#include "core/statsobject.h"
+#include "tests/core/errortext.h"
+#include "tests/core/packagewriters.h"
+#include "tests/support/near.h"
+#include "tests/support/tempdir.h"
+
+namespace statorium {
+namespace {
+
+using test::errorText;
+using test::TempDir;
+
+void expectColumn(const TDataColumn& column, const std::string& name,
+                  const std::vector<long double>& values, const std::vector<int32_t>& missing) {
+  SCOPED_TRACE(name);
+  EXPECT_EQ(column.name, name);
+  ASSERT_EQ(column.values.size(), values.size());
+  for (size_t i = 0; i < values.size(); ++i)
+    EXPECT_NEAR_REL(column.values[i], values[i], 1e-12L) << "value " << i;
+  EXPECT_EQ(column.missingRows, missing);
+}
+
+// A header of a shared, an inline and a formula string; numbers, a formula's cached value,
+// booleans, a date typed as a number and as a date, an error, styled empty cells, a blank row.
+const char* const kWorkbookRows =
+    "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+    "<c r=\"B1\" t=\"inlineStr\"><is><r><t>wei</t></r><r><t>ght</t></r></is></c>"
+    "<c r=\"C1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"str\"><f>\"flag\"</f><v>flag</v></c>"
+    "<c r=\"E1\" t=\"s\"><v>2</v></c></row>"
+    "<row r=\"2\"><c r=\"A2\"><v>170.5</v></c><c r=\"B2\"><f>35*2</f><v>70</v></c>"
+    "<c r=\"C2\" t=\"s\"><v>3</v></c><c r=\"D2\" t=\"b\"><v>1</v></c>"
+    "<c r=\"E2\" s=\"1\"><v>45000</v></c></row>"
+    "<row r=\"3\"><c r=\"A3\"><v>1.82E2</v></c><c r=\"B3\" s=\"2\"/>"
+    "<c r=\"C3\" t=\"s\"><v>4</v></c><c r=\"D3\" t=\"b\"><v>0</v></c>"
+    "<c r=\"E3\" t=\"d\"><v>2023-03-15T12:00:00</v></c></row>"
+    "<row r=\"4\" spans=\"1:5\"><c r=\"B4\" s=\"2\"/></row>"
+    "<row r=\"6\"><c r=\"A6\" t=\"e\"><v>#N/A</v></c><c r=\"B6\"><v>58.25</v></c>"
+    "<c r=\"C6\" t=\"str\"><v>Tromso</v></c><c r=\"D6\" t=\"b\"><v>1</v></c></row>";
+
+TEST(SpreadsheetFiles, AWorkbookGivesItsColumnsOfNumbers) {
+  TempDir dir;
+  const std::string path = dir.file("people.xlsx");
+  test::writeZip(path,
+                 test::workbookParts({kWorkbookRows}, {"height", "city", "day", "Oslo", "Bergen"}));
+  const TDataTable table = readSpreadsheetFile(path);
+  EXPECT_EQ(table.rows, 3);
+  ASSERT_EQ(table.columns.size(), 4u);
+  expectColumn(table.columns[0], "height", {170.5, 182}, {2});
+  expectColumn(table.columns[1], "weight", {70, 58.25}, {1});
+  expectColumn(table.columns[2], "flag", {1, 0, 1}, {});
+  expectColumn(table.columns[3], "day", {45000, 45000.5}, {2});
+  EXPECT_EQ(table.notes, ReadNotes{"Column C (\"city\") of \"" + path +
+                                   "\" holds no numbers and was left out."});
+}
+
+TEST(SpreadsheetFiles, AnOpenDocumentSpreadsheetGivesItsColumnsOfNumbers) {
+  // Repeated cells and rows, a covered cell, a percentage, a boolean, a date and a time, text
+  // in spans, and the thousands of empty rows a spreadsheet program writes at the end.
+  const std::string rows =
+      "<table:table-column table:number-columns-repeated=\"4\"/>"
+      "<table:table-header-rows><table:table-row>"
+      "<table:table-cell office:value-type=\"string\"><text:p>ti<text:span>me</text:span></text:p>"
+      "</table:table-cell>"
+      "<table:table-cell office:value-type=\"string\"><text:p>share</text:p></table:table-cell>"
+      "<table:table-cell office:value-type=\"string\"><text:p>ok</text:p></table:table-cell>"
+      "<table:table-cell office:value-type=\"string\"><text:p>when</text:p></table:table-cell>"
+      "</table:table-row></table:table-header-rows>"
+      "<table:table-row table:number-rows-repeated=\"2\">"
+      "<table:table-cell office:value-type=\"time\" office:time-value=\"PT06H00M00S\"/>"
+      "<table:table-cell office:value-type=\"percentage\" office:value=\"0.25\"/>"
+      "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/>"
+      "<table:table-cell office:value-type=\"date\" office:date-value=\"2023-03-15\"/>"
+      "</table:table-row>"
+      "<table:table-row><table:table-cell table:number-columns-repeated=\"2\"/>"
+      "<table:covered-table-cell office:value-type=\"float\" office:value=\"7\" "
+      "table:number-columns-repeated=\"2\"/>"
+      "<table:table-cell table:number-columns-repeated=\"16380\"/></table:table-row>"
+      "<table:table-row table:number-rows-repeated=\"1048572\">"
+      "<table:table-cell table:number-columns-repeated=\"16384\"/></table:table-row>";
+  TempDir dir;
+  const std::string path = dir.file("times.ods");
+  test::writeZip(path, test::odsParts({rows, "<table:table-row/>"}));
+  const TDataTable table = readSpreadsheetFile(path);
+  EXPECT_EQ(table.rows, 3);
+  ASSERT_EQ(table.columns.size(), 4u);
+  expectColumn(table.columns[0], "time", {0.25, 0.25}, {2});
+  expectColumn(table.columns[1], "share", {0.25, 0.25}, {2});
+  expectColumn(table.columns[2], "ok", {1, 1, 7}, {});
+  expectColumn(table.columns[3], "when", {45000, 45000, 7}, {});
+  EXPECT_EQ(table.notes, ReadNotes{"Read the first of 2 sheets of \"" + path + "\" (\"Table1\")."});
+}
+
+TEST(SpreadsheetFiles, ASheetWithoutHeaderHasUnnamedColumnsAndEveryPathReadsIt) {
+  TempDir dir;
+  const std::string path = dir.file("plain.XLSX");
+  test::writeZip(path, test::workbookParts({"<row><c><v>1</v></c><c><v>2</v></c></row>"
+                                            "<row><c><v>3</v></c><c><v>4</v></c></row>",
+                                            "<row><c><v>9</v></c></row>"}));
+  TStatsObject obj;
+  obj.readObject(path);
+  ASSERT_EQ(obj.propCount(), 2);
+  EXPECT_EQ(obj.propName(0), "");
+  EXPECT_EQ(obj.Prop(1).data(), (std::vector<long double>{2, 4}));
+  EXPECT_EQ(obj.notes, ReadNotes{"Read the first of 2 sheets of \"" + path + "\" (\"Sheet1\")."});
+  TValues first;
+  first.LoadFromFile(path);
+  EXPECT_EQ(first.data(), (std::vector<long double>{1, 3}));
+}
+
+TEST(SpreadsheetFiles, DamagedOrHostileFilesFailNamingTheFile) {
+  TempDir dir;
+  using Parts = std::vector<std::pair<std::string, std::string>>;
+  const Parts good = test::workbookParts({"<row><c><v>1</v></c></row>"});
+  const auto without = [&](const std::string& name) {
+    Parts parts;
+    for (const auto& p : good)
+      if (p.first != name) parts.push_back(p);
+    return parts;
+  };
+  const auto replaced = [&](const std::string& name, const std::string& bytes) {
+    Parts parts = without(name);
+    parts.emplace_back(name, bytes);
+    return parts;
+  };
+  const std::string sheet = "xl/worksheets/sheet1.xml";
+  const std::string main = "<worksheet><sheetData>";
+  // A sheet that expands to 2 MB of blanks, beyond the bound of 1 MB the reading is given.
+  const std::string bomb = main + std::string(2 << 20, ' ') + "</sheetData></worksheet>";
+  struct Case {
+    const char* name;
+    Parts parts;
+    std::string error;  // after "Cannot read "FILE": "
+  };
+  const Case cases[] = {
+      {"no workbook.xlsx", without("xl/workbook.xml"), "it has no part \"xl/workbook.xml\"."},
+      {"broken.xlsx", replaced(sheet, main + "<row><c><v>1</v></sheetData>"),
+       "its part \"xl/worksheets/sheet1.xml\" is damaged (Start-end tags mismatch)."},
+      {"no string.xlsx",
+       replaced(sheet, main + "<row><c t=\"s\"><v>5</v></c></row>" + "</sheetData></worksheet>"),
+       "its sheet is damaged (a shared string that is none)."},
+      {"backwards.xlsx",
+       replaced(sheet,
+                main + "<row r=\"2\"><c><v>1</v></c></row><row r=\"1\"/></sheetData></worksheet>"),
+       "its sheet is damaged (row 1)."},
+      {"bomb.xlsx", replaced(sheet, bomb),
+       "its part \"xl/worksheets/sheet1.xml\" expands beyond 1 MB."},
+      {"no content.ods",
+       {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}},
+       "it has no part \"content.xml\"."},
+      {"locked.ods",
+       {{"META-INF/manifest.xml", "<manifest><manifest:encryption-data/></manifest>"},
+        {"content.xml", "x"}},
+       "it is protected by a password."},
+  };
+  SheetLimits limits;
+  limits.partBytes = 1 << 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    test::writeZip(path, c.parts);
+    EXPECT_EQ(errorText([&] { readSpreadsheetFile(path, {}, limits); }),
+              "Cannot read \"" + path + "\": " + c.error);
+  }
+  // Bytes that are no archive, and an archive cut short.
+  test::writeZip(dir.file("good.xlsx"), good);
+  const std::string bytes = TempDir::read(dir.file("good.xlsx"));
+  for (const std::string& damaged :
+       {std::string("height\n1\n"), bytes.substr(0, bytes.size() / 2)}) {
+    const std::string path = dir.write("damaged.xlsx", damaged);
+    TStatsObject obj;
+    EXPECT_EQ(errorText([&] { obj.readObject(path); }),
+              "Cannot read \"" + path +
+                  "\": it is no spreadsheet archive (damaged, or protected by a password).");
+    EXPECT_EQ(obj.propCount(), 0);
+  }
+}
+
+TEST(SpreadsheetFiles, ASheetWithoutNumbersOrTooManyCellsIsRefused) {
+  TempDir dir;
+  const std::string words = dir.file("words.xlsx");
+  test::writeZip(words,
+                 test::workbookParts({"<row><c t=\"inlineStr\"><is><t>a</t></is></c></row>"
+                                      "<row><c t=\"inlineStr\"><is><t>b</t></is></c></row>"}));
+  EXPECT_EQ(errorText([&] { readSpreadsheetFile(words); }),
+            "The file \"" + words + "\" holds no numbers.");
+  // A number in the first column, then a hundred rows with one in column 16001: a million cells.
+  const std::string sparse = dir.file("sparse.ods");
+  const std::string number = "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>";
+  test::writeZip(sparse, test::odsParts({"<table:table-row>" + number +
+                                         "</table:table-row><table:table-row "
+                                         "table:number-rows-repeated=\"100\"><table:table-cell "
+                                         "table:number-columns-repeated=\"16000\"/>" +
+                                         number + "</table:table-row>"}));
+  SheetLimits limits;
+  limits.cells = 1 << 20;
+  EXPECT_EQ(errorText([&] { readSpreadsheetFile(sparse, {}, limits); }),
+            "Cannot read \"" + sparse + "\": its sheet has more than 1048576 cells.");
+}
+
+}  // namespace
+}  // namespace statorium
