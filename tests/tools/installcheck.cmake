@@ -24,7 +24,7 @@ endforeach()
 # icon and the types of the files the program opens.
 file(STRINGS "${entry}" lines)
 foreach(required "[Desktop Entry]" "Type=Application" "Exec=statorium %f" "Icon=statorium"
-                 "MimeType=text/csv;text/plain;application/x-statorium-statobject;")
+                 "MimeType=text/csv;text/plain;application/x-statorium-statobject;application/x-spss-sav;application/x-spss-por;application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;application/vnd.oasis.opendocument.spreadsheet;")
   list(FIND lines "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the desktop entry lacks the line \"${required}\"")
