@@ -29,6 +29,10 @@ Error noNumbers(const std::string& fileName) {
   return Error("The file \"" + fileName + "\" holds no numbers.");
 }
 
+std::string columnNumber(size_t j) {
+  return std::to_string(j + 1);
+}
+
 // The cells of one delimited file as they arrive, line by line.
 class DelimitedBuilder {
  public:
@@ -41,69 +45,81 @@ class DelimitedBuilder {
     if (!m_seenFirst) {
       m_seenFirst = true;
       if (isTableHeader(m_fields)) {
-        m_names = m_fields;
+        m_table.setNames(m_fields);
         return;
       }
     }
-    if (m_rows >= INT32_MAX) throw Error("The file \"" + m_fileName + "\" has too many rows.");
-    const int32_t row = static_cast<int32_t>(m_rows++);
-    while (m_columns.size() < m_fields.size()) {
-      // A column that starts late misses every row before it.
-      TDataColumn column;
-      column.missingRows.resize(static_cast<size_t>(row));
-      for (int32_t r = 0; r < row; ++r) column.missingRows[static_cast<size_t>(r)] = r;
-      m_columns.push_back(std::move(column));
-      m_filled.push_back(false);
-    }
-    for (size_t j = 0; j < m_columns.size(); ++j) {
+    if (m_table.rowCount() >= INT32_MAX)
+      throw Error("The file \"" + m_fileName + "\" has too many rows.");
+    const int32_t row = m_table.startRow(m_fields.size());
+    for (size_t j = 0; j < m_table.columnCount(); ++j) {
       long double v;
-      if (j < m_fields.size() && m_numbers.read(m_fields[j], v)) {
-        m_columns[j].values.push_back(v);
-      } else {
-        m_columns[j].missingRows.push_back(row);
-        if (j < m_fields.size() && !m_fields[j].empty()) m_filled[j] = true;
-      }
+      if (j < m_fields.size() && m_numbers.read(m_fields[j], v))
+        m_table.addNumber(j, row, v);
+      else
+        m_table.addMissing(j, row, j < m_fields.size() && !m_fields[j].empty());
     }
   }
 
-  TDataTable finish() {
-    TDataTable table;
-    table.rows = m_rows;
-    // A header may name more columns than any row fills.
-    while (m_columns.size() < m_names.size()) {
-      m_columns.emplace_back();
-      m_filled.push_back(false);
-    }
-    for (size_t j = 0; j < m_columns.size(); ++j) {
-      TDataColumn& column = m_columns[j];
-      if (j < m_names.size()) column.name = m_names[j];
-      if (!column.values.empty()) {
-        table.columns.push_back(std::move(column));
-        continue;
-      }
-      if (column.name.empty() && !m_filled[j]) continue;  // a trailing separator's column
-      std::string note = "Column " + std::to_string(j + 1);
-      if (!column.name.empty()) note += " (\"" + column.name + "\")";
-      note += " of \"" + m_fileName + "\" holds no numbers and was left out.";
-      table.notes.push_back(std::move(note));
-    }
-    if (table.columns.empty()) throw noNumbers(m_fileName);
-    return table;
-  }
+  TDataTable finish() { return m_table.finish(m_fileName, columnNumber); }
 
  private:
   const std::string& m_fileName;
   TTableFormat m_format;
   TNumberReader m_numbers;
   std::vector<std::string> m_fields;
-  std::vector<std::string> m_names;
-  std::vector<TDataColumn> m_columns;
-  std::vector<bool> m_filled;  // some cell of the column holds text
+  TTableAssembly m_table;
   bool m_seenFirst = false;
-  long long m_rows = 0;
 };
 
 }  // namespace
+
+int32_t TTableAssembly::startRow(size_t width) {
+  const int32_t row = static_cast<int32_t>(m_rows++);
+  while (m_columns.size() < width) {
+    // A column that starts late misses every row before it.
+    TDataColumn column;
+    column.missingRows.resize(static_cast<size_t>(row));
+    for (int32_t r = 0; r < row; ++r) column.missingRows[static_cast<size_t>(r)] = r;
+    m_columns.push_back(std::move(column));
+    m_filled.push_back(false);
+  }
+  return row;
+}
+
+void TTableAssembly::addNumber(size_t column, int32_t, long double value) {
+  m_columns[column].values.push_back(value);
+}
+
+void TTableAssembly::addMissing(size_t column, int32_t row, bool holdsText) {
+  m_columns[column].missingRows.push_back(row);
+  if (holdsText) m_filled[column] = true;
+}
+
+TDataTable TTableAssembly::finish(const std::string& fileName, std::string (*columnLabel)(size_t)) {
+  TDataTable table;
+  table.rows = m_rows;
+  // A header may name more columns than any row fills.
+  while (m_columns.size() < m_names.size()) {
+    m_columns.emplace_back();
+    m_filled.push_back(false);
+  }
+  for (size_t j = 0; j < m_columns.size(); ++j) {
+    TDataColumn& column = m_columns[j];
+    if (j < m_names.size()) column.name = m_names[j];
+    if (!column.values.empty()) {
+      table.columns.push_back(std::move(column));
+      continue;
+    }
+    if (column.name.empty() && !m_filled[j]) continue;  // a trailing separator's column
+    std::string note = "Column " + columnLabel(j);
+    if (!column.name.empty()) note += " (\"" + column.name + "\")";
+    note += " of \"" + fileName + "\" holds no numbers and was left out.";
+    table.notes.push_back(std::move(note));
+  }
+  if (table.columns.empty()) throw noNumbers(fileName);
+  return table;
+}
 
 std::string missingValuesNote(const std::string& fileName, long long count) {
   return "Left out " + plural(count, "missing value", "missing values") + " of \"" + fileName +

@@ -34,6 +34,35 @@ struct TDataTable {
   ReadNotes notes;
 };
 
+/// The columns of a table assembled as its rows arrive, shared by the readers of every format:
+/// a column that starts late misses the rows before it, a cell without a number is missing, and
+/// finish() leaves out the columns that hold no number.
+class TTableAssembly {
+ public:
+  /// The names of the columns from a header, in order.
+  void setNames(std::vector<std::string> names) { m_names = std::move(names); }
+  /// Starts the next row, giving it at least `width` columns; returns its index. The caller
+  /// bounds the row count (rowCount) before.
+  int32_t startRow(size_t width);
+  size_t columnCount() const { return m_columns.size(); }
+  long long rowCount() const { return m_rows; }
+  /// Cell (`row`, `column`) of the row just started: a number, or missing (`holdsText` when
+  /// the cell is no empty one).
+  void addNumber(size_t column, int32_t row, long double value);
+  void addMissing(size_t column, int32_t row, bool holdsText);
+  /// The table. A column without any number is left out with the note "Column <label> ("name")
+  /// of "FILE" holds no numbers and was left out.", `columnLabel(j)` naming column j ("3",
+  /// "C"), silently when it is unnamed and holds no text at all. Fails with "The file "FILE"
+  /// holds no numbers." when no column remains.
+  TDataTable finish(const std::string& fileName, std::string (*columnLabel)(size_t));
+
+ private:
+  std::vector<std::string> m_names;
+  std::vector<TDataColumn> m_columns;
+  std::vector<bool> m_filled;  // some cell of the column holds text
+  long long m_rows = 0;
+};
+
 /// The sentence that tells how many missing values of a file were left out.
 std::string missingValuesNote(const std::string& fileName, long long count);
 /// The sentence that tells how many rows of a file were left out for a missing value.

@@ -46,6 +46,10 @@ struct SheetCell {
   std::string text;
 };
 
+std::string columnLabel(size_t j) {
+  return columnLetters(static_cast<long long>(j));
+}
+
 // The rows of a sheet as they arrive, each with its cells in ascending columns (empty ones
 // absent), into a table as the delimited reader builds one from lines.
 class SheetBuilder {
@@ -63,75 +67,41 @@ class SheetBuilder {
       for (const SheetCell& c : cells)
         fields[static_cast<size_t>(c.column)] = c.isNumber ? "0" : c.text;
       if (isTableHeader(fields)) {
-        m_names = std::move(fields);
+        m_table.setNames(std::move(fields));
         --repeat;
       }
     }
     // Checked before anything is taken, so that a repeated row cannot fill the memory first.
-    const long long columns = static_cast<long long>(std::max(m_columns.size(), width));
-    if (repeat > m_limits.cells || (m_rows + repeat) * columns > m_limits.cells)
+    const long long columns = static_cast<long long>(std::max(m_table.columnCount(), width));
+    if (repeat > m_limits.cells || (m_table.rowCount() + repeat) * columns > m_limits.cells)
       throw cannotRead(m_fileName,
                        "its sheet has more than " + std::to_string(m_limits.cells) + " cells.");
     for (; repeat > 0; --repeat) add(cells, width);
   }
 
-  TDataTable finish() {
-    TDataTable table;
-    table.rows = m_rows;
-    while (m_columns.size() < m_names.size()) {
-      m_columns.emplace_back();
-      m_filled.push_back(false);
-    }
-    for (size_t j = 0; j < m_columns.size(); ++j) {
-      TDataColumn& column = m_columns[j];
-      if (j < m_names.size()) column.name = m_names[j];
-      if (!column.values.empty()) {
-        table.columns.push_back(std::move(column));
-        continue;
-      }
-      if (column.name.empty() && !m_filled[j]) continue;
-      std::string note = "Column " + columnLetters(static_cast<long long>(j));
-      if (!column.name.empty()) note += " (\"" + column.name + "\")";
-      note += " of \"" + m_fileName + "\" holds no numbers and was left out.";
-      table.notes.push_back(std::move(note));
-    }
-    if (table.columns.empty()) throw Error("The file \"" + m_fileName + "\" holds no numbers.");
-    return table;
-  }
+  TDataTable finish() { return m_table.finish(m_fileName, columnLabel); }
 
  private:
   void add(const std::vector<SheetCell>& cells, size_t width) {
-    const int32_t row = static_cast<int32_t>(m_rows++);
-    while (m_columns.size() < width) {
-      TDataColumn column;
-      column.missingRows.resize(static_cast<size_t>(row));
-      for (int32_t r = 0; r < row; ++r) column.missingRows[static_cast<size_t>(r)] = r;
-      m_columns.push_back(std::move(column));
-      m_filled.push_back(false);
-    }
+    const int32_t row = m_table.startRow(width);
     auto cell = cells.begin();
-    for (size_t j = 0; j < m_columns.size(); ++j) {
+    for (size_t j = 0; j < m_table.columnCount(); ++j) {
       if (cell != cells.end() && static_cast<size_t>(cell->column) == j) {
-        if (cell->isNumber) {
-          m_columns[j].values.push_back(cell->number);
-        } else {
-          m_columns[j].missingRows.push_back(row);
-          m_filled[j] = true;
-        }
+        if (cell->isNumber)
+          m_table.addNumber(j, row, cell->number);
+        else
+          m_table.addMissing(j, row, true);
         ++cell;
       } else {
-        m_columns[j].missingRows.push_back(row);
+        m_table.addMissing(j, row, false);
       }
     }
   }
 
   const std::string& m_fileName;
   SheetLimits m_limits;
-  std::vector<std::string> m_names;
-  std::vector<TDataColumn> m_columns;
-  std::vector<bool> m_filled;  // some cell of the column holds text
+  TTableAssembly m_table;
   bool m_seenFirst = false;
-  long long m_rows = 0;
 };
 
 // The archive, closed without writing anything back.
