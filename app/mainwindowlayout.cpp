@@ -24,16 +24,11 @@
 #include "app/samplegridmodel.h"
 #include "charts/chartview.h"
 #include "widgets/copyexport.h"
+#include "widgets/naming.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
 
 namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QGroupBox* boldGroup(const QString& caption, const char* name, QWidget* parent) {
   auto* box = named(new QGroupBox(caption, parent), name);
@@ -41,15 +36,6 @@ QGroupBox* boldGroup(const QString& caption, const char* name, QWidget* parent) 
   f.setBold(true);
   box->setFont(f);
   return box;
-}
-
-// Children of a bold group box inherit its font; their own texts stay plain.
-template <class W>
-W* plain(W* widget) {
-  QFont f = widget->font();
-  f.setBold(false);
-  widget->setFont(f);
-  return widget;
 }
 
 QLabel* boldLabel(const QString& text, const char* name, QWidget* parent) {

@@ -21,6 +21,7 @@
 #include "widgets/copyexport.h"
 #include "widgets/filedrop.h"
 #include "widgets/guard.h"
+#include "widgets/naming.h"
 #include "widgets/prompter.h"
 #include "widgets/readnotes.h"
 #include "widgets/sharedwindows.h"
@@ -30,21 +31,6 @@ namespace {
 
 // Both lists: the hidden full path, then the four numbers and the file name.
 const int kColumns = 6;
-
-template <class W>
-W* named(W* object, const char* name) {
-  object->setObjectName(QString::fromLatin1(name));
-  return object;
-}
-
-// Children of a bold group box inherit its font; their own texts stay plain.
-template <class W>
-W* plain(W* widget) {
-  QFont f = widget->font();
-  f.setBold(false);
-  widget->setFont(f);
-  return widget;
-}
 
 // A list always ends in one empty row, where the next property row is written; the rows
 // before it are the property rows.
