@@ -18,6 +18,8 @@ using ReadNotes = std::vector<std::string>;
 struct TDataColumn {
   /// The column's name from the file's header; "" when the file names none.
   std::string name;
+  /// What the file says the column holds (a variable's label); "" when it says nothing.
+  std::string label;
   /// The numbers of the column in file order; missing cells are left out, never filled in.
   std::vector<long double> values;
   /// The rows (from 0) whose cell is missing (empty, "NA", text, or beyond a short line),

@@ -67,6 +67,8 @@ int onVariable(int index, readstat_variable_t* variable, const char*, void* cont
   r.columnOf[static_cast<size_t>(index)] = static_cast<int>(r.columns.size());
   TDataColumn column;
   column.name = name ? name : "";
+  const char* label = readstat_variable_get_label(variable);
+  column.label = label ? label : "";
   r.columns.push_back(std::move(column));
   return READSTAT_HANDLER_OK;
 }

@@ -14,6 +14,10 @@ std::string propertyHeader(int column);
 /// a blank and the property's name when its file names it ("  #2 weight").
 std::string propertyHeader(const TStatsObject& obj, int column);
 
+/// The hint of property `column` of `obj`: what its file says it holds (a variable's label),
+/// "" when it says nothing.
+std::string propertyHint(const TStatsObject& obj, int column);
+
 /// Value `row` (from 0) of property `column` with 4 decimals; "" outside the shown rows,
 /// which end at the shortest property's length.
 std::string propertyCellText(const TStatsObject& obj, int row, int column);

@@ -138,6 +138,19 @@ const std::string& TStatsObject::propName(int i) const {
   return static_cast<size_t>(i) < m_names.size() ? m_names[static_cast<size_t>(i)] : kNone;
 }
 
+const std::string& TStatsObject::propLabel(int i) const {
+  static const std::string kNone;
+  Prop(i);  // the index rule
+  return static_cast<size_t>(i) < m_labels.size() ? m_labels[static_cast<size_t>(i)] : kNone;
+}
+
+void TStatsObject::keepNameOf(const TStatsObject& from, int p) {
+  m_names.resize(m_properties.size());
+  m_names.back() = from.propName(p);
+  m_labels.resize(m_properties.size());
+  m_labels.back() = from.propLabel(p);
+}
+
 int TStatsObject::missingCount(int i) const {
   Prop(i);
   return static_cast<size_t>(i) < m_missingRows.size()
@@ -160,8 +173,7 @@ TStatsObject TStatsObject::completeRows(const std::vector<int>& props, long long
   if (!missing) {
     for (int p : props) {
       out.addValues(Prop(p));
-      out.m_names.resize(out.m_properties.size());
-      out.m_names.back() = propName(p);
+      out.keepNameOf(*this, p);
     }
     return out;
   }
@@ -196,8 +208,7 @@ TStatsObject TStatsObject::completeRows(const std::vector<int>& props, long long
       if (!incomplete[r]) kept.push_back(v);
     }
     out.m_properties.emplace_back(std::move(kept));
-    out.m_names.resize(out.m_properties.size());
-    out.m_names.back() = propName(p);
+    out.keepNameOf(*this, p);
   }
   if (dropped) *dropped = left;
   return out;
@@ -211,6 +222,7 @@ long long TStatsObject::dropIncompleteRows() {
   TStatsObject complete = completeRows(all, &dropped);
   m_properties = std::move(complete.m_properties);
   m_names = std::move(complete.m_names);
+  m_labels = std::move(complete.m_labels);
   m_missingRows.clear();
   return dropped;
 }
@@ -248,10 +260,12 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
 void TStatsObject::readCsvObject(const std::string& fileName, const Progress& progress) {
   TDataTable table = readTableFile(fileName, progress);
   m_names.resize(m_properties.size());
+  m_labels.resize(m_properties.size());
   m_missingRows.resize(m_properties.size());
   for (TDataColumn& c : table.columns) {
     m_properties.emplace_back(std::move(c.values));
     m_names.push_back(std::move(c.name));
+    m_labels.push_back(std::move(c.label));
     m_missingRows.push_back(std::move(c.missingRows));
   }
   notes.insert(notes.end(), table.notes.begin(), table.notes.end());

@@ -32,6 +32,8 @@ class TStatsObject {
   int MinValuesCount() const;
   /// The name of property i from the file's header; "" when the file names none.
   const std::string& propName(int i) const;
+  /// What the file says property i holds (a variable's label); "" when it says nothing.
+  const std::string& propLabel(int i) const;
   /// The number of missing cells of property i (0 for a property without a table behind it).
   int missingCount(int i) const;
   /// True when some property misses a cell.
@@ -64,8 +66,12 @@ class TStatsObject {
   void writeObject(const std::string& fileName) const;
 
  private:
+  // The name and label of property p of `from` for the property just appended.
+  void keepNameOf(const TStatsObject& from, int p);
+
   std::vector<TValues> m_properties;
   std::vector<std::string> m_names;                 // by property; may be shorter
+  std::vector<std::string> m_labels;                // by property; may be shorter
   std::vector<std::vector<int32_t>> m_missingRows;  // by property; may be shorter
 };
 

@@ -23,6 +23,11 @@ QVariant TPropertyGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TPropertyGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && m_obj && section >= 0 &&
+      section < m_obj->propCount()) {
+    const std::string hint = statorium::propertyHint(*m_obj, section);
+    return hint.empty() ? QVariant() : QVariant(QString::fromStdString(hint));
+  }
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal)
     return QString::fromStdString(m_obj ? statorium::propertyHeader(*m_obj, section)

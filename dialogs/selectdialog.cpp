@@ -76,6 +76,12 @@ int TfrmSelect::ShowModal(const statorium::TStatsObject& obj, const statorium::T
     items << QString::fromStdString(statorium::propertyHeader(obj, p));
   rgFirst->setItems(items);
   rgSecond->setItems(items);
+  // A package file's variable labels say what the short names stand for.
+  for (int p = 0; p < obj.propCount(); ++p) {
+    const QString hint = QString::fromStdString(statorium::propertyHint(obj, p));
+    rgFirst->setItemHint(p, hint);
+    rgSecond->setItemHint(p, hint);
+  }
   rgFirst->setItemIndex(0);
   // With a single property the second choice falls back to its only item.
   rgSecond->setItemIndex(items.size() > 1 ? 1 : 0);

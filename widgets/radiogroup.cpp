@@ -29,6 +29,10 @@ TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent, bool scrollabl
   connect(m_group, &QButtonGroup::idClicked, this, &TRadioGroup::itemClicked);
 }
 
+void TRadioGroup::setItemHint(int index, const QString& hint) {
+  if (QAbstractButton* b = m_group->button(index)) b->setToolTip(hint);
+}
+
 void TRadioGroup::setItems(const QStringList& items) {
   const QList<QAbstractButton*> old = m_group->buttons();
   for (QAbstractButton* b : old) {

@@ -16,6 +16,8 @@ class TRadioGroup : public QGroupBox {
 
   /// Replaces the items; none is chosen afterwards.
   void setItems(const QStringList& items);
+  /// Gives item `index` the hint `hint` ("" for none); an index outside the items is ignored.
+  void setItemHint(int index, const QString& hint);
   int itemCount() const;
   QString itemText(int index) const;
   /// The chosen item, -1 for none.

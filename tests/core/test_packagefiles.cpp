@@ -52,6 +52,8 @@ TEST(PackageFiles, EveryFormatGivesItsNumericVariablesAsNamedProperties) {
     ASSERT_EQ(obj.propCount(), 2);
     EXPECT_EQ(obj.propName(0), "HEIGHT");
     EXPECT_EQ(obj.propName(1), "WEIGHT");
+    EXPECT_EQ(obj.propLabel(0), "Height, cm");
+    EXPECT_EQ(obj.propLabel(1), "");
     expectValues(obj.Prop(0), {170.5, 182, 165.25, 177});
     expectValues(obj.Prop(1), {70, 58.5, 81.125});
     EXPECT_EQ(obj.missingCount(0), 0);
@@ -63,6 +65,7 @@ TEST(PackageFiles, EveryFormatGivesItsNumericVariablesAsNamedProperties) {
     const TStatsObject complete = obj.completeRows({0, 1}, &dropped);
     EXPECT_EQ(dropped, 1);
     expectValues(complete.Prop(0), {170.5, 165.25, 177});
+    EXPECT_EQ(complete.propLabel(0), "Height, cm");
   }
 }
 

@@ -3,9 +3,11 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include "dialogs/selectdialog.h"
+#include "tests/core/packagewriters.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
 #include "widgets/radiogroup.h"
@@ -61,6 +63,37 @@ class TestSelectDialog : public QObject {
     QCOMPARE(headers, (QStringList{"  #1", "  #2", "  #3"}));
     QCOMPARE(firstItems, headers);
     QCOMPARE(column0, (QStringList{"0.5000", "1.5000", "2.5000"}));
+  }
+
+  // A package file's variable labels are the hints of its properties, in the choices and over
+  // the grid's columns; a property without a label has none.
+  void variableLabelsAreTheHintsOfTheProperties() {
+    TempDir dir;
+    statorium::test::PackageVariable height =
+        statorium::test::numericVariable("HGT", {170, 180, 175});
+    height.label = "Height, cm";
+    const std::string path = dir.file("people.sav");
+    statorium::test::writePackageFile(
+        path, {height, statorium::test::numericVariable("WGT", {70, 80, 75})});
+    TStatsObject obj;
+    obj.readObject(path);
+    QStringList choiceHints, secondHints, headerHints;
+    prompter.dialogScripts.push_back([&](QDialog* d) {
+      for (const char* group : {"rgFirst", "rgSecond"})
+        for (QRadioButton* b : d->findChild<TRadioGroup*>(group)->findChildren<QRadioButton*>())
+          (group == std::string("rgFirst") ? choiceHints : secondHints) << b->toolTip();
+      auto* grid = d->findChild<TStringGrid*>("datas");
+      for (int c = 0; c < grid->model()->columnCount(); ++c)
+        headerHints << grid->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+      return int(QDialog::Rejected);
+    });
+    TfrmSelect select(prompter, nullptr);
+    const TValues* first = &obj.Prop(0);
+    select.ShowModal(obj, &first, nullptr);
+    const QStringList expected{"Height, cm", ""};
+    QCOMPARE(choiceHints, expected);
+    QCOMPARE(secondHints, expected);
+    QCOMPARE(headerHints, expected);
   }
 
   // A table's header names stand beside the numbers, in the grid and in the choices.
