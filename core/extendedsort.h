@@ -9,4 +9,7 @@ namespace statorium {
 /// Sorts finite extended reals ascending in place (-0 before +0; equal values in any order).
 void sortExtended(std::vector<long double>& values);
 
+/// Whether the values are in the order sortExtended gives them (ascending, -0 before +0).
+bool isSortedExtended(const std::vector<long double>& values);
+
 }  // namespace statorium

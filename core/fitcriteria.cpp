@@ -12,6 +12,7 @@
 #include "core/exponentlaw.h"
 #include "core/fpfault.h"
 #include "core/normallaw.h"
+#include "core/parallel.h"
 #include "core/quantiles.h"
 #include "core/uniformlaw.h"
 #include "core/weibulllaw.h"
@@ -26,6 +27,42 @@ struct Distances {
   long double kolmogorov = -1, edf = -1;
 };
 
+// The distances over the variants [begin, end), `before` observations preceding them. Between
+// blocks it reports to `counter` when given and ends early when `stop` is set.
+Distances distancesOver(const TVariants& variants, const TLaw& law, bool running, size_t begin,
+                        size_t end, long long before, ProgressCounter* counter,
+                        const std::atomic<bool>& stop) {
+  const std::vector<long double>& xs = variants.xs();
+  const std::vector<int32_t>& ns = variants.ns();
+  const long double total = variants.m_Total;
+  long double cumulative = static_cast<long double>(before);
+  Distances d;
+  long double previousF = 0;
+  if (begin > 0) law.Fvalues(xs.data() + begin - 1, 1, &previousF);
+  // The law's F is taken a block at a time, so that its fault checks run once per block.
+  constexpr size_t kBlock = 4096;
+  long double fs[kBlock];
+  for (size_t k = begin; k < end; ++k) {
+    const size_t inBlock = (k - begin) % kBlock;
+    if (inBlock == 0) {
+      if (counter) counter->at(static_cast<long long>(k - begin));
+      if (stop) return d;
+      law.Fvalues(xs.data() + k, std::min(kBlock, end - k), fs);
+    }
+    const long double below = cumulative / total;
+    cumulative += ns[k];
+    const long double e = running ? cumulative / total : variants.Fn(xs[k]);
+    const long double fk = fs[inBlock];
+    d.kolmogorov = std::max(d.kolmogorov, std::fabs(fk - e));
+    if (k >= 1) d.kolmogorov = std::max(d.kolmogorov, std::fabs(previousF - e));
+    // Fn just below the variant: the share before it.
+    const long double edfBelow = running ? below : e - ns[k] / total;
+    d.edf = std::max({d.edf, std::fabs(fk - e), std::fabs(fk - edfBelow)});
+    previousF = fk;
+  }
+  return d;
+}
+
 Distances distances(const TVariants& variants, const TLaw& law, const Progress& progress) {
   const std::vector<long double>& xs = variants.xs();
   const std::vector<int32_t>& ns = variants.ns();
@@ -33,29 +70,35 @@ Distances distances(const TVariants& variants, const TLaw& law, const Progress& 
   // frequencies up to k, which spares a search per variant; any other series asks Fn.
   const bool running = variants.m_Total > 0 &&
                        std::adjacent_find(xs.begin(), xs.end(), std::greater_equal<>()) == xs.end();
-  const long double total = variants.m_Total;
-  long double cumulative = 0;
-  Distances d;
-  long double previousF = 0;
-  // The law's F is taken a block at a time, so that its fault checks run once per block.
-  constexpr size_t kBlock = 4096;
-  long double fs[kBlock];
-  ProgressCounter counter(progress, static_cast<long long>(xs.size()), 16 * kBlock);
-  for (size_t k = 0; k < xs.size(); ++k) {
-    if (k % kBlock == 0) {
-      counter.at(static_cast<long long>(k));
-      law.Fvalues(xs.data() + k, std::min(kBlock, xs.size() - k), fs);
+  // The running shares split the variants into parts that the cores take at once: each part
+  // starts from the count of the observations before it, and the largest distance of all parts
+  // is the one of the whole. Fn searches shared running sums, so it stays on one core.
+  const int parts = running ? partCount(xs.size(), size_t{1} << 15) : 1;
+  std::vector<Distances> found(static_cast<size_t>(parts));
+  std::vector<long long> before(static_cast<size_t>(parts), 0);
+  for (int p = 1; p < parts; ++p) {
+    long long sum = before[static_cast<size_t>(p) - 1];
+    for (size_t k = partBegin(xs.size(), p - 1, parts); k < partBegin(xs.size(), p, parts); ++k)
+      sum += ns[k];
+    before[static_cast<size_t>(p)] = sum;
+  }
+  const size_t firstPart = partBegin(xs.size(), 1, parts);
+  runParts(parts, [&](int p, const std::atomic<bool>& stop) {
+    const size_t begin = partBegin(xs.size(), p, parts), end = partBegin(xs.size(), p + 1, parts);
+    if (p == 0) {
+      // The first part reports for all, the parts running alike; as often as one pass over all
+      // the variants would.
+      ProgressCounter counter(progress, static_cast<long long>(firstPart), 16 * 4096 / parts);
+      found[0] = distancesOver(variants, law, running, begin, end, 0, &counter, stop);
+    } else {
+      found[static_cast<size_t>(p)] = distancesOver(variants, law, running, begin, end,
+                                                    before[static_cast<size_t>(p)], nullptr, stop);
     }
-    const long double before = cumulative / total;
-    cumulative += ns[k];
-    const long double e = running ? cumulative / total : variants.Fn(xs[k]);
-    const long double fk = fs[k % kBlock];
-    d.kolmogorov = std::max(d.kolmogorov, std::fabs(fk - e));
-    if (k >= 1) d.kolmogorov = std::max(d.kolmogorov, std::fabs(previousF - e));
-    // Fn just below the variant: the share before it.
-    const long double below = running ? before : e - ns[k] / total;
-    d.edf = std::max({d.edf, std::fabs(fk - e), std::fabs(fk - below)});
-    previousF = fk;
+  });
+  Distances d;
+  for (const Distances& part : found) {
+    d.kolmogorov = std::max(d.kolmogorov, part.kolmogorov);
+    d.edf = std::max(d.edf, part.edf);
   }
   return d;
 }
@@ -122,9 +165,9 @@ long double LillieforsProbability(long double dMax, int32_t N) {
   return std::clamp(finiteOrThrow(p), 0.0L, 1.0L);
 }
 
-long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
-                              const Progress& progress) {
-  const Distances d = distances(variants, law, progress);
+namespace {
+
+long double pValueOf(const Distances& d, const TVariants& variants, const TLaw& law) {
   if (dynamic_cast<const TNormalLaw*>(&law) && variants.m_Total >= 5)
     return LillieforsProbability(d.edf, variants.m_Total);
   const long double dMax = d.kolmogorov;
@@ -140,13 +183,32 @@ long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
   return std::clamp(KolmogorovsProbability(lambda, variants.m_Total), 0.0L, 1.0L);
 }
 
-long double KolmogorovsStatistic(const TVariants& variants, const TLaw& law,
-                                 const Progress& progress) {
-  const Distances d = distances(variants, law, progress);
+long double statisticOf(const Distances& d, const TVariants& variants, const TLaw& law) {
   const bool lilliefors = dynamic_cast<const TNormalLaw*>(&law) && variants.m_Total >= 5;
   FpScope fp;
   return finiteOrThrow(std::sqrt(static_cast<long double>(variants.m_Total)) *
                        (lilliefors ? d.edf : d.kolmogorov));
+}
+
+}  // namespace
+
+long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
+                              const Progress& progress) {
+  return pValueOf(distances(variants, law, progress), variants, law);
+}
+
+long double KolmogorovsStatistic(const TVariants& variants, const TLaw& law,
+                                 const Progress& progress) {
+  return statisticOf(distances(variants, law, progress), variants, law);
+}
+
+KolmogorovsResult KolmogorovsTest(const TVariants& variants, const TLaw& law,
+                                  const Progress& progress) {
+  const Distances d = distances(variants, law, progress);
+  KolmogorovsResult r;
+  r.pValue = pValueOf(d, variants, law);
+  r.statistic = statisticOf(d, variants, law);
+  return r;
 }
 
 bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double alpha,

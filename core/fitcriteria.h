@@ -56,6 +56,13 @@ long double KolmogorovsStatistic(const TVariants& variants, const TLaw& law,
                                  const Progress& progress = {});
 
 /// True when the hypothesis that the series follows the law is accepted at the level alpha:
+/// KolmogorovsPValue and KolmogorovsStatistic from one pass over the variants; fails as they do.
+struct KolmogorovsResult {
+  long double pValue = 0, statistic = 0;
+};
+KolmogorovsResult KolmogorovsTest(const TVariants& variants, const TLaw& law,
+                                  const Progress& progress = {});
+
 /// alpha <= KolmogorovsPValue. Failures pass through, as does the stop that `progress` asks for.
 bool KolmogorovsCheck(const TVariants& variants, const TLaw& law, long double alpha,
                       const Progress& progress = {});

@@ -290,13 +290,13 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     law->evaluateParams(variants, progressPart(progress, 0, 0.3));
     fp.check();
     reportProgress(progress, 0.3);
-    // The criterion accepts when the level is at most its p-value.
-    const long double pK = KolmogorovsPValue(variants, *law, progressPart(progress, 0.3, 0.6));
+    // The criterion accepts when the level is at most its p-value; the statistic behind it is
+    // for the label's hint.
+    const KolmogorovsResult kolmogorov =
+        KolmogorovsTest(variants, *law, progressPart(progress, 0.3, 0.95));
     fp.check();
-    // The statistic behind it, for the label's hint.
-    const long double lambda =
-        KolmogorovsStatistic(variants, *law, progressPart(progress, 0.6, 0.95));
-    fp.check();
+    const long double pK = kolmogorov.pValue;
+    const long double lambda = kolmogorov.statistic;
     reportProgress(progress, 0.95);
     criteria1Text = "Kolmogorov's criteria: " + verdict(level <= pK) + ".";
     criteria2Text = "Pearson's criteria: " + verdict(PearsonsCheck(classes, *law, level)) + ".";

@@ -311,7 +311,8 @@ void TValues::LoadFromObject(const std::string& fileName, int number) {
     const int32_t c = in.readCountOf(10);
     std::vector<long double> values;
     in.readValues(c, values);
-    m_x.insert(m_x.end(), values.begin(), values.end());
+    std::vector<long double>& x = edit();
+    x.insert(x.end(), values.begin(), values.end());
   } catch (const Error&) {
     // Failures are swallowed here by design; a damaged property appends nothing.
   }

@@ -22,11 +22,25 @@ std::string lowerExtension(const std::string& fileName) {
   return ext;
 }
 
+const std::vector<long double>& TValues::emptyArray() {
+  static const std::vector<long double> empty;
+  return empty;
+}
+
+std::vector<long double>& TValues::edit() {
+  if (!m_x) {
+    m_x = std::make_shared<std::vector<long double>>();
+  } else if (m_x.use_count() > 1) {
+    auto own = std::make_shared<std::vector<long double>>();
+    reserveLarge(*own, m_x->size());
+    own->assign(m_x->begin(), m_x->end());
+    m_x = std::move(own);
+  }
+  return *m_x;
+}
+
 TValues TValues::Clone() const {
-  TValues copy;
-  reserveLarge(copy.m_x, m_x.size());
-  copy.m_x.assign(m_x.begin(), m_x.end());
-  return copy;
+  return *this;
 }
 
 void TValues::checkIndex(int i) const {
@@ -35,49 +49,54 @@ void TValues::checkIndex(int i) const {
 
 long double TValues::getAt(int i) const {
   checkIndex(i);
-  return m_x[i];
+  return data()[i];
 }
 
 void TValues::setAt(int i, long double v) {
   checkIndex(i);
-  m_x[i] = v;
+  edit()[i] = v;
 }
 
 void TValues::Insert(int i, long double x) {
   if (i < 0 || i > count()) throw listIndexError(i);
-  m_x.insert(m_x.begin() + i, x);
+  std::vector<long double>& x_ = edit();
+  x_.insert(x_.begin() + i, x);
 }
 
 void TValues::Delete(int i) {
   checkIndex(i);
-  m_x.erase(m_x.begin() + i);
+  std::vector<long double>& x = edit();
+  x.erase(x.begin() + i);
 }
 
 long double TValues::Max() const {
-  if (m_x.empty()) throw listIndexError(0);
-  return *std::max_element(m_x.begin(), m_x.end());
+  const std::vector<long double>& x = data();
+  if (x.empty()) throw listIndexError(0);
+  return *std::max_element(x.begin(), x.end());
 }
 
 long double TValues::Min() const {
-  if (m_x.empty()) throw listIndexError(0);
-  return *std::min_element(m_x.begin(), m_x.end());
+  const std::vector<long double>& x = data();
+  if (x.empty()) throw listIndexError(0);
+  return *std::min_element(x.begin(), x.end());
 }
 
 long double TValues::Average(long double* D) const {
+  const std::vector<long double>& x = data();
   FpScope fp;
   long double sum = 0;
   bool allEqual = true;
-  for (long double v : m_x) {
+  for (long double v : x) {
     sum += v;
-    allEqual = allEqual && v == m_x.front();
+    allEqual = allEqual && v == x.front();
   }
-  const long double n = static_cast<long double>(m_x.size());
+  const long double n = static_cast<long double>(x.size());
   long double mean = sum / n;
   fp.check(mean);
   // The rounded sum of equal values divided by n need not give the value back; the mean of
   // equal values is the value itself, so that their deviation is exactly 0 and the operations
   // that divide by it fail as they must.
-  if (allEqual && !m_x.empty()) mean = m_x.front();
+  if (allEqual && !x.empty()) mean = x.front();
   if (D) *D = AverageQuadratic() / std::sqrt(n);
   fp.check();
   return mean;
@@ -85,10 +104,11 @@ long double TValues::Average(long double* D) const {
 
 long double TValues::AverageQuadratic(long double* D) const {
   const long double mean = Average();
+  const std::vector<long double>& x = data();
   FpScope fp;
   long double sum = 0;
-  for (long double v : m_x) sum += (v - mean) * (v - mean);
-  const long double n = static_cast<long double>(m_x.size());
+  for (long double v : x) sum += (v - mean) * (v - mean);
+  const long double n = static_cast<long double>(x.size());
   const long double s = std::sqrt(sum / (n - 1));
   fp.check(s);
   if (D) {
@@ -102,19 +122,35 @@ void TValues::MakeStandard() {
   const long double mean = Average();
   const long double s = AverageQuadratic();
   FpScope fp;
-  std::vector<long double> out(m_x.size());
-  for (size_t i = 0; i < m_x.size(); ++i) out[i] = (m_x[i] - mean) / s;
+  const std::vector<long double>& x = data();
+  std::vector<long double> out;
+  resizeLarge(out, x.size());
+  for (size_t i = 0; i < x.size(); ++i) out[i] = (x[i] - mean) / s;
   fp.check();  // all values equal: 0/0, and the sample stays as it was
-  m_x = std::move(out);
+  *this = TValues(std::move(out));
 }
 
 void TValues::dropAbnormalsOutOfInterval(long double left, long double right) {
-  std::erase_if(m_x, [&](long double v) { return v < left || v > right; });
+  const auto out = [&](long double v) { return v < left || v > right; };
+  const std::vector<long double>& x = data();
+  if (std::none_of(x.begin(), x.end(), out)) return;  // a shared array stays shared
+  if (m_x.use_count() == 1) {
+    std::erase_if(*m_x, out);
+    return;
+  }
+  std::vector<long double> kept;
+  reserveLarge(kept, x.size() - static_cast<size_t>(std::count_if(x.begin(), x.end(), out)));
+  for (long double v : x)
+    if (!out(v)) kept.push_back(v);
+  *this = TValues(std::move(kept));
 }
 
 void TValues::QuickSort() {
-  if (m_x.empty()) throw listIndexError(0);
-  sortExtended(m_x);
+  if (empty()) throw listIndexError(0);
+  // A sorted array is left as it is, so that copies sharing it go on sharing it.
+  const std::vector<long double>& x = data();
+  if (isSortedExtended(x)) return;
+  sortExtended(edit());
 }
 
 void TValues::LoadFromFile(const std::string& fileName, const Progress& progress,
@@ -127,20 +163,20 @@ void TValues::LoadFromFile(const std::string& fileName, const Progress& progress
 
 void TValues::LoadFromTxtFile(const std::string& fileName, const Progress& progress,
                               ReadNotes* notes) {
-  m_x.clear();
+  Clear();
   TDataTable table = readSampleTextFile(fileName, progress);
-  m_x = std::move(table.columns.front().values);
+  *this = TValues(std::move(table.columns.front().values));
   if (notes) notes->insert(notes->end(), table.notes.begin(), table.notes.end());
 }
 
 void TValues::LoadFromCsvFile(const std::string& fileName, int index, const Progress& progress,
                               ReadNotes* notes) {
-  m_x.clear();
+  Clear();
   TDataTable table = readTableFile(fileName, progress);
   if (index < 0 || static_cast<size_t>(index) >= table.columns.size())
     throw Error("The file \"" + fileName + "\" has no column " + std::to_string(index + 1));
   TDataColumn& column = table.columns[static_cast<size_t>(index)];
-  m_x = std::move(column.values);
+  *this = TValues(std::move(column.values));
   if (!notes) return;
   notes->insert(notes->end(), table.notes.begin(), table.notes.end());
   if (!column.missingRows.empty())
@@ -152,10 +188,11 @@ void TValues::SaveToFile(const std::string& fileName, const Progress& progress) 
   SafeFileWriter out(fileName);
   std::string block;
   block.reserve(1 << 16);
-  ProgressCounter counter(progress, static_cast<long long>(m_x.size()), 1 << 16);
-  for (size_t i = 0; i < m_x.size(); ++i) {
+  const std::vector<long double>& x = data();
+  ProgressCounter counter(progress, static_cast<long long>(x.size()), 1 << 16);
+  for (size_t i = 0; i < x.size(); ++i) {
     counter.at(static_cast<long long>(i));
-    const long double v = m_x[i];
+    const long double v = x[i];
     block.push_back(' ');
     block += formatFileField(v);
     block += "\r\n";

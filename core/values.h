@@ -1,6 +1,7 @@
 #pragma once
 // TValues: a sample, the ordered real numbers of one series of observations.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,27 +18,36 @@ struct TValue {
 /// A sample of extended reals, kept contiguously in insertion order; positions count from 0.
 /// Statistics follow the usual textbook definitions; a fault (an empty sample, a zero spread)
 /// fails with the matching FloatError instead of giving an infinity or NaN.
+/// Copies share one array until one of them changes (then that one copies it first), so that
+/// the file data, the working sample and the variation series of a sample nobody has changed
+/// are one array of values, not three.
 class TValues {
  public:
   TValues() = default;
-  explicit TValues(std::vector<long double> values) : m_x(std::move(values)) {}
+  explicit TValues(std::vector<long double> values)
+      : m_x(std::make_shared<std::vector<long double>>(std::move(values))) {}
 
-  int count() const { return static_cast<int>(m_x.size()); }
-  bool empty() const { return m_x.empty(); }
-  const std::vector<long double>& data() const { return m_x; }
+  int count() const { return static_cast<int>(data().size()); }
+  bool empty() const { return data().empty(); }
+  const std::vector<long double>& data() const { return m_x ? *m_x : emptyArray(); }
+  /// The values for changing in place; an array shared with copies is copied first. The
+  /// reference stays valid until the sample is next copied or assigned.
+  std::vector<long double>& edit();
+  /// Whether this sample and `other` share one array (neither has changed since the copy).
+  bool sharesArrayWith(const TValues& other) const { return m_x && m_x == other.m_x; }
 
   /// Value at position i; "List index out of bounds (i)" outside 0..count-1.
   long double getAt(int i) const;
   /// Replaces the value at position i (same index rule).
   void setAt(int i, long double v);
   /// Appends a value.
-  void Add(long double x) { m_x.push_back(x); }
+  void Add(long double x) { edit().push_back(x); }
   /// Inserts a value before position i (0..count; the index rule otherwise).
   void Insert(int i, long double x);
   /// Removes the value at position i (same index rule).
   void Delete(int i);
-  void Clear() { m_x.clear(); }
-  /// An independent copy.
+  void Clear() { m_x.reset(); }
+  /// A copy, independent of this sample (it shares the array until either changes).
   TValues Clone() const;
 
   /// Largest / smallest value; an empty sample fails with the list error for index 0.
@@ -83,8 +93,9 @@ class TValues {
   void LoadFromObject(const std::string& fileName, int number);
 
  private:
+  static const std::vector<long double>& emptyArray();
   void checkIndex(int i) const;
-  std::vector<long double> m_x;
+  std::shared_ptr<std::vector<long double>> m_x;  // null for an empty sample
 };
 
 /// The file name's extension from its last dot, lower-cased ("" when there is none).

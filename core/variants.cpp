@@ -16,12 +16,12 @@ void TVariants::checkIndex(int i) const {
 
 long double TVariants::getAtX(int i) const {
   checkIndex(i);
-  return m_x[i];
+  return xs()[i];
 }
 
 void TVariants::setAtX(int i, long double v) {
   checkIndex(i);
-  m_x[i] = v;
+  m_values.edit()[i] = v;
   invalidate();
 }
 
@@ -33,7 +33,7 @@ int32_t TVariants::getAtN(int i) const {
 TVariant TVariants::getAt(int i) const {
   checkIndex(i);
   TVariant v;
-  v.x = m_x[i];
+  v.x = xs()[i];
   v.n = m_n[i];
   return v;
 }
@@ -59,27 +59,36 @@ void TVariants::setVariants(const TValues& fileData) {
   const std::vector<long double>& data = fileData.data();
   m_Total = static_cast<int32_t>(data.size());
   if (m_Total == 0) return;
-  m_x.clear();
   m_n.clear();
   invalidate();
   m_Width = 0.01L;
   // Counting the variants first sizes the arrays once, without regrowing them.
   size_t distinct = 1;
   for (size_t i = 1; i < data.size(); ++i) distinct += !sameValue(data[i], data[i - 1]);
-  resizeLarge(m_x, distinct);
+  if (distinct == data.size()) {
+    // Distinct values (as measurements mostly are) are their own variants, once each.
+    m_values = fileData;
+    m_n.clear();
+    resizeLarge(m_n, distinct);
+    std::fill(m_n.begin(), m_n.end(), 1);
+    return;
+  }
+  std::vector<long double> x;
+  resizeLarge(x, distinct);
   resizeLarge(m_n, distinct);
   size_t k = 0;
-  m_x[0] = data[0];
+  x[0] = data[0];
   m_n[0] = 1;
   for (size_t i = 1; i < data.size(); ++i) {
     if (sameValue(data[i], data[i - 1])) {
       ++m_n[k];
     } else {
       ++k;
-      m_x[k] = data[i];
+      x[k] = data[i];
       m_n[k] = 1;
     }
   }
+  m_values = TValues(std::move(x));
 }
 
 int32_t TVariants::calcClassCount(int32_t n) {
@@ -101,37 +110,38 @@ void TVariants::setClasses(const TVariants& variants, int32_t classCount) {
   }
   m_Total = variants.m_Total;
   if (m_Total <= 0) return;
-  m_x.clear();
+  m_values.Clear();
+  std::vector<long double>& out = m_values.edit();
   m_n.clear();
   invalidate();
-  const long double first = variants.m_x.front();
+  const long double first = variants.xs().front();
   FpScope fp;
-  m_Width = (variants.m_x.back() - first) / static_cast<long double>(classCount);
+  m_Width = (variants.xs().back() - first) / static_cast<long double>(classCount);
   fp.check(m_Width);
   const long double w = m_Width;
   long double classX = first;
   int32_t classN = variants.m_n.front();
-  for (size_t i = 1; i < variants.m_x.size(); ++i) {
-    const long double v = variants.m_x[i];
+  for (size_t i = 1; i < variants.xs().size(); ++i) {
+    const long double v = variants.xs()[i];
     const int32_t f = variants.m_n[i];
     if (v <= classX + w + prog_precision) {
       classN += f;
       continue;
     }
     while (!(v <= classX + w + prog_precision)) {
-      m_x.push_back(classX);
+      out.push_back(classX);
       m_n.push_back(classN);
       // More classes than asked can only end in the count error; stop before building them.
-      if (static_cast<int64_t>(m_x.size()) >= static_cast<int64_t>(classCount)) {
+      if (static_cast<int64_t>(out.size()) >= static_cast<int64_t>(classCount)) {
         fp.check();
         throw classCountError();
       }
-      classX = first + static_cast<long double>(m_x.size()) * w;
+      classX = first + static_cast<long double>(out.size()) * w;
       classN = 0;
     }
     classN = f;
   }
-  m_x.push_back(classX);
+  out.push_back(classX);
   m_n.push_back(classN);
   fp.check();
   if (count() != classCount) throw classCountError();
@@ -145,26 +155,32 @@ long double TVariants::getMax() const {
 
 void TVariants::dropAbnormals(long double gamma1, long double gamma2) {
   if (m_Total <= 0) return;
+  const size_t size = m_n.size();
   int64_t dropped = 0;
   size_t front = 0;
-  while (front < m_x.size() && gamma1 > static_cast<long double>(dropped + m_n[front]) / m_Total) {
+  while (front < size && gamma1 > static_cast<long double>(dropped + m_n[front]) / m_Total) {
     dropped += m_n[front];
     ++front;
   }
-  m_x.erase(m_x.begin(), m_x.begin() + front);
-  m_n.erase(m_n.begin(), m_n.begin() + front);
   m_Total -= static_cast<int32_t>(dropped);
   invalidate();
-  if (m_x.empty()) return;
-  dropped = 0;
-  size_t back = m_x.size();
-  while (back > 0 && gamma2 > static_cast<long double>(dropped + m_n[back - 1]) / m_Total) {
-    dropped += m_n[back - 1];
-    --back;
+  size_t back = size;
+  if (front < size) {
+    dropped = 0;
+    while (back > front &&
+           gamma2 > static_cast<long double>(dropped + m_n[back - 1]) / m_Total) {
+      dropped += m_n[back - 1];
+      --back;
+    }
+    m_Total -= static_cast<int32_t>(dropped);
   }
-  m_x.resize(back);
-  m_n.resize(back);
-  m_Total -= static_cast<int32_t>(dropped);
+  // The array is changed only when variants go, so that a shared one stays shared otherwise.
+  if (front == 0 && back == size) return;
+  std::vector<long double>& x = m_values.edit();
+  x.erase(x.begin() + static_cast<long>(back), x.end());
+  x.erase(x.begin(), x.begin() + static_cast<long>(front));
+  m_n.erase(m_n.begin() + static_cast<long>(back), m_n.end());
+  m_n.erase(m_n.begin(), m_n.begin() + static_cast<long>(front));
   invalidate();
 }
 
@@ -173,15 +189,15 @@ long double TVariants::Fn(long double x) const {
     m_cumulative.resize(m_n.size());
     int64_t s = 0;
     for (size_t i = 0; i < m_n.size(); ++i) m_cumulative[i] = s += m_n[i];
-    m_ascending = std::is_sorted(m_x.begin(), m_x.end());
+    m_ascending = std::is_sorted(xs().begin(), xs().end());
   }
   // The variants counted are those from the first up to the first one above x. A binary search
   // finds it only in an ordered list; an unsorted one (built from an unsorted sample, or after
   // setAtX) is scanned.
   const auto above = [x](long double xi) { return x < xi; };
-  const size_t upto = (m_ascending ? std::upper_bound(m_x.begin(), m_x.end(), x)
-                                   : std::find_if(m_x.begin(), m_x.end(), above)) -
-                      m_x.begin();
+  const size_t upto = (m_ascending ? std::upper_bound(xs().begin(), xs().end(), x)
+                                   : std::find_if(xs().begin(), xs().end(), above)) -
+                      xs().begin();
   const long double s = upto == 0 ? 0 : static_cast<long double>(m_cumulative[upto - 1]);
   // An empty series divides 0 by 0. Tested directly: Fn runs once per variant in the criteria,
   // and clearing and reading the status flags each time would cost more than the search.
@@ -192,8 +208,9 @@ long double TVariants::Fn(long double x) const {
 
 long double TVariants::centralSum(long double mean, int power) const {
   long double sum = 0;
-  for (size_t i = 0; i < m_x.size(); ++i) {
-    const long double d = m_x[i] - mean;
+  const std::vector<long double>& values = xs();
+  for (size_t i = 0; i < values.size(); ++i) {
+    const long double d = values[i] - mean;
     long double p = d;
     for (int k = 1; k < power; ++k) p *= d;
     sum += m_n[i] * p;
@@ -214,16 +231,17 @@ long double TVariants::Average(long double* D) const {
   FpScope fp;
   long double sum = 0;
   bool allEqual = true;
-  for (size_t i = 0; i < m_x.size(); ++i) {
-    sum += m_n[i] * m_x[i];
-    allEqual = allEqual && m_x[i] == m_x.front();
+  const std::vector<long double>& values = xs();
+  for (size_t i = 0; i < values.size(); ++i) {
+    sum += m_n[i] * values[i];
+    allEqual = allEqual && values[i] == values.front();
   }
   const long double N = m_Total;
   long double mean = sum / N;
   fp.check(mean);
   // n * x / N is rounded twice: the mean of a single value is that value itself, so that its
   // deviation is exactly 0 (see TValues::Average).
-  if (allEqual && !m_x.empty()) mean = m_x.front();
+  if (allEqual && !xs().empty()) mean = xs().front();
   m_moments.mean = mean;
   m_moments.haveMean = true;
   if (D) {
@@ -329,7 +347,8 @@ long double TVariants::AbsoluteDigression(long double* D) const {
   FpScope fp;
   const long double N = m_Total;
   long double sum = 0;
-  for (size_t i = 0; i < m_x.size(); ++i) sum += m_n[i] * std::fabs(m_x[i] - mean);
+  const std::vector<long double>& values = xs();
+  for (size_t i = 0; i < values.size(); ++i) sum += m_n[i] * std::fabs(values[i] - mean);
   // The constant is 2 / 3.1415926 as the method defines it, not 2 / pi.
   const long double a =
       sum * std::sqrt(2 / 3.1415926L) * (1 + 2 / (8 * N - 9)) / (s * std::sqrt(N * (N - 1)));

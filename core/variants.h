@@ -26,11 +26,12 @@ class TVariants {
   /// N, the number of observations the series stands for.
   int32_t m_Total = 0;
 
-  int count() const { return static_cast<int>(m_x.size()); }
-  const std::vector<long double>& xs() const { return m_x; }
+  int count() const { return m_values.count(); }
+  const std::vector<long double>& xs() const { return m_values.data(); }
   const std::vector<int32_t>& ns() const { return m_n; }
 
-  /// Builds the variation series of a sorted sample (adjacent equal values merge).
+  /// Builds the variation series of a sorted sample (adjacent equal values merge); a sample of
+  /// distinct values lends the series its array.
   /// An empty sample only sets m_Total to 0 and keeps the previous variants.
   void setVariants(const TValues& fileData);
   /// The class count for n observations: trunc(n^0.3333) above 100, else trunc(sqrt(n)),
@@ -78,7 +79,8 @@ class TVariants {
   /// Sum over i of n_i * (x_i - mean)^power.
   long double centralSum(long double mean, int power) const;
 
-  std::vector<long double> m_x;
+  // The variants' values; a series of distinct values shares the sample's array.
+  TValues m_values;
   std::vector<int32_t> m_n;
   // Running sums of the frequencies for Fn, built on first use after a change, and whether the
   // variants are in increasing order (then Fn may search instead of scanning).

@@ -229,6 +229,40 @@ TEST(KolmogorovsCriterion, LillieforsProbabilityForTheFittedNormalLaw) {
   EXPECT_FALSE(KolmogorovsCheck(sixteen, normal, 0.52L));
 }
 
+// A long series is passed over on every core, each part from the count of the observations
+// before it: the distances must be those of the literal pass over every step of Fn.
+TEST(KolmogorovsCriterion, LongSeriesGiveTheDistancesOfTheLiteralPass) {
+  std::mt19937_64 rng(5);
+  std::normal_distribution<double> draw(100, 15);
+  for (const bool repeats : {false, true}) {
+    SCOPED_TRACE(repeats ? "repeated values" : "distinct values");
+    std::vector<long double> values(200000);
+    for (long double& v : values) v = repeats ? std::round(draw(rng) * 10) / 10 : draw(rng);
+    std::sort(values.begin(), values.end());
+    TVariants series;
+    series.setVariants(TValues(values));
+    TNormalLaw law;
+    law.evaluateParams(series);
+
+    const long double n = series.m_Total;
+    long double kolmogorov = 0, edf = 0, before = 0, previousF = 0;
+    for (int k = 0; k < series.count(); ++k) {
+      const long double f = law.F(series.xs()[k]);
+      const long double below = before / n;
+      before += series.ns()[k];
+      const long double e = before / n;
+      kolmogorov = std::max({kolmogorov, std::fabs(f - e), k ? std::fabs(previousF - e) : 0});
+      edf = std::max({edf, std::fabs(f - e), std::fabs(f - below)});
+      previousF = f;
+    }
+    EXPECT_EQ(KolmogorovsDistance(series, law), kolmogorov);
+    EXPECT_EQ(EdfDistance(series, law), edf);
+    const KolmogorovsResult both = KolmogorovsTest(series, law);
+    EXPECT_EQ(both.pValue, KolmogorovsPValue(series, law));
+    EXPECT_EQ(both.statistic, std::sqrt(n) * edf);
+  }
+}
+
 TEST(KolmogorovsCriterion, FailuresOfTheLawPassThrough) {
   TWeibullsLaw law;
   law.alpha = 1;

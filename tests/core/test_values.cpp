@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -48,6 +49,49 @@ TEST(ValuesAccess, CloneIsIndependent) {
   copy.Add(3);
   EXPECT_EQ(original.data(), (std::vector<long double>{1, 2}));
   EXPECT_EQ(copy.data(), (std::vector<long double>{100, 2, 3}));
+}
+
+// Copies share one array until one of them changes; every change leaves the other copies as
+// they were, and a change that keeps every value keeps the array shared.
+TEST(ValuesAccess, CopiesShareTheArrayUntilOneChanges) {
+  const std::vector<long double> start{3, 1, 2, 5};
+  struct Case {
+    const char* name;
+    std::function<void(TValues&)> change;
+    std::vector<long double> after;
+    bool stillShared;
+  };
+  const Case cases[] = {
+      {"setAt", [](TValues& v) { v.setAt(1, 9); }, {3, 9, 2, 5}, false},
+      {"Add", [](TValues& v) { v.Add(7); }, {3, 1, 2, 5, 7}, false},
+      {"Insert", [](TValues& v) { v.Insert(0, 4); }, {4, 3, 1, 2, 5}, false},
+      {"Delete", [](TValues& v) { v.Delete(3); }, {3, 1, 2}, false},
+      {"Clear", [](TValues& v) { v.Clear(); }, {}, false},
+      {"MakeStandard", [](TValues& v) { v.MakeStandard(); }, {}, false},
+      {"drop, some out", [](TValues& v) { v.dropAbnormalsOutOfInterval(2, 4); }, {3, 2}, false},
+      {"drop, none out", [](TValues& v) { v.dropAbnormalsOutOfInterval(0, 9); }, start, true},
+      {"sort", [](TValues& v) { v.QuickSort(); }, {1, 2, 3, 5}, false},
+      {"edit", [](TValues& v) { v.edit()[0] = -1; }, {-1, 1, 2, 5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TValues original(start);
+    TValues copy = original.Clone();
+    TValues assigned;
+    assigned = original;
+    EXPECT_TRUE(copy.sharesArrayWith(original));
+    EXPECT_TRUE(assigned.sharesArrayWith(original));
+    c.change(copy);
+    EXPECT_EQ(original.data(), start);
+    EXPECT_EQ(assigned.data(), start);
+    if (!c.after.empty() || c.stillShared) EXPECT_EQ(copy.data(), c.after);
+    EXPECT_EQ(copy.sharesArrayWith(original), c.stillShared);
+  }
+  // A sorted sample is left as it is by a sort, so its copies go on sharing it.
+  const TValues sorted({1, 2, 3});
+  TValues copy = sorted;
+  copy.QuickSort();
+  EXPECT_TRUE(copy.sharesArrayWith(sorted));
 }
 
 TEST(ValuesStatistics, MeanAndDeviationOfOneToFour) {
@@ -194,15 +238,36 @@ TEST(ValuesSort, OrdersTheWholeRangeOfExtendedReals) {
                                    -1,
                                    0.5L,
                                    -0.5L};
-  std::mt19937_64 rng(11);
-  std::uniform_real_distribution<long double> unit(-1, 1);
-  std::uniform_int_distribution<int> power(-16440, 16380);
-  for (int i = 0; i < 20000; ++i) data.push_back(std::ldexp(unit(rng), power(rng)));
-  TValues v(data);
-  v.QuickSort();
-  std::sort(data.begin(), data.end());
-  ASSERT_EQ(v.count(), static_cast<int>(data.size()));
-  for (size_t i = 0; i < data.size(); ++i) ASSERT_EQ(v.data()[i], data[i]) << i;
+  // The larger sizes are sorted on every core the machine has, in runs merged afterwards; the
+  // order must be the one of a single pass, -0 before +0 included.
+  for (int size : {20000, 300000}) {
+    SCOPED_TRACE(size);
+    std::vector<long double> values = data;
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<long double> unit(-1, 1);
+    std::uniform_int_distribution<int> power(-16440, 16380);
+    std::uniform_int_distribution<int> kind(0, 3);
+    while (static_cast<int>(values.size()) < size) {
+      // Wide exponents, narrow ones (many keys share their first bytes), and repeats.
+      const int k = kind(rng);
+      if (k == 0) values.push_back(std::ldexp(unit(rng), power(rng)));
+      else if (k == 1) values.push_back(100 + unit(rng));
+      else if (k == 2) values.push_back(values[static_cast<size_t>(rng() % values.size())]);
+      else values.push_back(rng() % 2 ? 0.0L : -0.0L);
+    }
+    TValues v(values);
+    v.QuickSort();
+    std::stable_sort(values.begin(), values.end());
+    // Among equal numbers the zeros come as -0 then +0.
+    std::stable_partition(std::lower_bound(values.begin(), values.end(), 0.0L),
+                          std::upper_bound(values.begin(), values.end(), 0.0L),
+                          [](long double z) { return std::signbit(z); });
+    ASSERT_EQ(v.count(), static_cast<int>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+      ASSERT_EQ(v.data()[i], values[i]) << i;
+      ASSERT_EQ(std::signbit(v.data()[i]), std::signbit(values[i])) << i;
+    }
+  }
 }
 
 TEST(ValuesFiles, ExtensionIsTakenFromTheNamePartOnly) {
