@@ -3,9 +3,9 @@
 // that each part computes exactly what the whole would at those places, so the results do not
 // depend on the number of cores.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <algorithm>
 #include <functional>
 
 namespace statorium {

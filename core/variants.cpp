@@ -167,8 +167,7 @@ void TVariants::dropAbnormals(long double gamma1, long double gamma2) {
   size_t back = size;
   if (front < size) {
     dropped = 0;
-    while (back > front &&
-           gamma2 > static_cast<long double>(dropped + m_n[back - 1]) / m_Total) {
+    while (back > front && gamma2 > static_cast<long double>(dropped + m_n[back - 1]) / m_Total) {
       dropped += m_n[back - 1];
       --back;
     }

@@ -250,10 +250,14 @@ TEST(ValuesSort, OrdersTheWholeRangeOfExtendedReals) {
     while (static_cast<int>(values.size()) < size) {
       // Wide exponents, narrow ones (many keys share their first bytes), and repeats.
       const int k = kind(rng);
-      if (k == 0) values.push_back(std::ldexp(unit(rng), power(rng)));
-      else if (k == 1) values.push_back(100 + unit(rng));
-      else if (k == 2) values.push_back(values[static_cast<size_t>(rng() % values.size())]);
-      else values.push_back(rng() % 2 ? 0.0L : -0.0L);
+      if (k == 0)
+        values.push_back(std::ldexp(unit(rng), power(rng)));
+      else if (k == 1)
+        values.push_back(100 + unit(rng));
+      else if (k == 2)
+        values.push_back(values[static_cast<size_t>(rng() % values.size())]);
+      else
+        values.push_back(rng() % 2 ? 0.0L : -0.0L);
     }
     TValues v(values);
     v.QuickSort();
