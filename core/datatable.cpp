@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/largearray.h"
 #include "core/numtext.h"
+#include "core/parallel.h"
 #include "core/textlines.h"
 
 namespace statorium {
@@ -164,6 +165,43 @@ TDataTable readDelimitedFile(const std::string& fileName, const Progress& progre
   return builder->finish();
 }
 
+namespace {
+
+// The first token of a line of a sample text file: "" for a blank line.
+std::string_view firstToken(std::string_view line, size_t& begin) {
+  size_t b = 0;
+  while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32) ++b;
+  size_t e = b;
+  while (e < line.size() && static_cast<unsigned char>(line[e]) > 32) ++e;
+  begin = b;
+  return line.substr(b, e - b);
+}
+
+// The numbers of lines [begin, end) of a chunk, up to the first line that holds none.
+struct ParsedLines {
+  std::vector<long double> values;
+  size_t stoppedAt = SIZE_MAX;  // the index of that line, or SIZE_MAX
+};
+
+void parseLines(const std::vector<std::string_view>& lines, size_t begin, size_t end,
+                TNumberReader numbers, ParsedLines& out) {
+  out.values.clear();
+  out.stoppedAt = SIZE_MAX;
+  for (size_t i = begin; i < end; ++i) {
+    size_t b;
+    const std::string_view token = firstToken(lines[i], b);
+    if (token.empty()) continue;  // blank line: no number is due here
+    long double v;
+    if (token.size() > kTokenChars || !numbers.read(token, v)) {
+      out.stoppedAt = i;
+      return;
+    }
+    out.values.push_back(v);
+  }
+}
+
+}  // namespace
+
 TDataTable readSampleTextFile(const std::string& fileName, const Progress& progress) {
   TDataTable table;
   table.columns.resize(1);
@@ -175,44 +213,77 @@ TDataTable readSampleTextFile(const std::string& fileName, const Progress& progr
   const long long fileSize = regularFileSize(fileName);
   long long bytesSeen = 0, lineNumber = 0;
   constexpr size_t kSampleLines = 1024;
+  bool sized = false;
   bool first = true;
+  // Once the first number has decided the decimal sign, the lines of a chunk are read on every
+  // core, each part up to its first line without a number; the parts are then taken in order up
+  // to the first such line of all, which gives the values and the note of a single pass.
+  std::vector<ParsedLines> parts;
+  const auto stopNote = [&](std::string_view line) {
+    size_t b;
+    const std::string_view token = firstToken(line, b);
+    std::string shown(token.substr(0, 40));
+    if (token.size() > 40) shown += "...";
+    table.notes.push_back(
+        "The reading of \"" + fileName + "\" stopped at line " + std::to_string(lineNumber) +
+        " (\"" + shown +
+        "\"): " + plural(static_cast<long long>(values.size()), "value", "values") + " read.");
+  };
+  // One line, the header rule included; false when the reading stops there.
+  const auto oneLine = [&](std::string_view line) {
+    ++lineNumber;
+    size_t b;
+    const std::string_view token = firstToken(line, b);
+    if (token.empty()) return true;
+    long double v;
+    if (token.size() <= kTokenChars && numbers.read(token, v)) {
+      first = false;
+      values.push_back(v);
+      return true;
+    }
+    if (first) {
+      // A first line of words names the sample.
+      first = false;
+      size_t end = line.size();
+      while (end > b && static_cast<unsigned char>(line[end - 1]) <= 32) --end;
+      column.name = std::string(line.substr(b, std::min(end - b, size_t{200})));
+      return true;
+    }
+    stopNote(line);
+    return false;
+  };
   try {
-    forEachLine(
+    forEachLines(
         fileName,
-        [&](std::string_view line) {
-          ++lineNumber;
-          bytesSeen += static_cast<long long>(line.size()) + 1;
-          if (values.size() == kSampleLines && fileSize > bytesSeen) {
-            const long double perLine = static_cast<long double>(bytesSeen) / kSampleLines;
-            reserveLarge(values, static_cast<size_t>(fileSize / perLine * 1.05L) + kSampleLines);
+        [&](const std::vector<std::string_view>& lines) {
+          for (std::string_view line : lines) bytesSeen += static_cast<long long>(line.size()) + 1;
+          if (!sized && values.size() >= kSampleLines && fileSize > bytesSeen) {
+            sized = true;
+            const long double perValue = static_cast<long double>(bytesSeen) / values.size();
+            reserveLarge(values, static_cast<size_t>(fileSize / perValue * 1.05L) + lines.size());
           }
-          size_t b = 0;
-          while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32) ++b;
-          if (b == line.size()) return true;  // blank line: no number is due here
-          size_t e = b;
-          while (e < line.size() && static_cast<unsigned char>(line[e]) > 32) ++e;
-          const std::string_view token = line.substr(b, e - b);
-          long double v;
-          if (token.size() <= kTokenChars && numbers.read(token, v)) {
-            first = false;
-            values.push_back(v);
+          const int count = first || numbers.decimal() == 0 ? 1 : partCount(lines.size(), 4096);
+          if (count == 1) {
+            for (std::string_view line : lines)
+              if (!oneLine(line)) return false;
             return true;
           }
-          if (first) {
-            // A first line of words names the sample.
-            first = false;
-            size_t end = line.size();
-            while (end > b && static_cast<unsigned char>(line[end - 1]) <= 32) --end;
-            column.name = std::string(line.substr(b, std::min(end - b, size_t{200})));
-            return true;
+          parts.resize(static_cast<size_t>(count));
+          runParts(count, [&](int part, const std::atomic<bool>&) {
+            parseLines(lines, partBegin(lines.size(), part, count),
+                       partBegin(lines.size(), part + 1, count), numbers,
+                       parts[static_cast<size_t>(part)]);
+          });
+          for (const ParsedLines& part : parts) {
+            values.insert(values.end(), part.values.begin(), part.values.end());
+            if (part.stoppedAt != SIZE_MAX) {
+              lineNumber += static_cast<long long>(part.stoppedAt) + 1;
+              stopNote(lines[part.stoppedAt]);
+              return false;
+            }
           }
-          std::string shown(token.substr(0, 40));
-          if (token.size() > 40) shown += "...";
-          table.notes.push_back("The reading of \"" + fileName + "\" stopped at line " +
-                                std::to_string(lineNumber) + " (\"" + shown + "\"): " +
-                                plural(static_cast<long long>(values.size()), "value", "values") +
-                                " read.");
-          return false;
+          lineNumber += static_cast<long long>(lines.size());
+          return true;
         },
         progress, kTextLineBytes, LongLines::Cut);
   } catch (const Cancelled&) {

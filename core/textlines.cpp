@@ -204,6 +204,19 @@ void requireReadableFile(const std::string& fileName) {
 
 void forEachLine(const std::string& fileName, const std::function<bool(std::string_view)>& onLine,
                  const Progress& progress, size_t maxLine, LongLines longLines) {
+  forEachLines(
+      fileName,
+      [&onLine](const std::vector<std::string_view>& lines) {
+        for (std::string_view line : lines)
+          if (!onLine(line)) return false;
+        return true;
+      },
+      progress, maxLine, longLines);
+}
+
+void forEachLines(const std::string& fileName,
+                  const std::function<bool(const std::vector<std::string_view>&)>& onLines,
+                  const Progress& progress, size_t maxLine, LongLines longLines) {
   struct stat st;
   FileDescriptor fd(openRegular(fileName, st));
   TextSource source(fd.get(), fileName);
@@ -219,13 +232,21 @@ void forEachLine(const std::string& fileName, const std::function<bool(std::stri
   bool skipLf = false;    // the previous chunk ended in a carriage return
   bool skipLine = false;  // the rest of a line cut short is passed over
   long long lineNumber = 0;
+  // The lines of the chunk at hand, passed on before the buffer changes.
+  std::vector<std::string_view> lines;
+  const auto passOn = [&] {
+    const bool go = lines.empty() || onLines(lines);
+    lines.clear();
+    return go;
+  };
   for (;;) {
     if (kept >= maxLine) {
       if (longLines == LongLines::Fail)
         throw Error("Line " + std::to_string(lineNumber + 1) + " of \"" + fileName +
                     "\" is longer than " + std::to_string(maxLine) + " bytes.");
       ++lineNumber;
-      if (!onLine(std::string_view(buffer.data(), maxLine))) return;
+      lines.push_back(std::string_view(buffer.data(), maxLine));
+      if (!passOn()) return;
       kept = 0;
       skipLine = true;
     } else if (buffer.size() - kept < 16) {
@@ -234,7 +255,8 @@ void forEachLine(const std::string& fileName, const std::function<bool(std::stri
     const size_t got = source.read(buffer.data() + kept, buffer.size() - kept);
     counter.at(source.passed());
     if (got == 0) {
-      if (kept > 0 && !skipLine) onLine(std::string_view(buffer.data(), kept));
+      if (kept > 0 && !skipLine) lines.push_back(std::string_view(buffer.data(), kept));
+      passOn();
       return;
     }
     const char* begin = buffer.data();
@@ -261,7 +283,7 @@ void forEachLine(const std::string& fileName, const std::function<bool(std::stri
         skipLine = false;
       } else {
         ++lineNumber;
-        if (!onLine(std::string_view(line, static_cast<size_t>(stop - line)))) return;
+        lines.push_back(std::string_view(line, static_cast<size_t>(stop - line)));
       }
       line = stop + 1;
       if (stop == cr) {
@@ -272,6 +294,7 @@ void forEachLine(const std::string& fileName, const std::function<bool(std::stri
       }
       if (line > lf) findLf();
     }
+    if (!passOn()) return;
     kept = skipLine ? 0 : static_cast<size_t>(end - line);
     if (kept > 0 && line != begin) std::memmove(buffer.data(), line, kept);
   }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/progress.h"
 
@@ -37,6 +38,14 @@ enum class LongLines {
 void forEachLine(const std::string& fileName, const std::function<bool(std::string_view)>& onLine,
                  const Progress& progress = {}, size_t maxLine = kMaxLineBytes,
                  LongLines longLines = LongLines::Fail);
+
+/// forEachLine with the lines passed a chunk at a time: `onLines` gets the lines that the chunk
+/// just read completes, in order (the views hold only during the call), and returns false to
+/// stop. Lines, bounds, failures and progress as forEachLine.
+void forEachLines(const std::string& fileName,
+                  const std::function<bool(const std::vector<std::string_view>&)>& onLines,
+                  const Progress& progress = {}, size_t maxLine = kMaxLineBytes,
+                  LongLines longLines = LongLines::Fail);
 
 /// The size of a regular file in bytes; -1 when it cannot be examined or is not a regular file.
 long long regularFileSize(const std::string& fileName);

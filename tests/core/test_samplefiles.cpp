@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <random>
@@ -102,6 +105,60 @@ TEST_F(SampleFiles, TextReaderTellsWhereItStopped) {
     EXPECT_EQ(errorText([&] { v.LoadFromTxtFile(empty); }),
               "The file \"" + empty + "\" holds no numbers.")
         << content;
+  }
+}
+
+// A long file is read on every core a chunk at a time: its values, and where a reading stops,
+// are those of a single pass over the lines.
+TEST_F(SampleFiles, LongFilesReadAsASinglePassWould) {
+  // 200000 lines of 15-digit values in several forms, with blank lines among them.
+  std::mt19937_64 rng(3);
+  std::normal_distribution<double> draw(0, 1000);
+  std::string text = "diameter\n";
+  Values expected;
+  for (int i = 0; i < 200000; ++i) {
+    if (i % 977 == 0) text += "   \r\n";
+    char field[40];
+    const double x = draw(rng);
+    std::snprintf(field, sizeof field, i % 3 ? "%.15g\n" : " %.14E\t7\n", x);
+    text += field;
+    // The C library's conversion rounds correctly, as the reader must.
+    expected.push_back(std::strtold(field, nullptr));
+  }
+  struct Case {
+    const char* name;
+    size_t stopLine;  // a line without a number replaces the value there (0: none)
+  };
+  for (const Case& c :
+       {Case{"whole", 0}, Case{"stopped late", 150001}, Case{"stopped early", 30}}) {
+    SCOPED_TRACE(c.name);
+    std::string content = text;
+    Values values = expected;
+    std::string note;
+    if (c.stopLine) {
+      // Line numbers count the header and the blank lines.
+      size_t at = 0;
+      for (size_t line = 1; line < c.stopLine; ++line) at = content.find('\n', at) + 1;
+      const size_t end = content.find('\n', at);
+      content.replace(at, end - at, "n/a");
+      size_t blanks = 0, numbers = 0;
+      for (size_t line = 2, pos = content.find('\n') + 1; line < c.stopLine; ++line) {
+        const size_t next = content.find('\n', pos);
+        content.compare(pos, 3, "   ") == 0 ? ++blanks : ++numbers;
+        pos = next + 1;
+      }
+      values.resize(numbers);
+      note = "The reading of \"" + dir.file("long.txt") + "\" stopped at line " +
+             std::to_string(c.stopLine) + " (\"n/a\"): " + std::to_string(numbers) +
+             " values read.";
+    }
+    const std::string path = dir.write("long.txt", content);
+    TValues v;
+    ReadNotes notes;
+    v.LoadFromTxtFile(path, {}, &notes);
+    ASSERT_EQ(v.count(), static_cast<int>(values.size()));
+    EXPECT_TRUE(v.data() == values);
+    EXPECT_EQ(notes, c.stopLine ? ReadNotes{note} : ReadNotes{});
   }
 }
 
