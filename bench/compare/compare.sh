@@ -24,7 +24,7 @@
 # each; no run is added for the memory).
 #
 # STATORIUM_COMPARE_QUICK=1 runs every command at its smallest size only (10^5 values, 10 x 10^4
-# observations, 30 checks x 1000 values), in about a minute, for a check of the script itself;
+# observations, 30 checks x 1000 values), in a few minutes, for a check of the script itself;
 # the memory columns are then those of that size.
 set -euo pipefail
 # A failed run inside $(...) ends the comparison too, as the runs are timed in such subshells.
