@@ -1,7 +1,8 @@
 #pragma once
 // Generated data of the benchmarks: samples, statobjects and the temporary files that hold them
 // when a workload includes the reading. Every generator is seeded, so each run times the same
-// data.
+// data. Sample files come in two kinds (SampleData): as the program writes its own samples, and as
+// measurements come from other programs.
 
 #include <benchmark/benchmark.h>
 
@@ -35,9 +36,21 @@ class TempFile {
   std::string m_path;
 };
 
-/// A sample text file of n normal values as the program writes samples, made on first use and
-/// removed at the end of the run.
-const std::string& sampleFile(int64_t n);
+/// The data of a sample file.
+enum class SampleData {
+  /// Normal values drawn as doubles (normalValues) and written by the program's own writer
+  /// (TValues::SaveToFile: "  1.10574823996313E+0002", 15 significant digits, CR LF).
+  Generated,
+  /// Normal values as measurements come from another program: rounded to 15 significant digits,
+  /// every one distinct, written one a line in the shortest form of up to 15 significant digits
+  /// with LF endings ("%.15g", the text R's write.table gives for such values).
+  Realistic,
+};
+
+/// A sample text file of n normal values (mean 100, standard deviation 15) of the kind `data`,
+/// made on first use (the realistic kind of 10^7 values takes a few seconds) and removed at the
+/// end of the run.
+const std::string& sampleFile(int64_t n, SampleData data = SampleData::Generated);
 
 /// Runs a workload at every power of ten of values from 10^3 to 10^7, timed in milliseconds, with
 /// the growth fitted (for BENCHMARK(...)->Apply).

@@ -1,9 +1,9 @@
 // The desktop program's benchmarks (statorium_desktop_bench, built with the GUI): the main window
-// opening a sample file until its results are painted, and the frames of a chart of up to 10^6
-// items: a redraw, one step of the wheel zoom, a resize while the window is dragged larger and
-// smaller, and the first resize to a larger window. Everything runs on the program's one thread,
-// offscreen, and each frame is timed from the event to the pixels in the widget; the times are
-// wall times, as the user waits them.
+// opening a sample file until its results are painted (generated and realistic data, SampleData),
+// and the frames of a chart of up to 10^6 items: a redraw, one step of the wheel zoom, a resize
+// while the window is dragged larger and smaller, and the first resize to a larger window.
+// Everything runs on the program's one thread, offscreen, and each frame is timed from the event
+// to the pixels in the widget; the times are wall times, as the user waits them.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -37,9 +37,9 @@ void settle() {
 // File > Open of a sample file of n values: reading, sorting, the whole analysis, and the window
 // painted with the grids, labels and chart of the results. The program is started once; each
 // iteration opens the file anew, as the user opening it again would.
-void DesktopOpen(benchmark::State& state) {
+void DesktopOpen(benchmark::State& state, SampleData data) {
   const int64_t n = state.range(0);
-  const QString path = QString::fromStdString(sampleFile(n));
+  const QString path = QString::fromStdString(sampleFile(n, data));
   TQtPrompter prompter;
   TApplicationWindows windows(prompter);
   TfrmMain& main = *windows.frmMain;
@@ -52,7 +52,12 @@ void DesktopOpen(benchmark::State& state) {
   }
   setSize(state, n);
 }
-BENCHMARK(DesktopOpen)->Apply(valueDecades)->UseRealTime();
+BENCHMARK_CAPTURE(DesktopOpen, generated, SampleData::Generated)
+    ->Apply(valueDecades)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(DesktopOpen, realistic, SampleData::Realistic)
+    ->Apply(valueDecades)
+    ->UseRealTime();
 
 // ---- Chart frames ----
 

@@ -1,5 +1,6 @@
 // One sample: reading a sample file as the main window loads it, and the main window's refresh
-// chain after a load; reading a statobject file, which every multi-dimensional page starts with.
+// chain after a load, each on generated and on realistic data (SampleData, the second part of
+// the name); reading a statobject file, which every multi-dimensional page starts with.
 
 #include <memory>
 
@@ -15,9 +16,9 @@ int firstProperty(const TStatsObject&) {
 }
 
 // The load: the text is read, parsed and the values sorted into the file data.
-void ReadSampleFile(benchmark::State& state) {
+void ReadSampleFile(benchmark::State& state, SampleData data) {
   const int64_t n = state.range(0);
-  const std::string& path = sampleFile(n);
+  const std::string& path = sampleFile(n, data);
   for (auto _ : state) {
     TSampleAnalysis a;
     a.load(openValues(path, firstProperty));
@@ -25,7 +26,8 @@ void ReadSampleFile(benchmark::State& state) {
   }
   setSize(state, n);
 }
-BENCHMARK(ReadSampleFile)->Apply(valueDecades);
+BENCHMARK_CAPTURE(ReadSampleFile, generated, SampleData::Generated)->Apply(valueDecades);
+BENCHMARK_CAPTURE(ReadSampleFile, realistic, SampleData::Realistic)->Apply(valueDecades);
 
 // A statobject file of ten properties holding n values in all.
 void ReadStatobjectFile(benchmark::State& state) {
@@ -42,10 +44,13 @@ void ReadStatobjectFile(benchmark::State& state) {
 BENCHMARK(ReadStatobjectFile)->Name("ReadStatobjectFile/10_properties")->Apply(valueDecades);
 
 // After a load: working sample, variation series, classes, histogram, empirical function, law
-// fit with both criteria, chart scale, characteristics and the suggested law (refitted).
-void RefreshChain(benchmark::State& state) {
+// fit with both criteria, chart scale, characteristics and the suggested law (refitted). The
+// generated values are drawn in memory; the realistic ones are those its file reads as.
+void RefreshChain(benchmark::State& state, SampleData data) {
   const int64_t n = state.range(0);
-  const TValues values = normalValues(n, 1);
+  const TValues values = data == SampleData::Generated
+                             ? normalValues(n, 1)
+                             : openValues(sampleFile(n, data), firstProperty);
   for (auto _ : state) {
     state.PauseTiming();
     auto a = std::make_unique<TSampleAnalysis>();
@@ -59,7 +64,8 @@ void RefreshChain(benchmark::State& state) {
   }
   setSize(state, n);
 }
-BENCHMARK(RefreshChain)->Apply(valueDecades);
+BENCHMARK_CAPTURE(RefreshChain, generated, SampleData::Generated)->Apply(valueDecades);
+BENCHMARK_CAPTURE(RefreshChain, realistic, SampleData::Realistic)->Apply(valueDecades);
 
 }  // namespace
 }  // namespace statorium::bench
