@@ -37,6 +37,9 @@ inline unsigned digit(unsigned __int128 key, int byte) {
   return static_cast<uint8_t>(key >> (8 * byte));
 }
 
+// From this many keys on, the array is split through a buffer, on every core.
+constexpr size_t kLarge = size_t{1} << 16;
+
 // Below this many keys a comparison sort is quicker than another counting pass.
 constexpr size_t kSmall = 192;
 
@@ -91,66 +94,82 @@ void sortKeys(Key* keys, size_t n, int byte) {
     if (b.end - b.begin > 1) sortKeys(keys + b.begin, b.end - b.begin, split - 1);
 }
 
-// The number of keys of `a` that come before output position k when a[0, na) and b[0, nb) are
-// merged (keys of `a` first among equal ones): the merge path's crossing of diagonal k.
-size_t mergeSplit(const Key* a, size_t na, const Key* b, size_t nb, size_t k) {
-  size_t lo = k > nb ? k - nb : 0, hi = std::min(k, na);
-  while (lo < hi) {
-    const size_t i = lo + (hi - lo) / 2;  // a[i] against b[k - i - 1]
-    if (a[i] <= b[k - i - 1])
-      lo = i + 1;
-    else
-      hi = i;
-  }
-  return lo;
+// The bits of the first split of a large array: 11, so that the buckets of a few million keys
+// fit the processor's caches while the scatter writes to no more places than it can follow.
+constexpr int kTopBits = 11;
+constexpr size_t kTopBuckets = size_t{1} << kTopBits;
+
+int highestBit(unsigned __int128 v) {
+  const uint64_t high = static_cast<uint64_t>(v >> 64);
+  return high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<uint64_t>(v));
 }
 
-// Merges the sorted runs a and b into out, the output shared out among `parts` cores by equal
-// ranges of positions.
-void mergeInParts(const Key* a, size_t na, const Key* b, size_t nb, Key* out, int parts) {
-  runParts(parts, [&](int part, const std::atomic<bool>&) {
-    const size_t k0 = partBegin(na + nb, part, parts), k1 = partBegin(na + nb, part + 1, parts);
-    size_t i = mergeSplit(a, na, b, nb, k0), j = k0 - i;
-    const size_t iEnd = mergeSplit(a, na, b, nb, k1), jEnd = k1 - iEnd;
-    Key* o = out + k0;
-    while (i < iEnd && j < jEnd) *o++ = b[j] < a[i] ? b[j++] : a[i++];
-    while (i < iEnd) *o++ = a[i++];
-    while (j < jEnd) *o++ = b[j++];
-  });
-}
-
-// Sorts on every core: each sorts a run of its own, and the runs are merged pairwise, each
-// merge again on every core, through one buffer of the array's size. The sorted order of the
-// keys is unique, so it is the one-core order.
-void sortInParts(std::vector<long double>& values, int parts) {
+// Sorts a large array through a buffer of its size, on `parts` cores: one pass scatters the
+// keys by the 11 bits from the highest bit in which the smallest and the largest key differ
+// (each core counting and moving a run of its own to places computed for it, so the buffer
+// is the same as one core's), then the buckets, now each small, are sorted in place, shared out
+// among the cores. The sorted order of the keys is unique, so it is the one-core order.
+void sortLarge(std::vector<long double>& values, int parts) {
   const size_t n = values.size();
-  std::vector<size_t> runs(static_cast<size_t>(parts) + 1);
-  for (int p = 0; p <= parts; ++p) runs[static_cast<size_t>(p)] = partBegin(n, p, parts);
-  Key* keys = reinterpret_cast<Key*>(values.data());
+  const Key* keys = reinterpret_cast<const Key*>(values.data());
+  std::vector<unsigned __int128> lows(static_cast<size_t>(parts)), highs(lows.size());
   runParts(parts, [&](int part, const std::atomic<bool>&) {
-    const size_t b = runs[static_cast<size_t>(part)], e = runs[static_cast<size_t>(part) + 1];
-    sortKeys(keys + b, e - b, 9);
+    const size_t b = partBegin(n, part, parts), e = partBegin(n, part + 1, parts);
+    unsigned __int128 low = keys[b], high = keys[b];
+    for (size_t i = b + 1; i < e; ++i) {
+      low = std::min<unsigned __int128>(low, keys[i]);
+      high = std::max<unsigned __int128>(high, keys[i]);
+    }
+    lows[static_cast<size_t>(part)] = low;
+    highs[static_cast<size_t>(part)] = high;
   });
+  const unsigned __int128 low = *std::min_element(lows.begin(), lows.end());
+  const unsigned __int128 high = *std::max_element(highs.begin(), highs.end());
+  if (low == high) return;  // all equal
+  const int top = highestBit(low ^ high);
+  const int shift = std::max(top + 1 - kTopBits, 0);
+  const auto bucketOf = [shift](unsigned __int128 k) {
+    return static_cast<size_t>(k >> shift) & (kTopBuckets - 1);
+  };
+  std::vector<std::vector<size_t>> places(static_cast<size_t>(parts),
+                                          std::vector<size_t>(kTopBuckets, 0));
+  runParts(parts, [&](int part, const std::atomic<bool>&) {
+    std::vector<size_t>& counts = places[static_cast<size_t>(part)];
+    const size_t e = partBegin(n, part + 1, parts);
+    for (size_t i = partBegin(n, part, parts); i < e; ++i) ++counts[bucketOf(keys[i])];
+  });
+  // Bucket by bucket, the runs of the cores in order: where each core's keys of a bucket go.
+  std::vector<Bucket> buckets(kTopBuckets);
+  size_t sum = 0;
+  for (size_t d = 0; d < kTopBuckets; ++d) {
+    buckets[d].begin = sum;
+    for (std::vector<size_t>& counts : places) {
+      const size_t count = counts[d];
+      counts[d] = sum;
+      sum += count;
+    }
+    buckets[d].end = sum;
+  }
   std::vector<long double> buffer;
   resizeLarge(buffer, n);
-  Key* from = keys;
-  Key* to = reinterpret_cast<Key*>(buffer.data());
-  while (runs.size() > 2) {
-    std::vector<size_t> merged{0};
-    for (size_t r = 0; r + 1 < runs.size(); r += 2) {
-      if (r + 2 < runs.size()) {
-        mergeInParts(from + runs[r], runs[r + 1] - runs[r], from + runs[r + 1],
-                     runs[r + 2] - runs[r + 1], to + runs[r], parts);
-        merged.push_back(runs[r + 2]);
-      } else {
-        std::copy(from + runs[r], from + runs[r + 1], to + runs[r]);
-        merged.push_back(runs[r + 1]);
-      }
-    }
-    runs = std::move(merged);
-    std::swap(from, to);
-  }
-  if (from != keys) values.swap(buffer);
+  Key* out = reinterpret_cast<Key*>(buffer.data());
+  runParts(parts, [&](int part, const std::atomic<bool>&) {
+    std::vector<size_t>& next = places[static_cast<size_t>(part)];
+    const size_t e = partBegin(n, part + 1, parts);
+    for (size_t i = partBegin(n, part, parts); i < e; ++i) out[next[bucketOf(keys[i])]++] = keys[i];
+  });
+  values.swap(buffer);
+  buffer = {};
+  // The largest buckets first, dealt out in turn.
+  std::vector<Bucket> work;
+  for (const Bucket& b : buckets)
+    if (b.end - b.begin > 1) work.push_back(b);
+  std::sort(work.begin(), work.end(),
+            [](const Bucket& a, const Bucket& b) { return a.end - a.begin > b.end - b.begin; });
+  runParts(parts, [&](int part, const std::atomic<bool>&) {
+    for (size_t i = static_cast<size_t>(part); i < work.size(); i += static_cast<size_t>(parts))
+      sortKeys(out + work[i].begin, work[i].end - work[i].begin, 9);
+  });
 }
 
 }  // namespace
@@ -158,16 +177,18 @@ void sortInParts(std::vector<long double>& values, int parts) {
 void sortExtended(std::vector<long double>& values) {
   Key* keys = reinterpret_cast<Key*>(values.data());
   const size_t n = values.size();
-  const int parts = partCount(n, size_t{1} << 17);
+  const int parts = partCount(n, kLarge);
   runParts(parts, [&](int part, const std::atomic<bool>&) {
     const size_t end = partBegin(n, part + 1, parts);
     for (size_t i = partBegin(n, part, parts); i < end; ++i) keys[i] = toKey(keys[i]);
   });
-  if (parts > 1)
-    sortInParts(values, parts);
+  // A large array is split once through a buffer, which is quicker than moving its keys in
+  // place; a small one is sorted in place.
+  if (n >= kLarge)
+    sortLarge(values, parts);
   else
     sortKeys(keys, n, 9);
-  keys = reinterpret_cast<Key*>(values.data());  // the merges may have left them in another array
+  keys = reinterpret_cast<Key*>(values.data());  // the split leaves them in another array
   runParts(parts, [&](int part, const std::atomic<bool>&) {
     const size_t end = partBegin(n, part + 1, parts);
     for (size_t i = partBegin(n, part, parts); i < end; ++i) keys[i] = fromKey(keys[i]);
