@@ -47,10 +47,13 @@ inline constexpr long long kPackageValuesPerByte = 64;
 inline constexpr long long kPackageMinValues = 1LL << 24;
 
 /// The bounds of a spreadsheet's reading: no part of the archive is expanded beyond partBytes,
-/// and no sheet is read into more than cells cells (rows with something in them times columns).
+/// no sheet is read into more than cells cells (rows with something in them times columns), and
+/// a file of more than `sheets` sheets (the most a spreadsheet program makes) is refused rather
+/// than offered as a list of sheets no one can choose from.
 struct SheetLimits {
   size_t partBytes = size_t{128} << 20;
   long long cells = 1LL << 25;
+  size_t sheets = 10000;
 };
 
 /// Which sheet of a workbook of two or more sheets to read, asked with the file's name and the

@@ -387,15 +387,22 @@ struct WorkbookSheet {
   std::string relation;
 };
 
-// The sheets of the workbook in its order; fails when it has none.
-std::vector<WorkbookSheet> workbookSheets(const ZipArchive& zip, const std::string& fileName) {
+Error tooManySheets(const std::string& fileName, const SheetLimits& limits) {
+  return cannotRead(fileName, "it has more than " + std::to_string(limits.sheets) + " sheets.");
+}
+
+// The sheets of the workbook in its order; fails when it has none or too many.
+std::vector<WorkbookSheet> workbookSheets(const ZipArchive& zip, const std::string& fileName,
+                                          const SheetLimits& limits) {
   XmlPart workbook;
   workbook.bytes = zip.requiredPart("xl/workbook.xml");
   parseXml(workbook, fileName, "xl/workbook.xml");
   std::vector<WorkbookSheet> sheets;
   for (pugi::xml_node s : child(child(workbook.document, "workbook"), "sheets").children())
-    if (localName(s.name()) == "sheet")
+    if (localName(s.name()) == "sheet") {
+      if (sheets.size() == limits.sheets) throw tooManySheets(fileName, limits);
       sheets.push_back({attribute(s, "name"), attribute(s, "id")});
+    }
   if (sheets.empty()) throw cannotRead(fileName, "its workbook has no sheet.");
   return sheets;
 }
@@ -411,7 +418,7 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
                         const Progress& progress, const SheetLimits& limits) {
   const ZipArchive zip(fileName, limits);
   reportProgress(progress, 0.05);
-  const std::vector<WorkbookSheet> sheets = workbookSheets(zip, fileName);
+  const std::vector<WorkbookSheet> sheets = workbookSheets(zip, fileName, limits);
   std::string sheetNote;
   const size_t chosen = pickSheet(fileName, sheetNames(sheets), sheetIndex, sheetNote);
   const std::string& relation = sheets[chosen].relation;
@@ -590,7 +597,10 @@ void readOdfContent(const std::string& fileName, const SheetLimits& limits, OdfC
   const pugi::xml_node spreadsheet = out.content.document.child("office:document-content")
                                          .child("office:body")
                                          .child("office:spreadsheet");
-  for (pugi::xml_node t : spreadsheet.children("table:table")) out.tables.push_back(t);
+  for (pugi::xml_node t : spreadsheet.children("table:table")) {
+    if (out.tables.size() == limits.sheets) throw tooManySheets(fileName, limits);
+    out.tables.push_back(t);
+  }
   if (out.tables.empty()) throw cannotRead(fileName, "it holds no spreadsheet.");
 }
 
@@ -642,7 +652,8 @@ std::vector<std::string> spreadsheetSheetNames(const std::string& fileName,
                                                const SheetLimits& limits) {
   requireReadableFile(fileName);
   const std::string ext = lowerExtension(fileName);
-  if (ext == ".xlsx") return sheetNames(workbookSheets(ZipArchive(fileName, limits), fileName));
+  if (ext == ".xlsx")
+    return sheetNames(workbookSheets(ZipArchive(fileName, limits), fileName, limits));
   if (ext == ".ods") {
     OdfContent odf;
     readOdfContent(fileName, limits, odf);

@@ -242,9 +242,12 @@ TEST(SpreadsheetFiles, DamagedOrHostileFilesFailNamingTheFile) {
        {{"META-INF/manifest.xml", "<manifest><manifest:encryption-data/></manifest>"},
         {"content.xml", "x"}},
        "it is protected by a password."},
+      {"many sheets.xlsx", test::workbookParts({"", "", ""}), "it has more than 2 sheets."},
+      {"many sheets.ods", test::odsParts({"", "", ""}), "it has more than 2 sheets."},
   };
   SheetLimits limits;
   limits.partBytes = 1 << 20;
+  limits.sheets = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.file(c.name);
