@@ -24,6 +24,7 @@
 #include "widgets/prompter.h"
 #include "widgets/readnotes.h"
 #include "widgets/sharedwindows.h"
+#include "widgets/sheetquestion.h"
 #include "widgets/statobjectmenu.h"
 
 using statorium::rgb;
@@ -256,6 +257,7 @@ void Tfrm2D::Open1Click() {
   {
     // A cancel while reading leaves the window as it was.
     TShareProgress display(m_prompter, this, readingText(path));
+    const statorium::ScopedSheetChooser sheets(sheetQuestion(m_prompter, this, &display));
     obj.readObject(path.toStdString(), display.progress());
   }
   showReadNotes(m_prompter, this, obj.notes);

@@ -23,6 +23,7 @@
 #include "widgets/prompter.h"
 #include "widgets/readnotes.h"
 #include "widgets/sharedwindows.h"
+#include "widgets/sheetquestion.h"
 #include "widgets/statobjectmenu.h"
 #include "widgets/stringgrid.h"
 
@@ -156,6 +157,7 @@ void TfrmND::Open1Click() {
   statorium::ReadNotes notes;
   try {
     TShareProgress display(m_prompter, this, readingText(path));
+    const statorium::ScopedSheetChooser sheets(sheetQuestion(m_prompter, this, &display));
     // The analyses of all properties take the rows complete in every one of them.
     statorium::readObjectOfCompleteRows(*obj, path.toStdString(), display.progress(), &notes);
   } catch (const statorium::Cancelled&) {

@@ -37,6 +37,7 @@
 #include "widgets/prompter.h"
 #include "widgets/radiogroup.h"
 #include "widgets/readnotes.h"
+#include "widgets/sheetquestion.h"
 #include "widgets/stringgrid.h"
 
 namespace {
@@ -96,6 +97,7 @@ void TfrmMain::Load(const QString& fileName) {
                          QStringLiteral("Opening %1...").arg(QFileInfo(fileName).fileName()));
   constexpr double kRead = statorium::TSampleSession::kReadShare;
   statorium::ReadNotes notes;
+  const statorium::ScopedSheetChooser sheets(sheetQuestion(m_prompter, this, &display));
   statorium::TValues values = TfrmCreateStatObj::openValues(
       fileName, *m_windows.frmSelect, statorium::progressPart(display.progress(), 0, kRead),
       &display, &notes);

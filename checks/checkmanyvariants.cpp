@@ -19,7 +19,7 @@ TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* paren
 
 void TfrmCheckManyVariants::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
-  const TCheckProgress progress(m_prompter, this, paths.size());
+  const TCheckProgress progress(m_prompter, this, paths.size(), &m_sheets);
   statorium::ManySeriesLines lines;
   statorium::ReadNotes notes;
   try {

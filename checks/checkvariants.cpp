@@ -32,7 +32,7 @@ TfrmCheckVariants::TfrmCheckVariants(TPrompter& prompter, QWidget* parent)
 
 void TfrmCheckVariants::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
-  const TCheckProgress progress(m_prompter, this, paths.size());
+  const TCheckProgress progress(m_prompter, this, paths.size(), &m_sheets);
   std::vector<std::string> uLines, normalLines;
   statorium::TwoSeriesPValues p;
   statorium::ReadNotes notes;

@@ -14,12 +14,15 @@
 #include "widgets/guard.h"
 #include "widgets/prompter.h"
 
-TCheckProgress::TCheckProgress(TPrompter& prompter, QWidget* parent, std::size_t files)
+TCheckProgress::TCheckProgress(TPrompter& prompter, QWidget* parent, std::size_t files,
+                               TSheetMemory* sheets)
     : m_files(files) {
   if (files == 0) return;
   m_display =
       std::make_unique<TShareProgress>(prompter, parent, QStringLiteral("Checking the series..."));
   m_progress = m_display->progress();
+  m_sheetChooser.emplace(sheets ? sheets->chooser(prompter, parent, m_display.get())
+                                : sheetQuestion(prompter, parent, m_display.get()));
 }
 
 TCheckProgress::~TCheckProgress() = default;
@@ -125,5 +128,6 @@ void TSeriesCheckWindow::FilesDropped(const QStringList& files) {
 
 void TSeriesCheckWindow::ClearListClick() {
   data->clear();
+  m_sheets.clear();
   goCheckClick();
 }

@@ -9,8 +9,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "core/packagefiles.h"
 #include "core/progress.h"
+#include "widgets/sheetquestion.h"
 
 class QListWidget;
 class QPlainTextEdit;
@@ -22,12 +25,15 @@ class TShareProgress;
 /// The progress of one run of a check over the checked files: reading the files takes the first
 /// kReadShare of the display, an equal part each, and the check itself the rest. A run over no
 /// file is short: it shows nothing and cannot be stopped. Every report may throw
-/// statorium::Cancelled when the user asks to stop.
+/// statorium::Cancelled when the user asks to stop. While it lives, a workbook of several sheets
+/// read asks which sheet to read, once per file for the answers `sheets` remembers; a cancel of
+/// that question throws statorium::Cancelled as well.
 class TCheckProgress {
  public:
   static constexpr double kReadShare = 0.8;
 
-  TCheckProgress(TPrompter& prompter, QWidget* parent, std::size_t files);
+  TCheckProgress(TPrompter& prompter, QWidget* parent, std::size_t files,
+                 TSheetMemory* sheets = nullptr);
   TCheckProgress(const TCheckProgress&) = delete;
   TCheckProgress& operator=(const TCheckProgress&) = delete;
   ~TCheckProgress();
@@ -43,6 +49,7 @@ class TCheckProgress {
   std::unique_ptr<TShareProgress> m_display;
   statorium::Progress m_progress;
   std::size_t m_files;
+  std::optional<statorium::ScopedSheetChooser> m_sheetChooser;
 };
 
 class TSeriesCheckWindow : public QDialog {
@@ -75,6 +82,8 @@ class TSeriesCheckWindow : public QDialog {
 
   TPrompter& m_prompter;
   QListWidget* data;
+  /// The sheets chosen of the workbooks in the list, asked once each until the list is cleared.
+  TSheetMemory m_sheets;
 
  private:
   QPushButton* Select;

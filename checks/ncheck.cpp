@@ -18,7 +18,7 @@ TfrmNCheck::TfrmNCheck(TPrompter& prompter, QWidget* parent)
 void TfrmNCheck::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
   const std::vector<int> entries = checkedEntries(data);
-  const TCheckProgress progress(m_prompter, this, paths.size());
+  const TCheckProgress progress(m_prompter, this, paths.size(), &m_sheets);
   statorium::NSimilarityResults results;
   statorium::ReadNotes notes;
   try {

@@ -4,7 +4,10 @@
 // reads a statobject reads them too.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/datatable.h"
 #include "core/progress.h"
@@ -17,7 +20,8 @@ bool isPackageFile(const std::string& fileName);
 
 /// Reads a statistics package's or a spreadsheet's data file by its extension. Every error names
 /// the file ("Cannot read "FILE": ..."), and nothing of a file that fails is kept. Reports
-/// progress; a stop it asks for throws Cancelled.
+/// progress; a stop it asks for throws Cancelled. A workbook of several sheets asks the installed
+/// chooser which one to read (readSpreadsheetFile).
 TDataTable readPackageFile(const std::string& fileName, const Progress& progress = {});
 
 /// True for the files read as statobjects, of several properties: ".sta", ".csv" and the package
@@ -43,21 +47,60 @@ inline constexpr long long kPackageValuesPerByte = 64;
 inline constexpr long long kPackageMinValues = 1LL << 24;
 
 /// The bounds of a spreadsheet's reading: no part of the archive is expanded beyond partBytes,
-/// and no sheet is read into more than cells cells (rows with something in them times columns).
+/// no sheet is read into more than cells cells (rows with something in them times columns), and
+/// a file of more than `sheets` sheets (the most a spreadsheet program makes) is refused rather
+/// than offered as a list of sheets no one can choose from.
 struct SheetLimits {
   size_t partBytes = size_t{128} << 20;
   long long cells = 1LL << 25;
+  size_t sheets = 10000;
 };
 
-/// Reads the first sheet of an Office Open XML workbook (".xlsx") or an OpenDocument spreadsheet
-/// (".ods"). Numbers, booleans (1 and 0), dates and times (as the workbook's day numbers) and the
-/// cached values of formulas are numbers; text, errors and empty cells are missing. Rows without
-/// anything in them are no observations. A first row with no number and some text is a header
-/// that names the columns, as in a CSV file; a column without any number is left out with a note,
-/// and a note says which sheet was read when there are several. Fails with "The file "FILE"
-/// holds no numbers." when no column remains, and with "Cannot read "FILE": ..." for an archive
-/// or XML that is damaged, encrypted or beyond `limits`.
+/// Which sheet of a workbook of two or more sheets to read, asked with the file's name and the
+/// names of its sheets in order: the chosen sheet (from 0), or nothing to cancel the reading.
+using SheetChooser = std::function<std::optional<size_t>(const std::string& fileName,
+                                                         const std::vector<std::string>& sheets)>;
+
+/// Reads a sheet of an Office Open XML workbook (".xlsx") or an OpenDocument spreadsheet
+/// (".ods"): of several, the one the chooser installed on this thread answers (ScopedSheetChooser),
+/// or else the first with a note that says which sheet was read. Numbers, booleans (1 and 0),
+/// dates and times (as the workbook's day numbers) and the cached values of formulas are numbers;
+/// text, errors and empty cells are missing. Rows without anything in them are no observations.
+/// A first row with no number and some text is a header that names the columns, as in a CSV file;
+/// a column without any number is left out with a note. Fails with "The file "FILE" holds no
+/// numbers." when no column remains, with "Cannot read "FILE": ..." for an archive or XML that is
+/// damaged, encrypted or beyond `limits` and for a chooser's answer that is no sheet of the file,
+/// and throws Cancelled when the chooser answers nothing.
 TDataTable readSpreadsheetFile(const std::string& fileName, const Progress& progress = {},
                                const SheetLimits& limits = {});
+
+/// Reads sheet `sheet` (from 0) of a workbook as readSpreadsheetFile reads the one it takes,
+/// without asking and without a note about the choice. Fails as readSpreadsheetFile does, and with
+/// "Cannot read "FILE": it has only N sheets, no sheet K." (counted from 1) for a sheet the file
+/// does not have.
+TDataTable readSpreadsheetSheet(const std::string& fileName, size_t sheet,
+                                const Progress& progress = {}, const SheetLimits& limits = {});
+
+/// The names of the sheets of a workbook in its order (".xlsx": its workbook's sheets; ".ods":
+/// its tables), one at least. Fails as readSpreadsheetFile does for a file it cannot read.
+std::vector<std::string> spreadsheetSheetNames(const std::string& fileName,
+                                               const SheetLimits& limits = {});
+
+/// While it lives, the readings of spreadsheets on this thread that meet a workbook of several
+/// sheets ask `choose` which one to read; the chooser installed before is restored afterwards.
+/// The windows install one around each reading of a file the user opens, so that every path that
+/// reads tables (readTableFile and all its callers) asks; without any, as in the batch program,
+/// the first sheet is read.
+class ScopedSheetChooser {
+ public:
+  explicit ScopedSheetChooser(SheetChooser choose);
+  ~ScopedSheetChooser();
+  ScopedSheetChooser(const ScopedSheetChooser&) = delete;
+  ScopedSheetChooser& operator=(const ScopedSheetChooser&) = delete;
+
+ private:
+  SheetChooser m_choose;
+  const SheetChooser* m_previous;
+};
 
 }  // namespace statorium

@@ -1,5 +1,6 @@
 // The spreadsheet readers: an Office Open XML workbook and an OpenDocument spreadsheet are both zip
-// archives of XML parts; the first sheet of either becomes a table as a CSV file does.
+// archives of XML parts; one sheet of either (the first, unless a chooser or the caller names
+// another) becomes a table as a CSV file does.
 
 #include <zip.h>
 
@@ -311,9 +312,38 @@ void keep(std::vector<SheetCell>& cells, SheetCell cell) {
   if (cell.isNumber || !cell.text.empty()) cells.push_back(std::move(cell));
 }
 
-std::string sheetsNote(const std::string& fileName, long long sheets, const std::string& name) {
+std::string sheetsNote(const std::string& fileName, size_t sheets, const std::string& name) {
   return "Read the first of " + std::to_string(sheets) + " sheets of \"" + fileName + "\" (\"" +
          name + "\").";
+}
+
+// The chooser the windows install around a reading (ScopedSheetChooser). Per thread, so that a
+// reading on any other thread never asks anything and reads the first sheet.
+thread_local const SheetChooser* t_sheetChooser = nullptr;
+
+// The sheet (from 0) of a workbook whose sheets are `names` (one at least) that a reading takes:
+// `sheet` when the caller names one; else, of several, the one the installed chooser answers
+// (its cancel cancels the reading); else the first, and then `note` says so.
+size_t pickSheet(const std::string& fileName, const std::vector<std::string>& names,
+                 std::optional<size_t> sheet, std::string& note) {
+  const auto none = [&](size_t k) {
+    return cannotRead(fileName, "it has only " + std::to_string(names.size()) +
+                                    (names.size() == 1 ? " sheet" : " sheets") + ", no sheet " +
+                                    std::to_string(k + 1) + ".");
+  };
+  if (sheet) {
+    if (*sheet >= names.size()) throw none(*sheet);
+    return *sheet;
+  }
+  if (names.size() == 1) return 0;
+  if (t_sheetChooser && *t_sheetChooser) {
+    const std::optional<size_t> chosen = (*t_sheetChooser)(fileName, names);
+    if (!chosen) throw Cancelled();
+    if (*chosen >= names.size()) throw none(*chosen);
+    return *chosen;  // chosen knowingly: no note
+  }
+  note = sheetsNote(fileName, names.size(), names.front());
+  return 0;
 }
 
 // ---- Office Open XML ----
@@ -351,20 +381,47 @@ std::string partTarget(const std::string& target) {
   return "xl/" + target;
 }
 
-TDataTable readWorkbook(const std::string& fileName, const Progress& progress,
-                        const SheetLimits& limits) {
-  const ZipArchive zip(fileName, limits);
-  reportProgress(progress, 0.05);
+// A sheet of a workbook: its name and the relation that leads to its part.
+struct WorkbookSheet {
+  std::string name;
+  std::string relation;
+};
+
+Error tooManySheets(const std::string& fileName, const SheetLimits& limits) {
+  return cannotRead(fileName, "it has more than " + std::to_string(limits.sheets) + " sheets.");
+}
+
+// The sheets of the workbook in its order; fails when it has none or too many.
+std::vector<WorkbookSheet> workbookSheets(const ZipArchive& zip, const std::string& fileName,
+                                          const SheetLimits& limits) {
   XmlPart workbook;
   workbook.bytes = zip.requiredPart("xl/workbook.xml");
   parseXml(workbook, fileName, "xl/workbook.xml");
-  pugi::xml_node first;
-  long long sheets = 0;
+  std::vector<WorkbookSheet> sheets;
   for (pugi::xml_node s : child(child(workbook.document, "workbook"), "sheets").children())
-    if (localName(s.name()) == "sheet" && sheets++ == 0) first = s;
-  if (!first) throw cannotRead(fileName, "its workbook has no sheet.");
-  const std::string sheetName = attribute(first, "name");
-  const std::string relation = attribute(first, "id");
+    if (localName(s.name()) == "sheet") {
+      if (sheets.size() == limits.sheets) throw tooManySheets(fileName, limits);
+      sheets.push_back({attribute(s, "name"), attribute(s, "id")});
+    }
+  if (sheets.empty()) throw cannotRead(fileName, "its workbook has no sheet.");
+  return sheets;
+}
+
+std::vector<std::string> sheetNames(const std::vector<WorkbookSheet>& sheets) {
+  std::vector<std::string> names;
+  names.reserve(sheets.size());
+  for (const WorkbookSheet& s : sheets) names.push_back(s.name);
+  return names;
+}
+
+TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheetIndex,
+                        const Progress& progress, const SheetLimits& limits) {
+  const ZipArchive zip(fileName, limits);
+  reportProgress(progress, 0.05);
+  const std::vector<WorkbookSheet> sheets = workbookSheets(zip, fileName, limits);
+  std::string sheetNote;
+  const size_t chosen = pickSheet(fileName, sheetNames(sheets), sheetIndex, sheetNote);
+  const std::string& relation = sheets[chosen].relation;
 
   std::string sheetPart;
   XmlPart relations;
@@ -372,7 +429,10 @@ TDataTable readWorkbook(const std::string& fileName, const Progress& progress,
   parseXml(relations, fileName, "xl/_rels/workbook.xml.rels");
   for (pugi::xml_node r : child(relations.document, "Relationships").children())
     if (attribute(r, "Id") == relation) sheetPart = partTarget(attribute(r, "Target"));
-  if (sheetPart.empty()) throw cannotRead(fileName, "its first sheet has no part.");
+  if (sheetPart.empty())
+    throw cannotRead(fileName, chosen == 0
+                                   ? std::string("its first sheet has no part.")
+                                   : "its sheet " + std::to_string(chosen + 1) + " has no part.");
 
   std::vector<std::string> shared;
   {
@@ -439,7 +499,7 @@ TDataTable readWorkbook(const std::string& fileName, const Progress& progress,
     builder.row(cells);
   }
   TDataTable table = builder.finish();
-  if (sheets > 1) table.notes.push_back(sheetsNote(fileName, sheets, sheetName));
+  if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
 }
 
@@ -520,42 +580,95 @@ class OdfSheet {
   std::vector<SheetCell> m_cells;
 };
 
-TDataTable readOdfSpreadsheet(const std::string& fileName, const Progress& progress,
-                              const SheetLimits& limits) {
+// The content of an OpenDocument spreadsheet, parsed, with its tables in order; fails when it
+// has none.
+struct OdfContent {
+  XmlPart content;
+  std::vector<pugi::xml_node> tables;
+};
+
+void readOdfContent(const std::string& fileName, const SheetLimits& limits, OdfContent& out) {
   const ZipArchive zip(fileName, limits);
-  reportProgress(progress, 0.05);
   const std::optional<std::string> manifest = zip.part("META-INF/manifest.xml");
   if (manifest && manifest->find("encryption-data") != std::string::npos)
     throw cannotRead(fileName, "it is protected by a password.");
-  XmlPart content;
-  content.bytes = zip.requiredPart("content.xml");
-  parseXml(content, fileName, "content.xml");
-  reportProgress(progress, 0.6);
-  const pugi::xml_node spreadsheet = content.document.child("office:document-content")
+  out.content.bytes = zip.requiredPart("content.xml");
+  parseXml(out.content, fileName, "content.xml");
+  const pugi::xml_node spreadsheet = out.content.document.child("office:document-content")
                                          .child("office:body")
                                          .child("office:spreadsheet");
-  pugi::xml_node first;
-  long long sheets = 0;
-  for (pugi::xml_node t : spreadsheet.children("table:table"))
-    if (sheets++ == 0) first = t;
-  if (!first) throw cannotRead(fileName, "it holds no spreadsheet.");
+  for (pugi::xml_node t : spreadsheet.children("table:table")) {
+    if (out.tables.size() == limits.sheets) throw tooManySheets(fileName, limits);
+    out.tables.push_back(t);
+  }
+  if (out.tables.empty()) throw cannotRead(fileName, "it holds no spreadsheet.");
+}
+
+std::vector<std::string> tableNames(const OdfContent& odf) {
+  std::vector<std::string> names;
+  names.reserve(odf.tables.size());
+  for (pugi::xml_node t : odf.tables) names.emplace_back(t.attribute("table:name").value());
+  return names;
+}
+
+TDataTable readOdfSpreadsheet(const std::string& fileName, std::optional<size_t> sheetIndex,
+                              const Progress& progress, const SheetLimits& limits) {
+  reportProgress(progress, 0.05);
+  OdfContent odf;
+  readOdfContent(fileName, limits, odf);
+  reportProgress(progress, 0.6);
+  std::string sheetNote;
+  const size_t chosen = pickSheet(fileName, tableNames(odf), sheetIndex, sheetNote);
   SheetBuilder builder(fileName, limits);
-  OdfSheet(fileName, builder).rows(first);
+  OdfSheet(fileName, builder).rows(odf.tables[chosen]);
   TDataTable table = builder.finish();
-  if (sheets > 1)
-    table.notes.push_back(sheetsNote(fileName, sheets, first.attribute("table:name").value()));
+  if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
+}
+
+// Reads sheet `sheet` of the file, or the one pickSheet takes when it is none.
+TDataTable readSheet(const std::string& fileName, std::optional<size_t> sheet,
+                     const Progress& progress, const SheetLimits& limits) {
+  requireReadableFile(fileName);
+  const std::string ext = lowerExtension(fileName);
+  if (ext == ".xlsx") return readWorkbook(fileName, sheet, progress, limits);
+  if (ext == ".ods") return readOdfSpreadsheet(fileName, sheet, progress, limits);
+  throw cannotRead(fileName, "it is no spreadsheet.");
 }
 
 }  // namespace
 
 TDataTable readSpreadsheetFile(const std::string& fileName, const Progress& progress,
                                const SheetLimits& limits) {
+  return readSheet(fileName, std::nullopt, progress, limits);
+}
+
+TDataTable readSpreadsheetSheet(const std::string& fileName, size_t sheet, const Progress& progress,
+                                const SheetLimits& limits) {
+  return readSheet(fileName, sheet, progress, limits);
+}
+
+std::vector<std::string> spreadsheetSheetNames(const std::string& fileName,
+                                               const SheetLimits& limits) {
   requireReadableFile(fileName);
   const std::string ext = lowerExtension(fileName);
-  if (ext == ".xlsx") return readWorkbook(fileName, progress, limits);
-  if (ext == ".ods") return readOdfSpreadsheet(fileName, progress, limits);
+  if (ext == ".xlsx")
+    return sheetNames(workbookSheets(ZipArchive(fileName, limits), fileName, limits));
+  if (ext == ".ods") {
+    OdfContent odf;
+    readOdfContent(fileName, limits, odf);
+    return tableNames(odf);
+  }
   throw cannotRead(fileName, "it is no spreadsheet.");
+}
+
+ScopedSheetChooser::ScopedSheetChooser(SheetChooser choose)
+    : m_choose(std::move(choose)), m_previous(t_sheetChooser) {
+  t_sheetChooser = &m_choose;
+}
+
+ScopedSheetChooser::~ScopedSheetChooser() {
+  t_sheetChooser = m_previous;
 }
 
 }  // namespace statorium

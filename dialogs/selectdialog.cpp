@@ -3,28 +3,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/propertygrid.h"
 #include "dialogs/propertygridmodel.h"
+#include "widgets/choicedialog.h"
 #include "widgets/copyexport.h"
 #include "widgets/prompter.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
-
-namespace {
-
-TRadioGroup* makeGroup(const QString& name, const QString& caption, QWidget* parent) {
-  auto* box = new TRadioGroup(caption, parent, true);
-  box->setObjectName(name);
-  QFont bold = box->font();
-  bold.setBold(true);
-  box->setFont(bold);
-  return box;
-}
-
-}  // namespace
 
 TfrmSelect::TfrmSelect(TPrompter& prompter, QWidget* parent)
     : QDialog(parent), m_prompter(prompter) {
@@ -40,15 +27,13 @@ TfrmSelect::TfrmSelect(TPrompter& prompter, QWidget* parent)
   datas->setModel(m_model);
   addGridCommands(datas, m_prompter);
 
-  rgFirst = makeGroup(QStringLiteral("rgFirst"), QStringLiteral("First characteristic"), this);
-  rgSecond = makeGroup(QStringLiteral("rgSecond"), QStringLiteral("Second characteristic"), this);
+  rgFirst = selectionGroup(QStringLiteral("rgFirst"), QStringLiteral("First characteristic"), this);
+  rgSecond =
+      selectionGroup(QStringLiteral("rgSecond"), QStringLiteral("Second characteristic"), this);
 
-  ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&OK"),
-                       this);
+  ok = selectionOkButton(this);
   ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                            QStringLiteral("&Cancel"), this);
+  BitBtn1 = selectionCancelButton(this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   connect(ok, &QPushButton::clicked, this, &TfrmSelect::accept);
   connect(BitBtn1, &QPushButton::clicked, this, &TfrmSelect::reject);

@@ -25,6 +25,7 @@
 #include "widgets/prompter.h"
 #include "widgets/readnotes.h"
 #include "widgets/sharedwindows.h"
+#include "widgets/sheetquestion.h"
 #include "widgets/stringgrid.h"
 
 namespace {
@@ -253,6 +254,7 @@ void TfrmCreateStatObj::Load(const QString& fileName) {
   statorium::TValues values;
   {
     TShareProgress display(m_prompter, this, readingText(fileName));
+    const statorium::ScopedSheetChooser sheets(sheetQuestion(m_prompter, this, &display));
     values = openValuesSilently(fileName, *m_windows.frmSelect, display.progress(), display, notes,
                                 true);
   }
@@ -317,6 +319,7 @@ void TfrmCreateStatObj::btSaveClick() {
     // Every file is read again, each as its share of the display; a cancel leaves the window
     // open with nothing composed.
     TShareProgress display(m_prompter, this, QStringLiteral("Composing the statobject..."));
+    const statorium::ScopedSheetChooser sheets(sheetQuestion(m_prompter, this, &display));
     statorium::ReadNotes notes;
     int done = 0;
     auto composed = std::make_unique<statorium::TStatsObject>(statorium::composeObject(

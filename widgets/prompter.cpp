@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "widgets/choicedialog.h"
+
 namespace {
 
 QFileDialog* makeFileDialog(QWidget* parent, const TFileDialogOptions& o) {
@@ -84,6 +86,13 @@ bool TQtPrompter::askYesNo(QWidget* parent, const QString& text) {
 
 int TQtPrompter::execDialog(QDialog* dialog) {
   return dialog->exec();
+}
+
+std::optional<int> TQtPrompter::chooseItem(QWidget* parent, const QString& title,
+                                           const QString& caption, const QStringList& items) {
+  TChoiceDialog dialog(title, caption, items, parent);
+  if (dialog.exec() != QDialog::Accepted || dialog.chosen() < 0) return std::nullopt;
+  return dialog.chosen();
 }
 
 std::optional<QColor> TQtPrompter::chooseColor(QWidget* parent, const QColor& initial) {

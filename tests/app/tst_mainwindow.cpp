@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "app/about.h"
@@ -26,6 +27,7 @@
 #include "core/statsobject.h"
 #include "core/values.h"
 #include "dialogs/selectdialog.h"
+#include "tests/core/packagewriters.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
@@ -146,8 +148,9 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QVERIFY(main()->samplePopupMenu() != nullptr);
     const TFileDialogOptions& o = prompter->fileDialogs.last();
     QCOMPARE(o.directory, QString("."));
-    QVERIFY(o.filter.startsWith("Data files (*.txt *.csv *.sta EXP* NORM* WEIB* *.sav *.zsav *.por "
-                                "*.dta *.sas7bdat *.xpt *.xlsx *.ods);;"));
+    QVERIFY(
+        o.filter.startsWith("Data files (*.txt *.csv *.sta EXP* NORM* WEIB* *.sav *.zsav *.por "
+                            "*.dta *.sas7bdat *.xpt *.xlsx *.ods);;"));
   }
 
   void opensACsvFileSkippingItsHeader() {
@@ -610,6 +613,57 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(main()->fileData().data(), expected.data());
     QCOMPARE(sampleValues(), expected.data());
     QCOMPARE(main()->windowTitle(), QString::fromStdString("Statorium: " + path));
+  }
+
+  // A workbook of two sheets asks through the prompter which sheet to read, its sheets' names
+  // the items: the chosen sheet's values become the sample, with no note about the choice; a
+  // cancel of the question leaves the window as it was.
+  void aWorkbookOfSeveralSheetsAsksWhichSheet_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("choice");  // -1 cancels
+    QTest::addColumn<QString>("names");
+    QTest::newRow("workbook, second sheet") << "two.xlsx" << 1 << "Sheet1;Sheet2";
+    QTest::newRow("OpenDocument, second sheet") << "two.ods" << 1 << "Table1;Table2";
+    QTest::newRow("workbook, first sheet") << "two.xlsx" << 0 << "Sheet1;Sheet2";
+    QTest::newRow("workbook, cancelled") << "two.xlsx" << -1 << "Sheet1;Sheet2";
+  }
+
+  void aWorkbookOfSeveralSheetsAsksWhichSheet() {
+    QFETCH(QString, file);
+    QFETCH(int, choice);
+    QFETCH(QString, names);
+    const std::vector<int> first = {1, 2, 4, 7, 11, 16, 22}, second = {30, 9, 24, 10, 19, 12, 15};
+    const bool ods = file.endsWith(".ods");
+    const auto rows = [ods](const std::vector<int>& values) {
+      std::string text;
+      for (int v : values)
+        text += ods ? "<table:table-row><table:table-cell office:value-type=\"float\" "
+                      "office:value=\"" +
+                          std::to_string(v) + "\"/></table:table-row>"
+                    : "<row><c><v>" + std::to_string(v) + "</v></c></row>";
+      return text;
+    };
+    const std::string path = dir->file(file.toStdString());
+    statorium::test::writeZip(path,
+                              ods ? statorium::test::odsParts({rows(first), rows(second)})
+                                  : statorium::test::workbookParts({rows(first), rows(second)}));
+    open(dir->write("s.txt", "7\n8\n10\n13\n17\n22\n28\n"));
+    const QStringList before = shownState();
+    prompter->choiceAnswers.push_back(choice < 0 ? std::nullopt : std::optional<int>(choice));
+    open(path);
+    QCOMPARE(prompter->choicesAsked, QStringList{"Select sheet|" + file + "|" + names});
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+    QVERIFY2(prompter->messages.isEmpty(), qPrintable(prompter->messages.join("; ")));
+    if (choice < 0) {
+      QCOMPARE(shownState(), before);
+      QCOMPARE(sampleValues(), (std::vector<long double>{7, 8, 10, 13, 17, 22, 28}));
+      return;
+    }
+    QCOMPARE(main()->windowTitle(), QString::fromStdString("Statorium: " + path));
+    std::vector<long double> expected(choice == 1 ? second.begin() : first.begin(),
+                                      choice == 1 ? second.end() : first.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(sampleValues(), expected);
   }
 
   // ---- Progress of the actions that rerun the analysis ----

@@ -5,10 +5,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "checks/checkvariants.h"
 #include "core/statsobject.h"
 #include "tests/checks/checkwindowfixture.h"
+#include "tests/core/packagewriters.h"
 #include "tests/support/tempdir.h"
 
 using statorium::test::TempDir;
@@ -107,6 +111,38 @@ class TestCheckVariants : public QObject, public TCheckWindowFixture<TfrmCheckVa
     check(0);
     check(1);
     QVERIFY(memo("textResults").startsWith("u = 0.000"));
+  }
+
+  // A workbook of several sheets in the list is asked for its sheet once: the reruns take the
+  // answer again, a cancel of the question takes the check mark back, and "Clear list" forgets.
+  void aWorkbookIsAskedForItsSheetOnceUntilTheListIsCleared() {
+    const std::string book = dir->file("two.xlsx");
+    const auto rows = [](std::initializer_list<int> values) {
+      std::string text;
+      for (int v : values) text += "<row><c><v>" + std::to_string(v) + "</v></c></row>";
+      return text;
+    };
+    statorium::test::writeZip(
+        book, statorium::test::workbookParts({rows({2, 4, 6, 8, 10}), rows({1, 2, 3, 4, 5})}));
+    const QStringList files = {QString::fromStdString(book), file("b.txt", "2\n4\n6\n8\n10\n")};
+    const QString question = "Select sheet|two.xlsx|Sheet1;Sheet2";
+    select(files);
+    prompter->choiceAnswers = {std::nullopt, 1};
+    check(0);
+    QCOMPARE(list()->item(0)->checkState(), Qt::Unchecked);
+    check(0);
+    check(1);
+    QVERIFY(memo("textResults").startsWith("u = -1.567"));
+    window->findChild<QCheckBox*>("isLock")->click();
+    QCOMPARE(prompter->choicesAsked, QStringList(2, question));
+    window->findChild<QPushButton*>("ClearList")->click();
+    select(files);
+    prompter->choiceAnswers = {0};
+    check(0);
+    check(1);
+    QVERIFY(memo("textResults").startsWith("u = 0.000"));
+    QCOMPARE(prompter->choicesAsked, QStringList(3, question));
+    QVERIFY(prompter->errors.isEmpty());
   }
 
   // A series without spread is left out by name: no criterion can compare it.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/packagefiles.h"
+#include "core/progress.h"
 #include "core/statsobject.h"
 #include "tests/core/errortext.h"
 #include "tests/core/packagewriters.h"
@@ -115,6 +118,86 @@ TEST(SpreadsheetFiles, ASheetWithoutHeaderHasUnnamedColumnsAndEveryPathReadsIt) 
   EXPECT_EQ(first.data(), (std::vector<long double>{1, 3}));
 }
 
+// A workbook and an OpenDocument spreadsheet of two sheets, one number in the first and a named
+// column of two in the second: the second is read when named by its index or when the chooser
+// installed around the reading answers it, with no note about the choice; a chooser's cancel
+// cancels the reading and keeps nothing; a sheet the file does not have is an error. A file of
+// one sheet asks nothing.
+TEST(SpreadsheetFiles, TheSheetNamedOrChosenIsRead) {
+  const auto odsNumber = [](const char* v) {
+    return std::string(
+               "<table:table-row><table:table-cell office:value-type=\"float\" "
+               "office:value=\"") +
+           v + "\"/></table:table-row>";
+  };
+  struct Format {
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> parts;
+    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::string>> oneSheet;
+  };
+  const Format formats[] = {
+      {"two.xlsx",
+       test::workbookParts({"<row><c><v>1</v></c></row>",
+                            "<row><c t=\"s\"><v>0</v></c></row><row><c><v>5</v></c></row>"
+                            "<row><c><v>6</v></c></row>"},
+                           {"x"}),
+       {"Sheet1", "Sheet2"},
+       test::workbookParts({"<row><c><v>1</v></c></row>"})},
+      {"two.ods",
+       test::odsParts({odsNumber("1"),
+                       "<table:table-row><table:table-cell "
+                       "office:value-type=\"string\"><text:p>x</text:p>"
+                       "</table:table-cell></table:table-row>" +
+                           odsNumber("5") + odsNumber("6")}),
+       {"Table1", "Table2"},
+       test::odsParts({odsNumber("1")})},
+  };
+  TempDir dir;
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.file);
+    const std::string path = dir.file(f.file);
+    test::writeZip(path, f.parts);
+    EXPECT_EQ(spreadsheetSheetNames(path), f.names);
+    const auto expectSecond = [&](const TDataTable& table) {
+      ASSERT_EQ(table.columns.size(), 1u);
+      expectColumn(table.columns[0], "x", {5, 6}, {});
+      EXPECT_EQ(table.notes, ReadNotes{});
+    };
+    expectSecond(readSpreadsheetSheet(path, 1));
+    EXPECT_EQ(errorText([&] { readSpreadsheetSheet(path, 2); }),
+              "Cannot read \"" + path + "\": it has only 2 sheets, no sheet 3.");
+
+    std::vector<std::string> asked;
+    std::optional<size_t> answer = 1;
+    {
+      const ScopedSheetChooser chooser(
+          [&](const std::string& fileName, const std::vector<std::string>& names) {
+            asked.push_back(fileName);
+            EXPECT_EQ(names, f.names);
+            return answer;
+          });
+      expectSecond(readTableFile(path));
+      answer = std::nullopt;
+      TStatsObject obj;
+      EXPECT_THROW(obj.readObject(path), Cancelled);
+      EXPECT_EQ(obj.propCount(), 0);
+      answer = 7;
+      EXPECT_EQ(errorText([&] { readTableFile(path); }),
+                "Cannot read \"" + path + "\": it has only 2 sheets, no sheet 8.");
+      // A file of one sheet asks nothing.
+      const std::string one = dir.file(std::string("one") + f.file);
+      test::writeZip(one, f.oneSheet);
+      EXPECT_EQ(readTableFile(one).columns.size(), 1u);
+    }
+    EXPECT_EQ(asked, std::vector<std::string>(3, path));
+    // Without a chooser the first sheet is read, and the note says so.
+    const TDataTable first = readTableFile(path);
+    EXPECT_EQ(first.notes, ReadNotes{"Read the first of 2 sheets of \"" + path + "\" (\"" +
+                                     f.names[0] + "\")."});
+  }
+}
+
 TEST(SpreadsheetFiles, DamagedOrHostileFilesFailNamingTheFile) {
   TempDir dir;
   using Parts = std::vector<std::pair<std::string, std::string>>;
@@ -159,9 +242,12 @@ TEST(SpreadsheetFiles, DamagedOrHostileFilesFailNamingTheFile) {
        {{"META-INF/manifest.xml", "<manifest><manifest:encryption-data/></manifest>"},
         {"content.xml", "x"}},
        "it is protected by a password."},
+      {"many sheets.xlsx", test::workbookParts({"", "", ""}), "it has more than 2 sheets."},
+      {"many sheets.ods", test::odsParts({"", "", ""}), "it has more than 2 sheets."},
   };
   SheetLimits limits;
   limits.partBytes = 1 << 20;
+  limits.sheets = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.file(c.name);

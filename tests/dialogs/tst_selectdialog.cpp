@@ -1,5 +1,5 @@
 // The characteristic selection dialog: what it shows, which choices it asks for, and what the
-// caller gets back after OK and after cancel.
+// caller gets back after OK and after cancel; and the choice of one item in its style.
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -10,6 +10,7 @@
 #include "tests/core/packagewriters.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "widgets/choicedialog.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
 
@@ -219,6 +220,29 @@ class TestSelectDialog : public QObject {
     select.ShowModal(small, &first, nullptr);
     QCOMPARE(items, 1);
     QCOMPARE(columns, 1);
+  }
+
+  // The question for one of several named items (which sheet of a workbook to read) in the
+  // selection's style: the items in a bold group under its caption, the first chosen; OK is
+  // refused without a choice and then closes with the item chosen.
+  void theChoiceOfOneItemRefusesOkWithoutAChoice() {
+    TChoiceDialog choice("Select sheet", "two.xlsx", {"Sheet1", "Sheet2"}, nullptr);
+    auto* items = choice.findChild<TRadioGroup*>("rgItems");
+    QCOMPARE(choice.windowTitle(), QString("Select sheet"));
+    QCOMPARE(items->title(), QString("two.xlsx"));
+    QVERIFY(items->font().bold());
+    QCOMPARE(items->itemCount(), 2);
+    QCOMPARE(items->itemText(1), QString("Sheet2"));
+    QCOMPARE(choice.chosen(), 0);
+    choice.show();
+    choice.choose(-1);
+    choice.findChild<QPushButton*>("ok")->click();
+    QVERIFY(choice.isVisible());
+    items->clickItem(1);
+    choice.findChild<QPushButton*>("ok")->click();
+    QVERIFY(!choice.isVisible());
+    QCOMPARE(choice.result(), int(QDialog::Accepted));
+    QCOMPARE(choice.chosen(), 1);
   }
 };
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "core/errors.h"
 #include "core/extended80.h"
 #include "core/numtext.h"
+#include "core/packagefiles.h"
 #include "core/statsobject.h"
 #include "core/values.h"
 
@@ -214,10 +217,52 @@ inline std::string checkPackage(const std::string& folder, std::string_view byte
   return "";
 }
 
+/// The sheets of a spreadsheet: the last one listed reads to finite values or an error, alike
+/// when named and when a chooser answers it; a sheet beyond the list is an error.
+inline std::string checkSheets(const std::string& path) {
+  std::vector<std::string> names;
+  try {
+    names = spreadsheetSheetNames(path);
+  } catch (const Error&) {
+    return "";
+  }
+  if (names.empty()) return "sheet names: none and no error";
+  const size_t last = names.size() - 1;
+  // What a reading gives: its columns' names and sizes, or its error.
+  const auto outcome = [](const std::function<TDataTable()>& read) {
+    try {
+      std::string shown;
+      for (const TDataColumn& c : read().columns) {
+        if (!allFinite(c.values)) return std::string("not finite");
+        shown += c.name + ":" + std::to_string(c.values.size()) + ";";
+      }
+      return shown;
+    } catch (const Error& e) {
+      return std::string("error: ") + e.what();
+    }
+  };
+  const std::string named = outcome([&] { return readSpreadsheetSheet(path, last); });
+  if (named == "not finite") return "sheet reader: a value is not finite";
+  std::string chosen;
+  {
+    const ScopedSheetChooser chooser(
+        [&](const std::string&, const std::vector<std::string>&) -> std::optional<size_t> {
+          return last;
+        });
+    chosen = outcome([&] { return readSpreadsheetFile(path); });
+  }
+  if (chosen != named) return "sheet chooser: reads other than the sheet named";
+  if (outcome([&] { return readSpreadsheetSheet(path, names.size()); }).rfind("error: ", 0) != 0)
+    return "sheet reader: reads a sheet beyond the list";
+  return "";
+}
+
 /// The spreadsheet readers, the same bytes as a workbook and as an OpenDocument spreadsheet.
 inline std::string checkSpreadsheet(const std::string& folder, std::string_view bytes) {
   for (const char* name : {"sheet.xlsx", "sheet.ods"}) {
-    const std::string broken = checkTableObject(writeInput(folder, name, bytes), name);
+    const std::string path = writeInput(folder, name, bytes);
+    std::string broken = checkTableObject(path, name);
+    if (broken.empty()) broken = checkSheets(path);
     if (!broken.empty()) return broken;
   }
   return "";

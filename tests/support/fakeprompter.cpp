@@ -88,6 +88,19 @@ int TFakePrompter::execDialog(QDialog* dialog) {
   return result;
 }
 
+std::optional<int> TFakePrompter::chooseItem(QWidget*, const QString& title, const QString& caption,
+                                             const QStringList& items) {
+  choicesAsked << title + QLatin1Char('|') + caption + QLatin1Char('|') +
+                      items.join(QLatin1Char(';'));
+  if (choiceAnswers.empty()) {
+    unexpected << QStringLiteral("choice: ") + title;
+    return std::nullopt;
+  }
+  const std::optional<int> a = choiceAnswers.front();
+  choiceAnswers.pop_front();
+  return a;
+}
+
 std::optional<QColor> TFakePrompter::chooseColor(QWidget*, const QColor&) {
   if (colorAnswers.empty()) {
     unexpected << QStringLiteral("colour");

@@ -22,7 +22,8 @@ class TFakePrompter : public TPrompter {
   std::deque<std::optional<QString>> inputAnswers;  // nullopt answers as a cancel
   std::deque<DialogScript> dialogScripts;
   std::deque<std::optional<QColor>> colorAnswers;
-  std::deque<bool> yesNoAnswers;  // an unscripted question is answered No
+  std::deque<std::optional<int>> choiceAnswers;  // nullopt answers as a cancel
+  std::deque<bool> yesNoAnswers;                 // an unscripted question is answered No
 
   QStringList messages;   // plain and information messages
   QStringList captions;   // the caption of each information message
@@ -31,6 +32,7 @@ class TFakePrompter : public TPrompter {
   QStringList unexpected;
   QList<TFileDialogOptions> fileDialogs;  // options of every file dialog asked
   QStringList inputPrompts;               // "title|prompt|initial text" of every input query
+  QStringList choicesAsked;               // "title|caption|item;item;..." of every choice asked
   QStringList dialogsShown;               // objectName of every window shown modally
   QList<QUrl> urlsOpened;
   /// Progress displays: "text|maximum" of each started, and every value reported.
@@ -49,6 +51,8 @@ class TFakePrompter : public TPrompter {
   void showInformation(QWidget* parent, const QString& caption, const QString& text) override;
   bool askYesNo(QWidget* parent, const QString& text) override;
   int execDialog(QDialog* dialog) override;
+  std::optional<int> chooseItem(QWidget* parent, const QString& title, const QString& caption,
+                                const QStringList& items) override;
   std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
   void openUrl(const QUrl& url) override;
   std::unique_ptr<TProgress> startProgress(QWidget* parent, const QString& text,
