@@ -86,8 +86,9 @@ void TArrowPlottable::draw(QCPPainter* painter) {
     arrows = &m_sourced.arrows;
     first = 0;
     last = arrows->size();
-    // Arrows left out draw the same only merged.
-    merge = m_sourced.thinned || last > kMergeAbove;
+    // Arrows left out draw the same only merged; otherwise they are merged as they would be if
+    // all were listed.
+    merge = m_sourced.thinned || std::max(m_sourced.nearby, last) > kMergeAbove;
   } else {
     arrows = &m_series.arrows();
     updateSummary();

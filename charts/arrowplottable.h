@@ -14,8 +14,8 @@
 /// are segments, column strokes, heads and markers.
 ///
 /// A series with an arrow source is asked, with every drawing, for the arrows of the visible
-/// part at the plot's width in pixels, and those are drawn the same way; when the source leaves
-/// arrows out, the narrow ones are merged whatever their number.
+/// part at the plot's width in pixels, and those are drawn the same way, merged when all the
+/// arrows listed would be or when the source left some out.
 class TArrowPlottable : public TSeriesPlottable {
   Q_OBJECT
  public:

@@ -180,6 +180,10 @@ struct TArrowSelection {
   /// than a pixel column are merged into one vertical stroke per column and colour, as a view
   /// draws many arrows (TArrowPlottable).
   bool thinned = false;
+  /// How many arrows start within the area's x range widened by the longest reach of an arrow
+  /// from its start: those a view of all the arrows looks at, which merges narrow ones when
+  /// there are many.
+  std::size_t nearby = 0;
 };
 
 /// The arrows of a series made when they are drawn rather than stored, such as the steps of an

@@ -29,6 +29,7 @@ TArrowSelection TEmpiricalArrows::arrowsWithin(const TChartArea& area, int colum
   selection.arrows.reserve(drawing.steps.size());
   for (const ChartArrow& step : drawing.steps) selection.arrows.push_back(toArrow(step));
   selection.thinned = drawing.thinned;
+  selection.nearby = drawing.nearby;
   return selection;
 }
 

@@ -1,6 +1,7 @@
 #include "core/empiricalsteps.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -51,6 +52,15 @@ TEmpiricalSteps::TEmpiricalSteps(TVariants series) {
   }
   m_count = ns.size();
   m_series = std::move(series);
+  // The difference of two coordinates far apart overflows; that is no fault of the steps, and
+  // the status flags must not tell of it.
+  fexcept_t flags;
+  fegetexceptflag(&flags, FE_ALL_EXCEPT);
+  for (std::size_t i = 0; i < m_count; ++i) {
+    const double length = start(i + 1) - start(i);
+    if (std::isfinite(length) && length > m_longest) m_longest = length;
+  }
+  fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
 
 double TEmpiricalSteps::start(std::size_t i) const {
@@ -103,6 +113,11 @@ EmpiricalStepsDrawing TEmpiricalSteps::within(double x0, double x1, double y0, d
   // those within y0 ... y1 are a run of them too.
   std::size_t first = firstWhere(0, m_count, [&](std::size_t i) { return start(i + 1) >= x0; });
   std::size_t last = firstWhere(first, m_count, [&](std::size_t i) { return start(i) > x1; });
+  // As a drawing of every step finds the ones it draws: from the first that starts at or after
+  // x0 less the longest step's length.
+  const std::size_t near =
+      firstWhere(0, last, [&](std::size_t i) { return start(i) >= x0 - m_longest; });
+  drawing.nearby = last - near;
   first = firstWhere(first, last, [&](std::size_t i) { return height(i) >= y0; });
   last = firstWhere(first, last, [&](std::size_t i) { return height(i) > y1; });
   if (first == last) return drawing;

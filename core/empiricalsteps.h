@@ -20,6 +20,9 @@ struct EmpiricalStepsDrawing {
   /// Steps of the window were left out: those given draw the same picture only when the steps
   /// narrower than a pixel column are merged into one vertical stroke per column and colour.
   bool thinned = false;
+  /// How many steps start from x0 less the longest step's length up to x1: those a drawing of
+  /// every step looks at to find the ones that reach into the window.
+  std::size_t nearby = 0;
 };
 
 /// The empirical distribution function of a series of variants or classes, in increasing order
@@ -90,6 +93,8 @@ class TEmpiricalSteps {
   // m_coarse[k]: the frequencies of the variants before k * kCoarseStride.
   std::vector<int64_t> m_coarse;
   double m_end = 0;
+  // The longest step, x_i+1 - x_i in double arithmetic (0 when none is finite and positive).
+  double m_longest = 0;
 };
 
 }  // namespace statorium

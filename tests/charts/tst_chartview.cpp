@@ -31,6 +31,7 @@ class TRecordingSource : public statorium::TArrowSource {
     int columns;
     bool thinned;
     std::size_t given;
+    std::size_t nearby;
   };
 
   explicit TRecordingSource(std::shared_ptr<const statorium::TArrowSource> inner)
@@ -43,7 +44,8 @@ class TRecordingSource : public statorium::TArrowSource {
   statorium::TArrowSelection arrowsWithin(const statorium::TChartArea& area,
                                           int columns) const override {
     statorium::TArrowSelection selection = m_inner->arrowsWithin(area, columns);
-    requests.push_back({area, columns, selection.thinned, selection.arrows.size()});
+    requests.push_back(
+        {area, columns, selection.thinned, selection.arrows.size(), selection.nearby});
     return selection;
   }
 
@@ -498,7 +500,8 @@ class TestChartView : public QObject {
     chart().setLeftAxisMinMax(0, 1.01);
     TChartSeries& fn = chart().addSeries("Series2", TSeriesKind::Arrow, rgb(0, 128, 0));
     // The same function, from the source and listed, on the whole plot, zoomed into the crowd
-    // with the heights cut, and saved as a picture of another size.
+    // with the heights cut, zoomed into fewer steps than are merged but near many more, and
+    // saved as a picture of another size.
     const auto draw = [&](bool sourced) {
       fn.Clear();
       if (sourced) {
@@ -515,6 +518,10 @@ class TestChartView : public QObject {
       view->yAxis->setRange(0.3, 0.6);
       view->replot();
       pictures << picture();
+      view->xAxis->setRange(0.4, 0.55);
+      view->yAxis->setRange(0.7, 0.85);
+      view->replot();
+      pictures << picture();
       chart().UndoZoom();
       statorium::test::TempDir dir;
       const QString file = QString::fromStdString(dir.file("fn.png"));
@@ -524,16 +531,23 @@ class TestChartView : public QObject {
     };
     const QList<QImage> sourced = draw(true);
     const std::size_t asked = source->requests.size();
-    QVERIFY(asked >= 3);
+    QVERIFY(asked >= 4);
+    int thinned = 0, mergedWhole = 0;
     for (const TRecordingSource::Request& r : source->requests) {
-      QVERIFY(r.thinned);
-      QVERIFY(r.given <= 3 * std::size_t(r.columns + 2));
+      if (r.thinned) {
+        ++thinned;
+        QVERIFY(r.given <= 3 * std::size_t(r.columns + 2));
+      } else if (r.given < 2000 && r.nearby > 2000) {
+        ++mergedWhole;
+      }
     }
+    QVERIFY(thinned >= 3);
+    QVERIFY(mergedWhole >= 1);
     const QList<QImage> listed = draw(false);
     QCOMPARE(source->requests.size(), asked);  // listed arrows are not asked for
-    QCOMPARE(sourced.size(), 3);
-    QCOMPARE(listed.size(), 3);
-    for (int i = 0; i < 3; ++i) {
+    QCOMPARE(sourced.size(), 4);
+    QCOMPARE(listed.size(), 4);
+    for (int i = 0; i < 4; ++i) {
       QVERIFY(!sourced[i].isNull());
       QVERIFY2(sourced[i] == listed[i], qPrintable(QString("picture %1").arg(i)));
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/empiricalsteps.h"
+#include "core/fpfault.h"
 #include "tests/core/errortext.h"
 
 namespace statorium {
@@ -135,19 +136,21 @@ TEST(EmpiricalSteps, AWindowTakesTheStepsThatReachIntoIt) {
     const char* name;
     double x0, x1, y0, y1;
     std::vector<double> starts;
+    // The steps starting from x0 less the longest step's length, 4, up to x1.
+    std::size_t nearby;
   };
   const double all = 1e9;
   const Window windows[] = {
-      {"within one step", 4, 5, -all, all, {3}},
-      {"the edges touch steps", 3, 7, -all, all, {2, 3, 7}},
-      {"between steps", 2.5, 7.5, -all, all, {2, 3, 7}},
-      {"right of all", 9.5, 10, -all, all, {}},
-      {"the end of the last step", 9.01, 10, -all, all, {9}},
-      {"heights cut", -all, all, 0.4, 0.75, {2, 3, 7}},
-      {"a height between steps", -all, all, 0.6, 0.65, {}},
-      {"both cut", 2.5, all, 0, 0.6, {2, 3}},
-      {"reversed", 5, 4, -all, all, {}},
-      {"not a number", std::nan(""), 5, -all, all, {}},
+      {"within one step", 4, 5, -all, all, {3}, 3},
+      {"the edges touch steps", 3, 7, -all, all, {2, 3, 7}, 4},
+      {"between steps", 2.5, 7.5, -all, all, {2, 3, 7}, 4},
+      {"right of all", 9.5, 10, -all, all, {}, 2},
+      {"the end of the last step", 9.01, 10, -all, all, {9}, 2},
+      {"heights cut", -all, all, 0.4, 0.75, {2, 3, 7}, 5},
+      {"a height between steps", -all, all, 0.6, 0.65, {}, 5},
+      {"both cut", 2.5, all, 0, 0.6, {2, 3}, 5},
+      {"reversed", 5, 4, -all, all, {}, 0},
+      {"not a number", std::nan(""), 5, -all, all, {}, 0},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.name);
@@ -156,6 +159,7 @@ TEST(EmpiricalSteps, AWindowTakesTheStepsThatReachIntoIt) {
     std::vector<double> starts;
     for (const ChartArrow& a : drawing.steps) starts.push_back(a.x0);
     EXPECT_EQ(starts, w.starts);
+    EXPECT_EQ(drawing.nearby, w.nearby);
   }
 }
 
@@ -270,6 +274,16 @@ TEST(EmpiricalSteps, AnEndOfTheLastStepBeyondTheRangeFailsWhenTheStepsAreMade) {
   TVariants series = variantsOf({1, 1e4932L});
   series.m_Width = 1e4932L;
   EXPECT_EQ(test::errorText([&] { TEmpiricalSteps steps(series); }), test::kOverflow);
+}
+
+TEST(EmpiricalSteps, StepsFromEndToEndOfTheDoubleRangeLeaveNoFaultFlag) {
+  // The step from -DBL_MAX to DBL_MAX is longer than any double: the longest step is taken
+  // among the others, and the overflow of its length is no fault of the analysis.
+  clearFpFaults();
+  const TEmpiricalSteps steps(variantsOf({-1e400L, 1e400L}));
+  EXPECT_EQ(test::errorText([] { checkFpFaults(); }), "<no error>");
+  EXPECT_EQ(steps.count(), 2u);
+  EXPECT_EQ(steps.within(-1, 1, 0, 1, 100).steps.size(), 1u);
 }
 
 TEST(EmpiricalSteps, ASeriesWithoutObservationsHasNoSteps) {
