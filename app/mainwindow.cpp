@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <memory>
 
 #include "analysis2d/twod.h"
 #include "analysisnd/nd.h"
@@ -21,6 +22,7 @@
 #include "app/settings.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
+#include "charts/empiricalarrows.h"
 #include "checks/checkmanyvariants.h"
 #include "checks/checkvariants.h"
 #include "checks/paramscheck.h"
@@ -264,11 +266,9 @@ void TfrmMain::renderChart() {
     for (const statorium::ChartPoint& p : points) series->AddXY(p.x, p.y);
   };
   fill("Series1", shown.histogram);
-  statorium::TChartSeries* fn = chart.seriesByName("Series2");
-  fn->Clear();
-  fn->reserve(shown.empirical.size());
-  for (const statorium::ChartArrow& a : shown.empirical)
-    fn->AddArrow(a.x0, a.y0, a.x1, a.y1, "", statorium::rgb(0, 0, 255));
+  // The empirical function's steps are made as the chart draws them, a few per pixel column.
+  chart.seriesByName("Series2")->setArrowSource(
+      std::make_shared<statorium::TEmpiricalArrows>(shown.empirical, statorium::rgb(0, 0, 255)));
   fill("Series4", shown.curves.left);
   fill("Series3", shown.curves.function);
   fill("Series5", shown.curves.right);

@@ -20,6 +20,7 @@
 #include "app/windows.h"
 #include "bench/benchdata.h"
 #include "charts/chartview.h"
+#include "charts/empiricalarrows.h"
 #include "widgets/prompter.h"
 
 namespace statorium::bench {
@@ -62,8 +63,9 @@ BENCHMARK_CAPTURE(DesktopOpen, realistic, SampleData::Realistic)
 // ---- Chart frames ----
 
 // The charts of many items that the windows draw: the correlation field of the two-dimensional
-// analysis (points), the empirical function of the main window (one arrow per distinct value), a
-// histogram of many classes (area stairs) and a curve through many points (line).
+// analysis (points), the empirical function of the main window (one step per distinct value,
+// asked for by the chart as it draws, a few per pixel column), a histogram of many classes (area
+// stairs) and a curve through many points (line).
 struct ChartCase {
   const char* name;
   TSeriesKind kind;
@@ -80,7 +82,7 @@ void fillChart(TChart& chart, TSeriesKind kind, int64_t n) {
   std::mt19937_64 gen(11);
   std::normal_distribution<double> d(0.0, 1.0);
   TChartSeries& series = chart.addSeries("Series1", kind, rgb(0, 0, 255));
-  series.reserve(static_cast<std::size_t>(n));
+  if (kind != TSeriesKind::Arrow) series.reserve(static_cast<std::size_t>(n));
   switch (kind) {
     case TSeriesKind::Point:
       for (int64_t i = 0; i < n; ++i) {
@@ -89,18 +91,14 @@ void fillChart(TChart& chart, TSeriesKind kind, int64_t n) {
       }
       break;
     case TSeriesKind::Arrow: {
-      // The steps of the empirical distribution function of n sorted values.
-      const TValues sorted = [&] {
-        TValues v = normalValues(n, 11, 0.0, 1.0);
-        v.QuickSort();
-        return v;
-      }();
-      const std::vector<long double>& v = sorted.data();
-      for (int64_t i = 0; i + 1 < n; ++i) {
-        const double y = static_cast<double>(i + 1) / static_cast<double>(n);
-        series.AddArrow(static_cast<double>(v[i]), y, static_cast<double>(v[i + 1]), y, "",
-                        rgb(0, 0, 255));
-      }
+      // The steps of the empirical distribution function of n sorted values, from their
+      // variation series, as the main window shows them.
+      TValues sorted = normalValues(n, 11, 0.0, 1.0);
+      sorted.QuickSort();
+      TVariants variants;
+      variants.setVariants(sorted);
+      series.setArrowSource(std::make_shared<TEmpiricalArrows>(
+          std::make_shared<const TEmpiricalSteps>(variants), rgb(0, 0, 255)));
       break;
     }
     default: {

@@ -72,23 +72,44 @@ void TArrowPlottable::draw(QCPPainter* painter) {
   const std::optional<Frame> drawn = beginDrawing();
   if (!drawn) return;
   const Frame& f = *drawn;
-  const std::vector<TChartArrow>& arrows = m_series.arrows();
-  updateSummary();
+  const int width = f.area.width();
 
-  const auto pixelX = [&](double x) { return f.area.left() + (x - f.keys.lower) * f.sx; };
+  // The arrows to look at, first ... last - 1 of `arrows`, and whether those narrower than a
+  // pixel are merged by columns.
+  const std::vector<TChartArrow>* arrows;
+  std::size_t first, last;
+  bool merge;
+  if (const auto& source = m_series.arrowSource()) {
+    // Those that draw the visible part at this size, asked for anew with every drawing.
+    m_sourced = source->arrowsWithin(
+        {{f.keys.lower, f.keys.upper}, {f.values.lower, f.values.upper}}, width);
+    arrows = &m_sourced.arrows;
+    first = 0;
+    last = arrows->size();
+    // Arrows left out draw the same only merged; otherwise they are merged as they would be if
+    // all were listed.
+    merge = m_sourced.thinned || std::max(m_sourced.nearby, last) > kMergeAbove;
+  } else {
+    arrows = &m_series.arrows();
+    updateSummary();
+    // Arrows are sorted by start x; those that can reach into the view start within this span.
+    const auto byStart = [](const TChartArrow& a, double x) { return a.x0 < x; };
+    const auto firstIt =
+        std::lower_bound(arrows->begin(), arrows->end(), f.keys.lower - m_rightReach, byStart);
+    const auto lastIt = std::lower_bound(
+        firstIt, arrows->end(), std::nextafter(f.keys.upper + m_leftReach, HUGE_VAL), byStart);
+    first = static_cast<std::size_t>(firstIt - arrows->begin());
+    last = static_cast<std::size_t>(lastIt - arrows->begin());
+    merge = last - first > kMergeAbove;
+  }
+  // The blocks summarise the listed arrows.
+  const bool blocks = merge && !m_series.arrowSource();
+
+  // The pixel column of x, counted from the plot's left edge, is the whole part of columnX(x):
+  // the arithmetic an arrow source thins its arrows by, so that both agree on every column.
+  const auto columnX = [&](double x) { return (x - f.keys.lower) * f.sx; };
   const auto pixelY = [&](double y) { return f.area.bottom() - (y - f.values.lower) * f.sy; };
 
-  // Arrows are sorted by start x; those that can reach into the view start within this span.
-  const auto byStart = [](const TChartArrow& a, double x) { return a.x0 < x; };
-  const auto firstIt =
-      std::lower_bound(arrows.begin(), arrows.end(), f.keys.lower - m_rightReach, byStart);
-  const auto lastIt = std::lower_bound(
-      firstIt, arrows.end(), std::nextafter(f.keys.upper + m_leftReach, HUGE_VAL), byStart);
-  const std::size_t first = static_cast<std::size_t>(firstIt - arrows.begin());
-  const std::size_t last = static_cast<std::size_t>(lastIt - arrows.begin());
-  const bool merge = last - first > kMergeAbove;
-
-  const int width = f.area.width();
   for (ColourColumns& g : m_groups) g.columns.assign(static_cast<std::size_t>(width), {1, 0});
   const auto columnsFor = [&](TColor color) -> std::vector<Column>* {
     for (ColourColumns& g : m_groups)
@@ -99,13 +120,14 @@ void TArrowPlottable::draw(QCPPainter* painter) {
   };
   const float top = static_cast<float>(f.area.top() - 1);
   const float bottom = static_cast<float>(f.area.bottom() + 1);
-  // Merges the pixel extent x0..x1 (less than a pixel wide), y0..y1 into the columns it touches.
-  const auto mergeInto = [&](std::vector<Column>& columns, double px0, double px1, double py0,
+  // Merges the extent cx0..cx1 (columnX, less than a pixel wide), py0..py1 (pixels) into the
+  // columns it touches.
+  const auto mergeInto = [&](std::vector<Column>& columns, double cx0, double cx1, double py0,
                              double py1) {
     const float y0 = std::clamp(static_cast<float>(std::min(py0, py1)), top, bottom);
     const float y1 = std::clamp(static_cast<float>(std::max(py0, py1)), top, bottom);
-    const int from = static_cast<int>(std::floor(std::min(px0, px1))) - f.area.left();
-    const int to = static_cast<int>(std::floor(std::max(px0, px1))) - f.area.left();
+    const int from = static_cast<int>(std::floor(std::min(cx0, cx1)));
+    const int to = static_cast<int>(std::floor(std::max(cx0, cx1)));
     for (int c = std::max(from, 0); c <= std::min(to, width - 1); ++c) {
       Column& col = columns[static_cast<std::size_t>(c)];
       if (col.top > col.bottom) {
@@ -131,10 +153,11 @@ void TArrowPlottable::draw(QCPPainter* painter) {
     if (!std::isfinite(a.x1) || !std::isfinite(a.y0) || !std::isfinite(a.y1)) return;
     if (std::max(a.x0, a.x1) < f.keys.lower || std::min(a.x0, a.x1) > f.keys.upper) return;
     if (std::max(a.y0, a.y1) < f.values.lower || std::min(a.y0, a.y1) > f.values.upper) return;
-    QPointF p0(pixelX(a.x0), pixelY(a.y0)), p1(pixelX(a.x1), pixelY(a.y1));
-    if (merge && std::fabs(p1.x() - p0.x()) < 1) {
+    const double cx0 = columnX(a.x0), cx1 = columnX(a.x1);
+    QPointF p0(f.area.left() + cx0, pixelY(a.y0)), p1(f.area.left() + cx1, pixelY(a.y1));
+    if (merge && std::fabs(cx1 - cx0) < 1) {
       if (std::vector<Column>* columns = columnsFor(a.color)) {
-        mergeInto(*columns, p0.x(), p1.x(), p0.y(), p1.y());
+        mergeInto(*columns, cx0, cx1, p0.y(), p1.y());
         return;
       }
     }
@@ -146,21 +169,21 @@ void TArrowPlottable::draw(QCPPainter* painter) {
   for (std::size_t i = first; i < last;) {
     // A whole block of one colour, entirely inside the view and within one pixel column, is
     // what its arrows would give one by one: one column extent.
-    if (merge && i % kBlockSize == 0 && i + kBlockSize <= last) {
+    if (blocks && i % kBlockSize == 0 && i + kBlockSize <= last) {
       const Block& b = m_blocks[i / kBlockSize];
       if (b.oneColour && b.xMin >= f.keys.lower && b.xMax <= f.keys.upper &&
           b.yMin >= f.values.lower && b.yMax <= f.values.upper) {
-        const double px0 = pixelX(b.xMin), px1 = pixelX(b.xMax);
-        if (std::floor(px0) == std::floor(px1)) {
+        const double cx0 = columnX(b.xMin), cx1 = columnX(b.xMax);
+        if (std::floor(cx0) == std::floor(cx1)) {
           if (std::vector<Column>* columns = columnsFor(b.color)) {
-            mergeInto(*columns, px0, px1, pixelY(b.yMin), pixelY(b.yMax));
+            mergeInto(*columns, cx0, cx1, pixelY(b.yMin), pixelY(b.yMax));
             i += kBlockSize;
             continue;
           }
         }
       }
     }
-    addArrow(arrows[i]);
+    addArrow((*arrows)[i]);
     ++i;
   }
 
@@ -218,8 +241,12 @@ void TArrowPlottable::draw(QCPPainter* painter) {
 
 void TArrowPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
   // The arrows' own colour where they have one (the empirical function's blue steps).
-  const std::vector<TChartArrow>& arrows = m_series.arrows();
-  const TColor color = arrows.empty() ? m_series.seriesColor() : arrows.front().color;
+  TColor color = m_series.seriesColor();
+  if (const auto& source = m_series.arrowSource()) {
+    if (source->count() > 0) color = source->arrow(0).color;
+  } else if (!m_series.arrows().empty()) {
+    color = m_series.arrows().front().color;
+  }
   painter->setPen(QPen(toQColor(color), 2));
   painter->drawLine(QLineF(rect.left(), rect.center().y(), rect.right(), rect.center().y()));
 }

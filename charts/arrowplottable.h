@@ -12,6 +12,10 @@
 /// Runs of arrows that fall within one column are merged as a whole, so a million arrows cost
 /// about one step per column rather than one per arrow. The shapes it counts (lastShapeCount)
 /// are segments, column strokes, heads and markers.
+///
+/// A series with an arrow source is asked, with every drawing, for the arrows of the visible
+/// part at the plot's width in pixels, and those are drawn the same way, merged when all the
+/// arrows listed would be or when the source left some out.
 class TArrowPlottable : public TSeriesPlottable {
   Q_OBJECT
  public:
@@ -49,5 +53,6 @@ class TArrowPlottable : public TSeriesPlottable {
   double m_leftReach = 0;
   double m_rightReach = 0;
   std::vector<Block> m_blocks;
-  std::vector<ColourColumns> m_groups;  // kept between drawings to spare allocations
+  std::vector<ColourColumns> m_groups;   // kept between drawings to spare allocations
+  statorium::TArrowSelection m_sourced;  // the source's arrows of the last drawing
 };

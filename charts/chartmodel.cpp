@@ -88,12 +88,25 @@ void TChartSeries::setMarkerSize(int pixels) {
 }
 
 void TChartSeries::Clear() {
-  if (m_points.empty() && m_arrows.empty() && m_labels.size() == 1) return;
+  if (m_points.empty() && m_arrows.empty() && m_labels.size() == 1 && !m_source) return;
   // Release the memory: a cleared histogram may next hold a handful of points.
   std::vector<TChartPoint>().swap(m_points);
   std::vector<TChartArrow>().swap(m_arrows);
   m_labels.assign(1, std::string());
   m_sortedCount = 0;
+  m_source.reset();
+  m_sourceListed = false;
+  itemsChanged();
+}
+
+void TChartSeries::setArrowSource(std::shared_ptr<const TArrowSource> source) {
+  if (m_kind != TSeriesKind::Arrow)
+    throw std::logic_error("setArrowSource on the series " + m_name);
+  std::vector<TChartArrow>().swap(m_arrows);
+  m_labels.assign(1, std::string());
+  m_sortedCount = 0;
+  m_source = std::move(source);
+  m_sourceListed = false;
   itemsChanged();
 }
 
@@ -106,7 +119,8 @@ void TChartSeries::AddXY(long double x, long double y) {
 
 void TChartSeries::AddArrow(long double x0, long double y0, long double x1, long double y1,
                             std::string_view label, TColor color) {
-  if (m_kind != TSeriesKind::Arrow) throw std::logic_error("AddArrow on the series " + m_name);
+  if (m_kind != TSeriesKind::Arrow || m_source)
+    throw std::logic_error("AddArrow on the series " + m_name);
   if (std::isnan(x0)) return;
   std::uint32_t labelIndex = 0;
   if (!label.empty()) {
@@ -127,6 +141,7 @@ void TChartSeries::reserve(std::size_t count) {
 }
 
 int TChartSeries::count() const {
+  if (m_source) return static_cast<int>(m_source->count());
   return static_cast<int>(m_kind == TSeriesKind::Arrow ? m_arrows.size() : m_points.size());
 }
 
@@ -143,6 +158,13 @@ const std::vector<TChartPoint>& TChartSeries::points() const {
 }
 
 const std::vector<TChartArrow>& TChartSeries::arrows() const {
+  if (m_source && !m_sourceListed) {
+    const std::size_t n = m_source->count();
+    reserveLarge(m_arrows, n);
+    for (std::size_t i = 0; i < n; ++i) m_arrows.push_back(m_source->arrow(i));
+    m_sortedCount = n;
+    m_sourceListed = true;
+  }
   sortPending();
   return m_arrows;
 }
@@ -305,6 +327,15 @@ bool crosses(const TChartArrow& a, const TChartArea& area) {
 
 // The share of one series' items in the area.
 double seriesShareWithin(const TChartSeries& s, const TChartArea& area) {
+  if (const std::shared_ptr<const TArrowSource>& source = s.arrowSource()) {
+    // The same sample as of the arrows listed, each made alone.
+    const std::size_t n = source->count();
+    const std::size_t stride = std::max<std::size_t>(1, n / kShareSample);
+    std::size_t judged = 0, inside = 0;
+    for (std::size_t i = 0; i < n; i += stride, ++judged)
+      if (crosses(source->arrow(i), area)) ++inside;
+    return judged ? static_cast<double>(inside) / static_cast<double>(judged) : 0;
+  }
   if (s.kind() == TSeriesKind::Arrow) {
     const std::vector<TChartArrow>& arrows = s.arrows();
     const std::size_t stride = std::max<std::size_t>(1, arrows.size() / kShareSample);
@@ -383,7 +414,12 @@ std::optional<TAxisRange> dataRange(const TChart& chart, TAxisKind axis) {
   for (int i = 0; i < chart.seriesCount(); ++i) {
     const TChartSeries& s = chart.series(i);
     if (!s.active()) continue;
-    if (s.kind() == TSeriesKind::Arrow) {
+    if (const std::shared_ptr<const TArrowSource>& source = s.arrowSource()) {
+      if (const std::optional<TAxisRange> extent = source->extent(axis)) {
+        take(extent->lower);
+        take(extent->upper);
+      }
+    } else if (s.kind() == TSeriesKind::Arrow) {
       for (const TChartArrow& a : s.arrows()) {
         take(bottom ? a.x0 : a.y0);
         take(bottom ? a.x1 : a.y1);

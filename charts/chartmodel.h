@@ -53,11 +53,13 @@ struct TChartArrow {
 };
 
 class TChart;
+class TArrowSource;
 
 /// One series of a chart: a name, a kind, a colour, an active flag and items ordered by
 /// ascending x (the start x of an arrow). An added item takes its place by x, after the items
 /// with an equal x. Appending in ascending x costs O(1); items added out of order are sorted
-/// once, when the items are next read.
+/// once, when the items are next read. An arrow series may instead take its arrows from a
+/// source (setArrowSource), which makes them as they are drawn.
 class TChartSeries {
  public:
   /// A series of the given kind; `owner` (may be null) is told about every change.
@@ -89,7 +91,7 @@ class TChartSeries {
   int markerSize() const { return m_markerSize; }
   void setMarkerSize(int pixels);
 
-  /// Removes all items.
+  /// Removes all items, and the arrow source.
   void Clear();
   /// Makes room for `count` items in all, so that adding many items does not regrow the list.
   void reserve(std::size_t count);
@@ -100,15 +102,23 @@ class TChartSeries {
   void AddXY(long double x, long double y);
   /// Adds an arrow from (x0, y0) to (x1, y1) with its label and colour to an arrow series; the
   /// same dropping and clamping rules as AddXY, applied to x0. Throws std::logic_error on a
-  /// series of another kind.
+  /// series of another kind and on one drawn from a source.
   void AddArrow(long double x0, long double y0, long double x1, long double y1,
                 std::string_view label, TColor color);
+  /// Makes the arrows of an arrow series those of `source` (none for a null source), in place
+  /// of the items it held: the view asks the source for the arrows of the part it shows as it
+  /// draws. Throws std::logic_error on a series of another kind.
+  void setArrowSource(std::shared_ptr<const TArrowSource> source);
+  /// The source of the arrows, or null.
+  const std::shared_ptr<const TArrowSource>& arrowSource() const { return m_source; }
 
-  /// Number of items.
+  /// Number of items (the arrows of a source included).
   int count() const;
   /// The points in ascending x (empty for an arrow series).
   const std::vector<TChartPoint>& points() const;
-  /// The arrows in ascending x0 (empty for other kinds).
+  /// The arrows in ascending x0 (empty for other kinds). Those of a source are all made on the
+  /// first call after it was set and kept: for small series and checks, as the drawing and the
+  /// chart's ranges and legend ask the source for what they need.
   const std::vector<TChartArrow>& arrows() const;
   /// The label an arrow was added with.
   const std::string& arrowLabel(const TChartArrow& arrow) const { return m_labels[arrow.label]; }
@@ -134,6 +144,8 @@ class TChartSeries {
   mutable std::vector<TChartPoint> m_points;
   mutable std::vector<TChartArrow> m_arrows;
   mutable std::size_t m_sortedCount = 0;
+  std::shared_ptr<const TArrowSource> m_source;
+  mutable bool m_sourceListed = false;  // m_arrows holds the source's arrows
   std::vector<std::string> m_labels{std::string()};
   std::uint64_t m_itemsRevision = 0;
 };
@@ -153,6 +165,47 @@ struct TChartZoom {
 };
 
 enum class TAxisKind { Bottom, Left };
+
+/// A rectangle of the plane: a range on each axis.
+struct TChartArea {
+  TAxisRange bottom;
+  TAxisRange left;
+};
+
+/// The arrows a source gives for a drawing (TArrowSource::arrowsWithin).
+struct TArrowSelection {
+  /// In ascending x0.
+  std::vector<TChartArrow> arrows;
+  /// Arrows were left out: the ones given draw the same picture only when the arrows narrower
+  /// than a pixel column are merged into one vertical stroke per column and colour, as a view
+  /// draws many arrows (TArrowPlottable).
+  bool thinned = false;
+  /// How many arrows start within the area's x range widened by the longest reach of an arrow
+  /// from its start: those a view of all the arrows looks at, which merges narrow ones when
+  /// there are many.
+  std::size_t nearby = 0;
+};
+
+/// The arrows of a series made when they are drawn rather than stored, such as the steps of an
+/// empirical distribution function of ten million variants. A source never changes; a series
+/// shows other arrows by taking another source.
+class TArrowSource {
+ public:
+  virtual ~TArrowSource() = default;
+  /// Number of arrows.
+  virtual std::size_t count() const = 0;
+  /// Arrow `index` (0 <= index < count()) in the order of ascending x0.
+  virtual TChartArrow arrow(std::size_t index) const = 0;
+  /// The smallest and largest coordinate along `axis` of all arrows (both ends, finite ones
+  /// only); empty without arrows.
+  virtual std::optional<TAxisRange> extent(TAxisKind axis) const = 0;
+  /// The arrows that draw the part of the plane in `area` on `columns` pixel columns, the
+  /// column of x being floor((x - area.bottom.lower) * (columns / (area.bottom.upper -
+  /// area.bottom.lower))) in double arithmetic: every arrow that reaches into the area, or,
+  /// when so many do that a view merges them by columns, only those that draw the same picture
+  /// merged (see TArrowSelection).
+  virtual TArrowSelection arrowsWithin(const TChartArea& area, int columns) const = 0;
+};
 
 /// A chart: title lines, a left axis (automatic, or fixed with a minimum and a maximum), an
 /// automatic bottom axis with a number pattern, a title on each axis, an ordered list of series
@@ -254,12 +307,6 @@ std::vector<TLegendEntry> legendEntries(const TChart& chart);
 /// legendEntries has two entries or more. A single series needs no key; the title and the axis
 /// titles say what it is.
 bool legendShown(const TChart& chart);
-
-/// A rectangle of the plane: a range on each axis.
-struct TChartArea {
-  TAxisRange bottom;
-  TAxisRange left;
-};
 
 /// How much of the drawing of the active series lies in `area`, as the sum over the series of
 /// the share of each one's items inside it: points (of point and line series), arrows that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,10 +50,19 @@ double TSeriesPlottable::selectTest(const QPointF&, bool, QVariant*) const {
   return -1;
 }
 
-// A series holds either points or arrows, so the ranges run over both lists.
+// A series holds either points or arrows, so the ranges run over both lists. A source's arrows are
+// not listed: its extent stands for the keys, and the arrows it gives for the keys asked about, on
+// one pixel column, reach as high and as low as all of them there.
 
 QCPRange TSeriesPlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
   TPlotRange keys(inSignDomain);
+  if (const auto& source = m_series.arrowSource()) {
+    if (const auto extent = source->extent(statorium::TAxisKind::Bottom)) {
+      keys.take(extent->lower);
+      keys.take(extent->upper);
+    }
+    return keys.result(foundRange);
+  }
   for (const statorium::TChartPoint& p : m_series.points()) keys.take(p.x);
   for (const statorium::TChartArrow& a : m_series.arrows()) {
     keys.take(a.x0);
@@ -66,6 +76,19 @@ QCPRange TSeriesPlottable::getValueRange(bool& foundRange, QCP::SignDomain inSig
   // The default range stands for none: every item counts.
   const bool restrictKeys = inKeyRange != QCPRange();
   TPlotRange values(inSignDomain);
+  if (const auto& source = m_series.arrowSource()) {
+    const std::optional<statorium::TAxisRange> extent =
+        source->extent(statorium::TAxisKind::Bottom);
+    if (!extent) return values.result(foundRange);
+    const statorium::TAxisRange keys =
+        restrictKeys ? statorium::TAxisRange{inKeyRange.lower, inKeyRange.upper} : *extent;
+    const double big = std::numeric_limits<double>::max();
+    for (const statorium::TChartArrow& a : source->arrowsWithin({keys, {-big, big}}, 1).arrows) {
+      values.take(a.y0);
+      values.take(a.y1);
+    }
+    return values.result(foundRange);
+  }
   for (const statorium::TChartPoint& p : m_series.points()) {
     if (restrictKeys && !inKeyRange.contains(p.x)) continue;
     values.take(p.y);

@@ -241,22 +241,11 @@ void TSampleAnalysis::fnModeChanged(const Progress& progress) {
 }
 
 void TSampleAnalysis::showFn(const TVariants& series, const Progress& progress) {
-  if (series.m_Total > 0) {
-    FpScope fp;
-    std::vector<ChartArrow> arrows;
-    reserveLarge(arrows, series.count());
-    const long double total = series.m_Total;
-    long double s = 0;
-    const auto& x = series.xs();
-    for (int i = 0; i + 1 < series.count(); ++i) {
-      s += series.ns()[i];
-      arrows.push_back({toChart(x[i]), toChart(s / total), toChart(x[i + 1]), toChart(s / total)});
-    }
-    arrows.push_back({toChart(x.back()), 1, toChart(finiteOrThrow(x.back() + series.m_Width)), 1});
-    empirical = std::move(arrows);
-  }
-  // Drawing a step per variant takes about half as long as fitting the normal law to them.
-  constexpr double kDrawn = 0.35;
+  // The steps are made as a chart draws them; here only the end of the last one is checked.
+  if (series.m_Total > 0) empirical = std::make_shared<const TEmpiricalSteps>(series);
+  // A pass over the frequencies, next to the law's fit that passes over every variant several
+  // times.
+  constexpr double kDrawn = 0.05;
   reportProgress(progress, kDrawn);
   lawChosen(progressPart(progress, kDrawn, 1));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/chartpoints.h"
+#include "core/empiricalsteps.h"
 #include "core/law.h"
 #include "core/progress.h"
 #include "core/values.h"
@@ -66,7 +67,10 @@ class TSampleAnalysis {
 
   // ---- Results ----
   std::vector<ChartPoint> histogram;  // relative class frequencies, drawn as stairs
-  std::vector<ChartArrow> empirical;  // the empirical distribution function's steps
+  // The empirical distribution function of the series drawn (variants or classes), whose steps
+  // a chart asks for as it draws; none before the first one is drawn. Shared with the chart that
+  // shows it, and never changed: a step that draws the function anew replaces it.
+  std::shared_ptr<const TEmpiricalSteps> empirical;
   LawCurves curves;
   std::string lawParamsText = "Distribution law parameters: ";
   std::string criteria1Text = "Criterias: ";
@@ -85,8 +89,8 @@ class TSampleAnalysis {
   /// A new analysis without data for a load that must leave this one as it is until the new
   /// one is complete: the same inputs, and the same results where a step leaves those it does
   /// not reach as they were (the texts, the characteristics, the classes, the histogram, the
-  /// law's curves and the chart scale). The empirical function's steps, as many as the values,
-  /// are not copied: the new analysis has none until a step draws them.
+  /// law's curves and the chart scale). The empirical function is not carried over: the new
+  /// analysis has none until a step draws it.
   TSampleAnalysis successor() const;
   /// The summary line of the working sample, from its variation series: "n = 5, min = 1,
   /// median = 3, max = 8" (general form, the locale's separator; the median of an even count

@@ -224,8 +224,8 @@ TSampleAnalysis TSampleSession::successor(const TSampleInputs& inputs) const {
 void TSampleSession::takeSuccessor(TSampleAnalysis& next, const Progress& progress,
                                    const Step& analyse, const Step& taken) {
   auto take = [&] {
-    // Every step that draws the empirical function draws at least one arrow.
-    if (next.empirical.empty()) next.empirical = std::move(m_analysis.empirical);
+    // A step that draws no empirical function leaves the one drawn before.
+    if (!next.empirical) next.empirical = std::move(m_analysis.empirical);
     taken();
     m_analysis = std::move(next);
     ++m_changes;

@@ -1,19 +1,22 @@
-// The chart model: item order, active flags, axis ranges, zoom, change notices, axis titles and
-// the legend, and the number patterns of axis labels.
+// The chart model: item order, arrows from a source, active flags, axis ranges, zoom, change
+// notices, axis titles and the legend, and the number patterns of axis labels.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "charts/chartmodel.h"
+#include "charts/empiricalarrows.h"
 #include "charts/numberpattern.h"
 
 namespace statorium {
@@ -311,6 +314,97 @@ TEST(DrawingShare, TheQuietestAreaIsTheFirstOfTheLeastShare) {
   EXPECT_EQ(quietestArea(chart, corners), 1u);
   line.SetActive(false);  // nothing drawn: every corner as good, the first preferred
   EXPECT_EQ(quietestArea(chart, corners), 0u);
+}
+
+// --- Arrows from a source ---------------------------------------------------------------------
+
+// The steps of the empirical distribution function of `values` (sorted), in blue.
+std::shared_ptr<const TArrowSource> stepsOf(const std::vector<long double>& values) {
+  TVariants variants;
+  variants.setVariants(TValues(values));
+  return std::make_shared<TEmpiricalArrows>(std::make_shared<TEmpiricalSteps>(variants),
+                                            rgb(0, 0, 255));
+}
+
+std::vector<std::array<double, 4>> coordinatesOf(const std::vector<TChartArrow>& arrows) {
+  std::vector<std::array<double, 4>> out;
+  for (const TChartArrow& a : arrows) out.push_back({a.x0, a.y0, a.x1, a.y1});
+  return out;
+}
+
+TEST(ArrowSource, TheSeriesListsTheSourcesArrowsInPlaceOfItsOwn) {
+  TChart chart;
+  TChartSeries& fn = chart.addSeries("fn", TSeriesKind::Arrow, rgb(0, 128, 0));
+  fn.AddArrow(20, 0, 30, 0, "old", 0);
+  const std::uint64_t revision = fn.itemsRevision();
+  chart.markDrawn();
+  bool announced = false;
+  chart.setChangeHandler([&] { announced = true; });
+
+  // 1, 2, 2, 3: steps from 1, 2 and 3 at heights 1/4, 3/4 and 1.
+  fn.setArrowSource(stepsOf({1, 2, 2, 3}));
+  EXPECT_TRUE(announced);
+  EXPECT_GT(fn.itemsRevision(), revision);
+  ASSERT_EQ(fn.count(), 3);
+  const std::vector<std::array<double, 4>> expected = {
+      {1, 0.25, 2, 0.25}, {2, 0.75, 3, 0.75}, {3, 1, 3.01, 1}};
+  EXPECT_EQ(coordinatesOf(fn.arrows()), expected);
+  EXPECT_EQ(fn.arrows()[2].color, rgb(0, 0, 255));
+  EXPECT_EQ(fn.arrowLabel(fn.arrows()[0]), "");
+  // A source is all of the series' arrows.
+  EXPECT_THROW(fn.AddArrow(0, 0, 1, 1, "", 0), std::logic_error);
+  EXPECT_EQ(fn.count(), 3);
+
+  // Another source replaces the arrows listed.
+  fn.setArrowSource(stepsOf({5}));
+  EXPECT_EQ(coordinatesOf(fn.arrows()), (std::vector<std::array<double, 4>>{{5, 1, 5.01, 1}}));
+
+  fn.Clear();
+  EXPECT_EQ(fn.arrowSource(), nullptr);
+  EXPECT_EQ(fn.count(), 0);
+  fn.AddArrow(1, 0, 2, 0, "", 0);
+  EXPECT_EQ(fn.count(), 1);
+
+  TChartSeries& line = chart.addSeries("line", TSeriesKind::Line, 0);
+  EXPECT_THROW(line.setArrowSource(stepsOf({1})), std::logic_error);
+}
+
+TEST(ArrowSource, RangesLegendAndDrawingSharesAreThoseOfTheArrowsListed) {
+  // A dense function, so that the share is judged by a sample of the arrows: two charts, one
+  // with the arrows listed, one with their source.
+  std::vector<long double> values;
+  for (int i = 0; i < 30000; ++i) values.push_back(std::sqrt(static_cast<long double>(i)));
+  const std::shared_ptr<const TArrowSource> source = stepsOf(values);
+  TChart listedChart, sourcedChart;
+  TChartSeries& listed = listedChart.addSeries("fn", TSeriesKind::Arrow, 0);
+  TChartSeries& sourced = sourcedChart.addSeries("fn", TSeriesKind::Arrow, 0);
+  for (std::size_t i = 0; i < source->count(); ++i) {
+    const TChartArrow a = source->arrow(i);
+    listed.AddArrow(a.x0, a.y0, a.x1, a.y1, "", a.color);
+  }
+  sourced.setArrowSource(source);
+  for (TChart* chart : {&listedChart, &sourcedChart}) {
+    chart->series(0).setLegendName("Fn(x)");
+    chart->addSeries("law", TSeriesKind::Line, 0).setLegendName("F(x)");
+    chart->series(1).AddXY(0, 0);
+    chart->series(1).AddXY(1, 0.5);
+  }
+
+  for (TAxisKind axis : {TAxisKind::Bottom, TAxisKind::Left})
+    EXPECT_EQ(dataRange(sourcedChart, axis), dataRange(listedChart, axis));
+  EXPECT_EQ(dataRange(sourcedChart, TAxisKind::Bottom),
+            (TAxisRange{0, static_cast<double>(std::sqrt(29999.0L) + 0.01L)}));
+  EXPECT_EQ(legendEntries(sourcedChart), legendEntries(listedChart));
+  EXPECT_EQ(legendEntries(sourcedChart).size(), 2u);
+  const std::vector<TChartArea> areas = {
+      {{0, 60}, {0, 0.2}}, {{100, 200}, {0.5, 1}}, {{150, 170}, {0, 1}}, {{-5, 0}, {0.9, 1}}};
+  for (const TChartArea& area : areas)
+    EXPECT_EQ(drawingShareWithin(sourcedChart, area), drawingShareWithin(listedChart, area));
+  EXPECT_EQ(quietestArea(sourcedChart, areas), quietestArea(listedChart, areas));
+
+  sourced.SetActive(false);
+  EXPECT_EQ(dataRange(sourcedChart, TAxisKind::Bottom), (TAxisRange{0, 1}));
+  EXPECT_EQ(legendEntries(sourcedChart).size(), 1u);
 }
 
 // --- Axis ranges ------------------------------------------------------------------------------

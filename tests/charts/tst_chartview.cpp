@@ -1,6 +1,6 @@
 // The chart view drawn offscreen: what reaches the pixels, the user's zoom and its undoing,
-// axis labels and titles, the legend and its corner, saved pictures, and a million items drawn
-// without a million objects.
+// axis labels and titles, the legend and its corner, saved pictures, a million items drawn
+// without a million objects, and arrows from a source asked for as they are drawn.
 
 #include <QImage>
 #include <QWheelEvent>
@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "charts/chartview.h"
+#include "charts/empiricalarrows.h"
 #include "core/numtext.h"
 #include "tests/support/tempdir.h"
 
@@ -19,6 +20,55 @@ using statorium::TAxisKind;
 using statorium::TChart;
 using statorium::TChartSeries;
 using statorium::TSeriesKind;
+
+namespace {
+
+// An arrow source that hands on the arrows of another and keeps what the drawings asked for.
+class TRecordingSource : public statorium::TArrowSource {
+ public:
+  struct Request {
+    statorium::TChartArea area;
+    int columns;
+    bool thinned;
+    std::size_t given;
+    std::size_t nearby;
+  };
+
+  explicit TRecordingSource(std::shared_ptr<const statorium::TArrowSource> inner)
+      : m_inner(std::move(inner)) {}
+  std::size_t count() const override { return m_inner->count(); }
+  statorium::TChartArrow arrow(std::size_t index) const override { return m_inner->arrow(index); }
+  std::optional<statorium::TAxisRange> extent(TAxisKind axis) const override {
+    return m_inner->extent(axis);
+  }
+  statorium::TArrowSelection arrowsWithin(const statorium::TChartArea& area,
+                                          int columns) const override {
+    statorium::TArrowSelection selection = m_inner->arrowsWithin(area, columns);
+    requests.push_back(
+        {area, columns, selection.thinned, selection.arrows.size(), selection.nearby});
+    return selection;
+  }
+
+  mutable std::vector<Request> requests;
+
+ private:
+  std::shared_ptr<const statorium::TArrowSource> m_inner;
+};
+
+// The empirical function of 20000 values crowded towards 0, many of them repeated, and of three
+// far ones whose steps are drawn alone, with their heads and start markers.
+std::shared_ptr<TRecordingSource> recordedSteps() {
+  std::vector<long double> values;
+  for (int i = 0; i < 20000; ++i)
+    values.push_back(std::round(std::pow(i / 20000.0L, 3) * 1e5L) / 1e5L);
+  for (long double far : {1.4L, 1.7L, 2.0L}) values.push_back(far);
+  statorium::TVariants variants;
+  variants.setVariants(statorium::TValues(values));
+  return std::make_shared<TRecordingSource>(std::make_shared<statorium::TEmpiricalArrows>(
+      std::make_shared<statorium::TEmpiricalSteps>(variants), rgb(0, 0, 255)));
+}
+
+}  // namespace
 
 class TestChartView : public QObject {
   Q_OBJECT
@@ -443,6 +493,99 @@ class TestChartView : public QObject {
     view->replot();
     QVERIFY(arrows->lastShapeCount() >= 100);
     QVERIFY(arrows->lastShapeCount() <= 400);
+  }
+
+  void aThinnedSourceDrawsThePixelsOfAllItsArrows() {
+    const std::shared_ptr<TRecordingSource> source = recordedSteps();
+    chart().setLeftAxisMinMax(0, 1.01);
+    TChartSeries& fn = chart().addSeries("Series2", TSeriesKind::Arrow, rgb(0, 128, 0));
+    // The same function, from the source and listed, on the whole plot, zoomed into the crowd
+    // with the heights cut, zoomed into fewer steps than are merged but near many more, and
+    // saved as a picture of another size.
+    const auto draw = [&](bool sourced) {
+      fn.Clear();
+      if (sourced) {
+        fn.setArrowSource(source);
+      } else {
+        for (std::size_t i = 0; i < source->count(); ++i) {
+          const statorium::TChartArrow a = source->arrow(i);
+          fn.AddArrow(a.x0, a.y0, a.x1, a.y1, "", a.color);
+        }
+      }
+      chart().UndoZoom();
+      QList<QImage> pictures{picture()};
+      view->xAxis->setRange(0.02, 0.3);
+      view->yAxis->setRange(0.3, 0.6);
+      view->replot();
+      pictures << picture();
+      view->xAxis->setRange(0.4, 0.55);
+      view->yAxis->setRange(0.7, 0.85);
+      view->replot();
+      pictures << picture();
+      chart().UndoZoom();
+      statorium::test::TempDir dir;
+      const QString file = QString::fromStdString(dir.file("fn.png"));
+      if (!view->savePicture(file, 300, 200)) return QList<QImage>();
+      pictures << QImage(file);
+      return pictures;
+    };
+    const QList<QImage> sourced = draw(true);
+    const std::size_t asked = source->requests.size();
+    QVERIFY(asked >= 4);
+    int thinned = 0, mergedWhole = 0;
+    for (const TRecordingSource::Request& r : source->requests) {
+      if (r.thinned) {
+        ++thinned;
+        QVERIFY(r.given <= 3 * std::size_t(r.columns + 2));
+      } else if (r.given < 2000 && r.nearby > 2000) {
+        ++mergedWhole;
+      }
+    }
+    QVERIFY(thinned >= 3);
+    QVERIFY(mergedWhole >= 1);
+    const QList<QImage> listed = draw(false);
+    QCOMPARE(source->requests.size(), asked);  // listed arrows are not asked for
+    QCOMPARE(sourced.size(), 4);
+    QCOMPARE(listed.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+      QVERIFY(!sourced[i].isNull());
+      QVERIFY2(sourced[i] == listed[i], qPrintable(QString("picture %1").arg(i)));
+    }
+    QVERIFY(colourNear(sourced[0], 2.0, 1.0, rgb(0, 0, 255)));
+  }
+
+  void theSourceIsAskedForTheVisiblePartAgainOnEveryZoomAndResize() {
+    const std::shared_ptr<TRecordingSource> source = recordedSteps();
+    chart().setLeftAxisMinMax(0, 1.01);
+    chart().addSeries("Series2", TSeriesKind::Arrow, 0).setArrowSource(source);
+    picture();
+    // Each drawing asks for the axes' ranges on the plot's width in pixels.
+    const auto askedForTheView = [&] {
+      if (source->requests.empty()) return false;
+      const TRecordingSource::Request& r = source->requests.back();
+      return r.columns == view->axisRect()->width() &&
+             r.area.bottom.lower == view->xAxis->range().lower &&
+             r.area.bottom.upper == view->xAxis->range().upper &&
+             r.area.left.lower == view->yAxis->range().lower &&
+             r.area.left.upper == view->yAxis->range().upper;
+    };
+    QVERIFY(askedForTheView());
+    const statorium::TAxisRange whole = source->requests.back().area.bottom;
+
+    std::size_t asked = source->requests.size();
+    turnWheel(view->axisRect()->rect().center(), 120);
+    view->replot();
+    QVERIFY(source->requests.size() > asked);
+    QVERIFY(askedForTheView());
+    QVERIFY(source->requests.back().area.bottom.upper - source->requests.back().area.bottom.lower <
+            whole.upper - whole.lower);
+
+    asked = source->requests.size();
+    view->resize(720, 360);
+    picture();
+    QVERIFY(source->requests.size() > asked);
+    QVERIFY(askedForTheView());
+    QVERIFY(source->requests.back().columns > 480 - 100);
   }
 };
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -284,19 +286,35 @@ TEST_F(AnalysisCharts, HistogramHoldsRelativeFrequenciesAndAClosingPoint) {
 
 TEST_F(AnalysisCharts, EmpiricalFunctionOfTheVariants) {
   // The last arrow runs from the largest value over the variation series' width 0.01.
-  expectArrows(a.empirical, {{1, 1.0L / 7, 2, 1.0L / 7},
-                             {2, 3.0L / 7, 3, 3.0L / 7},
-                             {3, 4.0L / 7, 7, 4.0L / 7},
-                             {7, 5.0L / 7, 9, 5.0L / 7},
-                             {9, 1, 9.01L, 1}});
+  expectArrows(a.empirical->all(), {{1, 1.0L / 7, 2, 1.0L / 7},
+                                    {2, 3.0L / 7, 3, 3.0L / 7},
+                                    {3, 4.0L / 7, 7, 4.0L / 7},
+                                    {7, 5.0L / 7, 9, 5.0L / 7},
+                                    {9, 1, 9.01L, 1}});
 }
 
 TEST_F(AnalysisCharts, EmpiricalFunctionOfTheClasses) {
   a.fnByClasses = true;
   a.fnModeChanged();
-  expectArrows(a.empirical, {{1, 4.0L / 7, 1 + w, 4.0L / 7},
-                             {1 + w, 4.0L / 7, 1 + 2 * w, 4.0L / 7},
-                             {1 + 2 * w, 1, 9, 1}});
+  expectArrows(a.empirical->all(), {{1, 4.0L / 7, 1 + w, 4.0L / 7},
+                                    {1 + w, 4.0L / 7, 1 + 2 * w, 4.0L / 7},
+                                    {1 + 2 * w, 1, 9, 1}});
+}
+
+TEST_F(AnalysisCharts, AFunctionWhoseLastStepOverflowsFailsWhenDrawnAndKeepsTheOldOne) {
+  a.lawIndex = 0;
+  a.lawChosen();
+  const TLaw* law = a.law.get();
+  ASSERT_TRUE(law);
+  const std::shared_ptr<const TEmpiricalSteps> before = a.empirical;
+  // The last class's end is beyond the extended range.
+  a.classes.setAtX(a.classes.count() - 1, std::numeric_limits<long double>::max());
+  a.classes.m_Width = std::numeric_limits<long double>::max() / 2;
+  a.fnByClasses = true;
+  EXPECT_EQ(errorText([&] { a.fnModeChanged(); }), test::kOverflow);
+  // The steps before stay, and the law is not refitted.
+  EXPECT_EQ(a.empirical, before);
+  EXPECT_EQ(a.law.get(), law);
 }
 
 TEST_F(AnalysisCharts, ChartMaximumFollowsTheTab) {
@@ -892,7 +910,7 @@ std::vector<std::string> stepResults(const TSampleAnalysis& a) {
                                 std::to_string(a.lawIndex)};
   for (const auto& row : a.characteristicsGrid)
     for (const std::string& cell : row) r.push_back(cell);
-  r.push_back(std::to_string(a.empirical.size()) + " steps, " +
+  r.push_back(std::to_string(a.empirical ? a.empirical->count() : 0) + " steps, " +
               std::to_string(a.curves.function.size()) + " law points");
   return r;
 }

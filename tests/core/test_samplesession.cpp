@@ -58,7 +58,7 @@ struct Snapshot {
         criteria1(s.analysis().criteria1Text),
         criteria2(s.analysis().criteria2Text),
         lawIndex(s.analysis().lawIndex),
-        empiricalSteps(s.analysis().empirical.size()),
+        empiricalSteps(s.analysis().empirical ? s.analysis().empirical->count() : 0),
         histogramPoints(s.analysis().histogram.size()),
         changes(s.changes()) {}
   bool operator==(const Snapshot&) const = default;
