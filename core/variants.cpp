@@ -10,6 +10,16 @@
 
 namespace statorium {
 
+std::vector<int32_t>& TVariants::editCounts() {
+  if (m_counts.use_count() > 1) m_counts = std::make_shared<std::vector<int32_t>>(*m_counts);
+  return *m_counts;
+}
+
+std::vector<int32_t>& TVariants::newCounts() {
+  m_counts = std::make_shared<std::vector<int32_t>>();
+  return *m_counts;
+}
+
 void TVariants::checkIndex(int i) const {
   if (i < 0 || i >= count()) throw listIndexError(i);
 }
@@ -26,15 +36,17 @@ void TVariants::setAtX(int i, long double v) {
 }
 
 int32_t TVariants::getAtN(int i) const {
+  const std::vector<int32_t>& counts = ns();
   checkIndex(i);
-  return m_n[i];
+  return counts[i];
 }
 
 TVariant TVariants::getAt(int i) const {
+  const std::vector<int32_t>& counts = ns();
   checkIndex(i);
   TVariant v;
   v.x = xs()[i];
-  v.n = m_n[i];
+  v.n = counts[i];
   return v;
 }
 
@@ -59,7 +71,7 @@ void TVariants::setVariants(const TValues& fileData) {
   const std::vector<long double>& data = fileData.data();
   m_Total = static_cast<int32_t>(data.size());
   if (m_Total == 0) return;
-  m_n.clear();
+  std::vector<int32_t>& counts = newCounts();
   invalidate();
   m_Width = 0.01L;
   // Counting the variants first sizes the arrays once, without regrowing them.
@@ -68,24 +80,23 @@ void TVariants::setVariants(const TValues& fileData) {
   if (distinct == data.size()) {
     // Distinct values (as measurements mostly are) are their own variants, once each.
     m_values = fileData;
-    m_n.clear();
-    resizeLarge(m_n, distinct);
-    std::fill(m_n.begin(), m_n.end(), 1);
+    resizeLarge(counts, distinct);
+    std::fill(counts.begin(), counts.end(), 1);
     return;
   }
   std::vector<long double> x;
   resizeLarge(x, distinct);
-  resizeLarge(m_n, distinct);
+  resizeLarge(counts, distinct);
   size_t k = 0;
   x[0] = data[0];
-  m_n[0] = 1;
+  counts[0] = 1;
   for (size_t i = 1; i < data.size(); ++i) {
     if (sameValue(data[i], data[i - 1])) {
-      ++m_n[k];
+      ++counts[k];
     } else {
       ++k;
       x[k] = data[i];
-      m_n[k] = 1;
+      counts[k] = 1;
     }
   }
   m_values = TValues(std::move(x));
@@ -112,7 +123,7 @@ void TVariants::setClasses(const TVariants& variants, int32_t classCount) {
   if (m_Total <= 0) return;
   m_values.Clear();
   std::vector<long double>& out = m_values.edit();
-  m_n.clear();
+  std::vector<int32_t>& counts = newCounts();
   invalidate();
   const long double first = variants.xs().front();
   FpScope fp;
@@ -120,17 +131,17 @@ void TVariants::setClasses(const TVariants& variants, int32_t classCount) {
   fp.check(m_Width);
   const long double w = m_Width;
   long double classX = first;
-  int32_t classN = variants.m_n.front();
+  int32_t classN = variants.ns().front();
   for (size_t i = 1; i < variants.xs().size(); ++i) {
     const long double v = variants.xs()[i];
-    const int32_t f = variants.m_n[i];
+    const int32_t f = variants.ns()[i];
     if (v <= classX + w + prog_precision) {
       classN += f;
       continue;
     }
     while (!(v <= classX + w + prog_precision)) {
       out.push_back(classX);
-      m_n.push_back(classN);
+      counts.push_back(classN);
       // More classes than asked can only end in the count error; stop before building them.
       if (static_cast<int64_t>(out.size()) >= static_cast<int64_t>(classCount)) {
         fp.check();
@@ -142,24 +153,26 @@ void TVariants::setClasses(const TVariants& variants, int32_t classCount) {
     classN = f;
   }
   out.push_back(classX);
-  m_n.push_back(classN);
+  counts.push_back(classN);
   fp.check();
   if (count() != classCount) throw classCountError();
 }
 
 long double TVariants::getMax() const {
+  const std::vector<int32_t>& counts = ns();
   if (m_Total <= 0) return 0;
-  const int32_t most = m_n.empty() ? 0 : *std::max_element(m_n.begin(), m_n.end());
+  const int32_t most = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
   return static_cast<long double>(most) / static_cast<long double>(m_Total);
 }
 
 void TVariants::dropAbnormals(long double gamma1, long double gamma2) {
   if (m_Total <= 0) return;
-  const size_t size = m_n.size();
+  const std::vector<int32_t>& counts = ns();
+  const size_t size = counts.size();
   int64_t dropped = 0;
   size_t front = 0;
-  while (front < size && gamma1 > static_cast<long double>(dropped + m_n[front]) / m_Total) {
-    dropped += m_n[front];
+  while (front < size && gamma1 > static_cast<long double>(dropped + counts[front]) / m_Total) {
+    dropped += counts[front];
     ++front;
   }
   m_Total -= static_cast<int32_t>(dropped);
@@ -167,8 +180,9 @@ void TVariants::dropAbnormals(long double gamma1, long double gamma2) {
   size_t back = size;
   if (front < size) {
     dropped = 0;
-    while (back > front && gamma2 > static_cast<long double>(dropped + m_n[back - 1]) / m_Total) {
-      dropped += m_n[back - 1];
+    while (back > front &&
+           gamma2 > static_cast<long double>(dropped + counts[back - 1]) / m_Total) {
+      dropped += counts[back - 1];
       --back;
     }
     m_Total -= static_cast<int32_t>(dropped);
@@ -178,16 +192,18 @@ void TVariants::dropAbnormals(long double gamma1, long double gamma2) {
   std::vector<long double>& x = m_values.edit();
   x.erase(x.begin() + static_cast<long>(back), x.end());
   x.erase(x.begin(), x.begin() + static_cast<long>(front));
-  m_n.erase(m_n.begin() + static_cast<long>(back), m_n.end());
-  m_n.erase(m_n.begin(), m_n.begin() + static_cast<long>(front));
+  std::vector<int32_t>& kept = editCounts();
+  kept.erase(kept.begin() + static_cast<long>(back), kept.end());
+  kept.erase(kept.begin(), kept.begin() + static_cast<long>(front));
   invalidate();
 }
 
 long double TVariants::Fn(long double x) const {
-  if (m_cumulative.size() != m_n.size()) {
-    m_cumulative.resize(m_n.size());
+  const std::vector<int32_t>& counts = ns();
+  if (m_cumulative.size() != counts.size()) {
+    m_cumulative.resize(counts.size());
     int64_t s = 0;
-    for (size_t i = 0; i < m_n.size(); ++i) m_cumulative[i] = s += m_n[i];
+    for (size_t i = 0; i < counts.size(); ++i) m_cumulative[i] = s += counts[i];
     m_ascending = std::is_sorted(xs().begin(), xs().end());
   }
   // The variants counted are those from the first up to the first one above x. A binary search
@@ -206,13 +222,14 @@ long double TVariants::Fn(long double x) const {
 }
 
 long double TVariants::centralSum(long double mean, int power) const {
+  const std::vector<int32_t>& counts = ns();
   long double sum = 0;
   const std::vector<long double>& values = xs();
   for (size_t i = 0; i < values.size(); ++i) {
     const long double d = values[i] - mean;
     long double p = d;
     for (int k = 1; k < power; ++k) p *= d;
-    sum += m_n[i] * p;
+    sum += counts[i] * p;
   }
   return sum;
 }
@@ -226,13 +243,14 @@ const TVariants::Moments& TVariants::moments() const {
 }
 
 long double TVariants::Average(long double* D) const {
+  const std::vector<int32_t>& counts = ns();
   if (moments().haveMean && !D) return m_moments.mean;
   FpScope fp;
   long double sum = 0;
   bool allEqual = true;
   const std::vector<long double>& values = xs();
   for (size_t i = 0; i < values.size(); ++i) {
-    sum += m_n[i] * values[i];
+    sum += counts[i] * values[i];
     allEqual = allEqual && values[i] == values.front();
   }
   const long double N = m_Total;
@@ -341,13 +359,14 @@ long double TVariants::PirsonsVariation(long double* D) const {
 }
 
 long double TVariants::AbsoluteDigression(long double* D) const {
+  const std::vector<int32_t>& counts = ns();
   const long double mean = Average();
   const long double s = AverageQuadratic();
   FpScope fp;
   const long double N = m_Total;
   long double sum = 0;
   const std::vector<long double>& values = xs();
-  for (size_t i = 0; i < values.size(); ++i) sum += m_n[i] * std::fabs(values[i] - mean);
+  for (size_t i = 0; i < values.size(); ++i) sum += counts[i] * std::fabs(values[i] - mean);
   // The constant is 2 / 3.1415926 as the method defines it, not 2 / pi.
   const long double a =
       sum * std::sqrt(2 / 3.1415926L) * (1 + 2 / (8 * N - 9)) / (s * std::sqrt(N * (N - 1)));

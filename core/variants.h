@@ -3,6 +3,7 @@
 // (equal-width classes, each represented by its lower boundary).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/values.h"
@@ -28,7 +29,7 @@ class TVariants {
 
   int count() const { return m_values.count(); }
   const std::vector<long double>& xs() const { return m_values.data(); }
-  const std::vector<int32_t>& ns() const { return m_n; }
+  const std::vector<int32_t>& ns() const { return *m_counts; }
 
   /// Builds the variation series of a sorted sample (adjacent equal values merge); a sample of
   /// distinct values lends the series its array.
@@ -81,7 +82,12 @@ class TVariants {
 
   // The variants' values; a series of distinct values shares the sample's array.
   TValues m_values;
-  std::vector<int32_t> m_n;
+  // Their frequencies; copies of a series share them too until one changes.
+  std::shared_ptr<std::vector<int32_t>> m_counts = std::make_shared<std::vector<int32_t>>();
+  /// The frequencies for changing in place, copied first when shared.
+  std::vector<int32_t>& editCounts();
+  /// Fresh frequencies of their own, empty.
+  std::vector<int32_t>& newCounts();
   // Running sums of the frequencies for Fn, built on first use after a change, and whether the
   // variants are in increasing order (then Fn may search instead of scanning).
   mutable std::vector<int64_t> m_cumulative;

@@ -46,6 +46,35 @@ TEST(VariationSeries, AdjacentEqualValuesMerge) {
   EXPECT_EQ(u.ns(), (Ns{1, 2, 1}));
 }
 
+// A sample of distinct values is its own variation series: the series holds the sample's
+// array, and copies of a series hold the same arrays until one of them changes.
+TEST(VariationSeries, DistinctValuesAndCopiesShareTheirArrays) {
+  const TValues sample({1, 2, 4, 8});
+  TVariants series;
+  series.setVariants(sample);
+  EXPECT_EQ(series.xs().data(), sample.data().data());
+  EXPECT_EQ(series.ns(), (std::vector<int32_t>{1, 1, 1, 1}));
+
+  TVariants copy = series;
+  EXPECT_EQ(copy.xs().data(), series.xs().data());
+  EXPECT_EQ(copy.ns().data(), series.ns().data());
+  copy.setAtX(0, -1);
+  copy.dropAbnormals(0.3L, 0);  // drops the first variant
+  EXPECT_EQ(copy.xs(), (std::vector<long double>{2, 4, 8}));
+  EXPECT_EQ(copy.ns(), (std::vector<int32_t>{1, 1, 1}));
+  EXPECT_EQ(series.xs(), (std::vector<long double>{1, 2, 4, 8}));
+  EXPECT_EQ(series.ns(), (std::vector<int32_t>{1, 1, 1, 1}));
+  EXPECT_EQ(sample.data(), (std::vector<long double>{1, 2, 4, 8}));
+  EXPECT_EQ(series.m_Total, 4);
+
+  // Repeated values make a series of their own.
+  const TValues repeated({1, 1, 2});
+  series.setVariants(repeated);
+  EXPECT_NE(series.xs().data(), repeated.data().data());
+  EXPECT_EQ(series.ns(), (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(copy.xs(), (std::vector<long double>{2, 4, 8}));
+}
+
 TEST(VariationSeries, EmptySampleOnlyResetsTheTotal) {
   TVariants v = seriesOf({1, 2});
   v.setVariants(TValues());
