@@ -43,24 +43,31 @@ TEmpiricalSteps::TEmpiricalSteps(TVariants series) {
   FpScope fp;
   // Only the end of the last step can fail: a class width added to the largest value.
   m_end = toChart(finiteOrThrow(series.xs().back() + series.m_Width));
-  const std::vector<int32_t>& ns = series.ns();
-  m_coarse.reserve(ns.size() / kCoarseStride + 1);
-  int64_t sum = 0;
-  for (std::size_t i = 0; i < ns.size(); ++i) {
-    if (i % kCoarseStride == 0) m_coarse.push_back(sum);
-    sum += ns[i];
-  }
-  m_count = ns.size();
+  m_count = series.ns().size();
   m_series = std::move(series);
-  // The difference of two coordinates far apart overflows; that is no fault of the steps, and
-  // the status flags must not tell of it.
-  fexcept_t flags;
-  fegetexceptflag(&flags, FE_ALL_EXCEPT);
-  for (std::size_t i = 0; i < m_count; ++i) {
-    const double length = start(i + 1) - start(i);
-    if (std::isfinite(length) && length > m_longest) m_longest = length;
-  }
-  fesetexceptflag(&flags, FE_ALL_EXCEPT);
+}
+
+const TEmpiricalSteps::Index& TEmpiricalSteps::index() const {
+  std::call_once(m_index->made, [this] {
+    Index& index = *m_index;
+    const std::vector<int32_t>& ns = m_series.ns();
+    index.coarse.reserve(ns.size() / kCoarseStride + 1);
+    int64_t sum = 0;
+    for (std::size_t i = 0; i < ns.size(); ++i) {
+      if (i % kCoarseStride == 0) index.coarse.push_back(sum);
+      sum += ns[i];
+    }
+    // The difference of two coordinates far apart overflows; that is no fault of the steps, and
+    // the status flags must not tell of it.
+    fexcept_t flags;
+    fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    for (std::size_t i = 0; i < m_count; ++i) {
+      const double length = start(i + 1) - start(i);
+      if (std::isfinite(length) && length > index.longest) index.longest = length;
+    }
+    fesetexceptflag(&flags, FE_ALL_EXCEPT);
+  });
+  return *m_index;
 }
 
 double TEmpiricalSteps::start(std::size_t i) const {
@@ -69,7 +76,7 @@ double TEmpiricalSteps::start(std::size_t i) const {
 
 int64_t TEmpiricalSteps::cumulativeThrough(std::size_t i) const {
   const std::vector<int32_t>& ns = m_series.ns();
-  int64_t sum = m_coarse[i / kCoarseStride];
+  int64_t sum = index().coarse[i / kCoarseStride];
   for (std::size_t j = i / kCoarseStride * kCoarseStride; j <= i; ++j) sum += ns[j];
   return sum;
 }
@@ -115,8 +122,9 @@ EmpiricalStepsDrawing TEmpiricalSteps::within(double x0, double x1, double y0, d
   std::size_t last = firstWhere(first, m_count, [&](std::size_t i) { return start(i) > x1; });
   // As a drawing of every step finds the ones it draws: from the first that starts at or after
   // x0 less the longest step's length.
+  const double longest = index().longest;
   const std::size_t near =
-      firstWhere(0, last, [&](std::size_t i) { return start(i) >= x0 - m_longest; });
+      firstWhere(0, last, [&](std::size_t i) { return start(i) >= x0 - longest; });
   drawing.nearby = last - near;
   first = firstWhere(first, last, [&](std::size_t i) { return height(i) >= y0; });
   last = firstWhere(first, last, [&](std::size_t i) { return height(i) > y1; });

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/chartpoints.h"
@@ -88,13 +90,21 @@ class TEmpiricalSteps {
   // The steps first ... last - 1.
   std::vector<ChartArrow> run(std::size_t first, std::size_t last) const;
 
+  // What a drawing needs beside the series, made by the first drawing: a program that draws
+  // nothing (the batch program) makes no pass over the variants for it.
+  struct Index {
+    std::once_flag made;
+    // coarse[k]: the frequencies of the variants before k * kCoarseStride.
+    std::vector<int64_t> coarse;
+    // The longest step, x_i+1 - x_i in double arithmetic (0 when none is finite and positive).
+    double longest = 0;
+  };
+  const Index& index() const;
+
   TVariants m_series;  // the default series when there are no steps
   std::size_t m_count = 0;
-  // m_coarse[k]: the frequencies of the variants before k * kCoarseStride.
-  std::vector<int64_t> m_coarse;
   double m_end = 0;
-  // The longest step, x_i+1 - x_i in double arithmetic (0 when none is finite and positive).
-  double m_longest = 0;
+  std::unique_ptr<Index> m_index = std::make_unique<Index>();
 };
 
 }  // namespace statorium

@@ -222,16 +222,48 @@ long double TVariants::Fn(long double x) const {
 }
 
 long double TVariants::centralSum(long double mean, int power) const {
-  const std::vector<int32_t>& counts = ns();
-  long double sum = 0;
-  const std::vector<long double>& values = xs();
-  for (size_t i = 0; i < values.size(); ++i) {
-    const long double d = values[i] - mean;
-    long double p = d;
-    for (int k = 1; k < power; ++k) p *= d;
-    sum += counts[i] * p;
+  // The sums about the mean of the series are taken together, each as a pass of its own would
+  // take it (the same products, added in the same order).
+  if (!moments().haveSums || m_moments.mean != mean || !m_moments.haveMean) {
+    const std::vector<int32_t>& counts = ns();
+    const std::vector<long double>& values = xs();
+    long double sum2 = 0, sum3 = 0, sum4 = 0, sumAbs = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const long double d = values[i] - mean;
+      const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d;
+      sum2 += counts[i] * d2;
+      sum3 += counts[i] * d3;
+      sum4 += counts[i] * d4;
+      sumAbs += counts[i] * std::fabs(d);
+    }
+    if (!(m_moments.haveMean && m_moments.mean == mean)) {
+      switch (power) {
+        case 1:
+          return sumAbs;
+        case 2:
+          return sum2;
+        case 3:
+          return sum3;
+        default:
+          return sum4;
+      }
+    }
+    m_moments.sum2 = sum2;
+    m_moments.sum3 = sum3;
+    m_moments.sum4 = sum4;
+    m_moments.sumAbs = sumAbs;
+    m_moments.haveSums = true;
   }
-  return sum;
+  switch (power) {
+    case 1:
+      return m_moments.sumAbs;
+    case 2:
+      return m_moments.sum2;
+    case 3:
+      return m_moments.sum3;
+    default:
+      return m_moments.sum4;
+  }
 }
 
 const TVariants::Moments& TVariants::moments() const {
@@ -244,7 +276,14 @@ const TVariants::Moments& TVariants::moments() const {
 
 long double TVariants::Average(long double* D) const {
   const std::vector<int32_t>& counts = ns();
-  if (moments().haveMean && !D) return m_moments.mean;
+  if (moments().haveMean) {
+    if (D) {
+      FpScope fp;
+      *D = AverageQuadratic() / std::sqrt(static_cast<long double>(m_Total));
+      fp.check(*D);
+    }
+    return m_moments.mean;
+  }
   FpScope fp;
   long double sum = 0;
   bool allEqual = true;
@@ -359,14 +398,11 @@ long double TVariants::PirsonsVariation(long double* D) const {
 }
 
 long double TVariants::AbsoluteDigression(long double* D) const {
-  const std::vector<int32_t>& counts = ns();
   const long double mean = Average();
   const long double s = AverageQuadratic();
   FpScope fp;
   const long double N = m_Total;
-  long double sum = 0;
-  const std::vector<long double>& values = xs();
-  for (size_t i = 0; i < values.size(); ++i) sum += counts[i] * std::fabs(values[i] - mean);
+  const long double sum = centralSum(mean, 1);
   // The constant is 2 / 3.1415926 as the method defines it, not 2 / pi.
   const long double a =
       sum * std::sqrt(2 / 3.1415926L) * (1 + 2 / (8 * N - 9)) / (s * std::sqrt(N * (N - 1)));

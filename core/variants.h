@@ -77,7 +77,8 @@ class TVariants {
     m_cumulative.clear();
     m_moments = Moments();
   }
-  /// Sum over i of n_i * (x_i - mean)^power.
+  /// Sum over i of n_i * (x_i - mean)^power for the powers 2 to 4, of n_i * |x_i - mean| for
+  /// power 1.
   long double centralSum(long double mean, int power) const;
 
   // The variants' values; a series of distinct values shares the sample's array.
@@ -96,8 +97,10 @@ class TVariants {
   // belong to the total they were computed with, since m_Total is open to callers.
   struct Moments {
     int32_t total = -1;
-    bool haveMean = false, haveDeviation = false, haveExcess = false;
+    bool haveMean = false, haveDeviation = false, haveExcess = false, haveSums = false;
     long double mean = 0, deviation = 0, excess = 0;
+    // Sums over i of n_i (x_i - mean)^2, ^3, ^4 and n_i |x_i - mean|, taken in one pass.
+    long double sum2 = 0, sum3 = 0, sum4 = 0, sumAbs = 0;
   };
   const Moments& moments() const;
   mutable Moments m_moments;
