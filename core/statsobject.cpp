@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,6 +28,39 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file's extended reals have the memory layout of long double on x86. A normal value
+// (integer bit set, exponent field neither 0 nor all ones), the only kind arithmetic makes, is
+// copied as it stands, which is what decodeExtended80 and encodeExtended80 compute for it;
+// every other pattern goes through them.
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+constexpr bool kNativeExtended = true;
+#else
+constexpr bool kNativeExtended = false;
+#endif
+
+inline bool decodeValue(const uint8_t* in, long double& v) {
+  if constexpr (kNativeExtended) {
+    const unsigned exponent = (in[8] | (static_cast<unsigned>(in[9]) << 8)) & 0x7FFFu;
+    if ((in[7] & 0x80) != 0 && exponent != 0 && exponent != 0x7FFF) {
+      long double x = 0;
+      std::memcpy(&x, in, 10);
+      v = x;
+      return true;
+    }
+  }
+  return decodeExtended80(in, v);
+}
+
+inline void encodeValue(long double v, uint8_t* out) {
+  if constexpr (kNativeExtended) {
+    if (std::fpclassify(v) == FP_NORMAL) {
+      std::memcpy(out, &v, 10);
+      return;
+    }
+  }
+  encodeExtended80(v, out);
+}
 
 // Reads a statobject file with every count checked against the bytes that remain, so that a
 // damaged count can neither allocate beyond the file nor read past it.
@@ -86,7 +121,7 @@ class StaReader {
       readBytes(buf, static_cast<size_t>(n) * 10);
       for (int i = 0; i < n; ++i) {
         long double v;
-        if (!decodeExtended80(buf + 10 * i, v)) fail();
+        if (!decodeValue(buf + 10 * i, v)) fail();
         out.push_back(v);
       }
       done += n;
@@ -112,6 +147,11 @@ std::string baseName(const std::string& fileName) {
 
 int TStatsObject::addValues(const TValues& values) {
   m_properties.push_back(values.Clone());
+  return propCount();
+}
+
+int TStatsObject::addValues(TValues&& values) {
+  m_properties.push_back(std::move(values));
   return propCount();
 }
 
@@ -295,7 +335,7 @@ void TStatsObject::writeObject(const std::string& fileName) const {
   for (const TValues& p : m_properties) {
     writeCount(p.count());
     block.resize(static_cast<size_t>(p.count()) * 10);
-    for (int i = 0; i < p.count(); ++i) encodeExtended80(p.data()[i], block.data() + 10 * i);
+    for (int i = 0; i < p.count(); ++i) encodeValue(p.data()[i], block.data() + 10 * i);
     out.write(block.data(), block.size());
   }
   out.commit();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/extended80.h"
 #include "core/numtext.h"
 #include "core/statsobject.h"
 #include "tests/core/errortext.h"
@@ -183,6 +184,44 @@ TEST_F(StatsObjectFiles, ValuesRoundTripExactly) {
       EXPECT_TRUE(sameBits(back.Prop(p).data()[i], expected[p][i]))
           << "property " << p << " value " << i << ": " << formatGeneral(expected[p][i]);
   }
+}
+
+// Normal values are copied between the file and memory as they stand; the bytes, and the values
+// read from patterns arithmetic never makes (a clear integer bit, a zero exponent), are those of
+// encodeExtended80 and decodeExtended80.
+TEST_F(StatsObjectFiles, ValuesAreTheExtendedRealsOfTheFile) {
+  using L = std::numeric_limits<long double>;
+  const Values values = {1.5L, -2.5e-300L, L::max(), L::min(), L::denorm_min(), -0.0L, 0.0L};
+  const std::string path = dir.file("bytes.sta");
+  objectOf("", {values}).writeObject(path);
+  std::string expected = std::string(4, '\0') + '\1' + std::string(3, '\0');
+  expected += static_cast<char>(values.size()) + std::string(3, '\0');
+  for (long double v : values) {
+    uint8_t bytes[10];
+    encodeExtended80(v, bytes);
+    expected.append(reinterpret_cast<const char*>(bytes), 10);
+  }
+  EXPECT_EQ(TempDir::read(path), expected);
+
+  const uint8_t patterns[][10] = {
+      {0, 0, 0, 0, 0, 0, 0, 0x40, 0xFF, 0x3F},  // exponent of 1, integer bit clear: 0.5
+      {1, 0, 0, 0, 0, 0, 0, 0x80, 0, 0},        // zero exponent, integer bit set
+      {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xBF},  // -1.5, normal
+  };
+  std::string file =
+      std::string(4, '\0') + '\1' + std::string(3, '\0') + '\3' + std::string(3, '\0');
+  for (const auto& p : patterns) file.append(reinterpret_cast<const char*>(p), 10);
+  TStatsObject back;
+  back.readStaObject(dir.write("patterns.sta", file));
+  ASSERT_EQ(back.propCount(), 1);
+  ASSERT_EQ(back.Prop(0).count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    long double v;
+    ASSERT_TRUE(decodeExtended80(patterns[i], v));
+    EXPECT_TRUE(sameBits(back.Prop(0).data()[i], v)) << i;
+  }
+  EXPECT_EQ(back.Prop(0).data()[0], 0.5L);
+  EXPECT_EQ(back.Prop(0).data()[2], -1.5L);
 }
 
 TEST_F(StatsObjectFiles, ReadObjectChoosesTheFormatByExtension) {
