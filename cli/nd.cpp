@@ -1,5 +1,6 @@
 #include "cli/nd.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/arguments.h"
@@ -7,6 +8,7 @@
 #include "core/errors.h"
 #include "core/ndanalysis.h"
 #include "core/statsobject.h"
+#include "core/twothreads.h"
 
 namespace statorium::cli {
 
@@ -34,6 +36,27 @@ NDOptions parse(const std::vector<std::string>& args) {
   return o;
 }
 
+// printGrid of the transformed data, whose text (tens of megabytes for a large statobject) is
+// made in rounds of rows shared between two threads and written in order.
+void printTransformedData(std::ostream& out, const TransformedData& t) {
+  out << TransformedData::kTitle << "\n";
+  constexpr int kRows = 4096;  // a thread's rows in a round: some hundreds of kilobytes of text
+  std::string text[2];
+  const int rows = t.rowCount();
+  for (int start = 0; start < rows; start += 2 * kRows) {
+    runInTwo(
+        [&](int part) {
+          text[part].clear();
+          const int first = std::min(rows, start + part * kRows);
+          t.appendRows(first, std::min(rows, first + kRows), text[part]);
+        },
+        rows - start > kRows);
+    out.write(text[0].data(), static_cast<std::streamsize>(text[0].size()));
+    out.write(text[1].data(), static_cast<std::streamsize>(text[1].size()));
+  }
+  out << "\n";
+}
+
 void run(const std::vector<std::string>& args, std::ostream& out) {
   const NDOptions o = parse(args);
   TStatsObject obj;
@@ -47,7 +70,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   printGrid(out, kPairCorrelationsTitle, a.gR);
   printGrid(out, kOwnValuesTitle, a.ownVV);
   printGrid(out, kMMCTitle, a.DD);
-  printGrid(out, TransformedData::kTitle, a.transData);
+  printTransformedData(out, a.transData);
   out << a.message() << "\n";
   out.flush();
   if (!o.components.empty()) {
