@@ -7,6 +7,7 @@
 #include "cli/lawoptions.h"
 #include "core/quantiles.h"
 #include "core/series.h"
+#include "core/twothreads.h"
 
 namespace statorium::cli {
 
@@ -40,11 +41,22 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   const SeriesParameters p = options.parameters();
   TRandomSource random =
       seed ? TRandomSource(static_cast<uint64_t>(*seed)) : TRandomSource::fromClock();
-  TValues values = generateSeries(*law, p, static_cast<int>(*size), random);
-  values.SaveToFile(outPath);
-  if (!values.empty()) values.QuickSort();
+  const TValues values = generateSeries(*law, p, static_cast<int>(*size), random);
+  // The file is written while a copy of the series is sorted and evaluated; a failure to write
+  // is reported first, as when the evaluation came after it.
   std::vector<std::optional<long double>> checks;
-  const std::vector<std::string> lines = evaluateSeries(*law, p, values, &checks);
+  std::vector<std::string> lines;
+  runInTwo(
+      [&](int part) {
+        if (part == 0) {
+          saveSeries(values, outPath);
+          return;
+        }
+        TValues sorted = values.Clone();
+        if (!sorted.empty()) sorted.QuickSort();
+        lines = evaluateSeries(*law, p, sorted, &checks);
+      },
+      values.count() >= 10000);
   for (size_t i = 0; i < lines.size(); ++i) {
     out << lines[i] << "\n";
     if (pValues && checks[i]) out << pValueText(*checks[i]) << "\n";
