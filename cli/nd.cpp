@@ -1,6 +1,7 @@
 #include "cli/nd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "cli/arguments.h"
@@ -37,22 +38,29 @@ NDOptions parse(const std::vector<std::string>& args) {
 }
 
 // printGrid of the transformed data, whose text (tens of megabytes for a large statobject) is
-// made in rounds of rows shared between two threads and written in order.
+// made in rounds of row blocks on two threads and written in order. Each thread takes the next
+// block of the round when it is done with one, so that a thread the system holds back leaves
+// more of the round to the other.
 void printTransformedData(std::ostream& out, const TransformedData& t) {
   out << TransformedData::kTitle << "\n";
-  constexpr int kRows = 4096;  // a thread's rows in a round: some hundreds of kilobytes of text
-  std::string text[2];
+  constexpr int kRows = 512;   // rows of a block: some hundreds of kilobytes of text
+  constexpr int kBlocks = 16;  // blocks of a round, their texts used again in the next round
+  std::vector<std::string> text(kBlocks);
   const int rows = t.rowCount();
-  for (int start = 0; start < rows; start += 2 * kRows) {
+  for (int start = 0; start < rows; start += kRows * kBlocks) {
+    const int blocks = std::min(kBlocks, (rows - start + kRows - 1) / kRows);
+    std::atomic<int> next{0};
     runInTwo(
-        [&](int part) {
-          text[part].clear();
-          const int first = std::min(rows, start + part * kRows);
-          t.appendRows(first, std::min(rows, first + kRows), text[part]);
+        [&](int) {
+          for (int b = next++; b < blocks; b = next++) {
+            text[b].clear();
+            const int first = start + b * kRows;
+            t.appendRows(first, std::min(rows, first + kRows), text[b]);
+          }
         },
-        rows - start > kRows);
-    out.write(text[0].data(), static_cast<std::streamsize>(text[0].size()));
-    out.write(text[1].data(), static_cast<std::streamsize>(text[1].size()));
+        blocks > 1);
+    for (int b = 0; b < blocks; ++b)
+      out.write(text[b].data(), static_cast<std::streamsize>(text[b].size()));
   }
   out << "\n";
 }

@@ -166,9 +166,9 @@ void writeFileField(long double v, char* out) {
 
 namespace {
 
-// appendFixed for a given number of decimals, so that the divisions by 10^D are by a constant.
+// writeFixed for a given number of decimals, so that the divisions by 10^D are by a constant.
 template <int D>
-void appendFixedDecimals(std::string& out, double v) {
+char* writeFixedDecimals(char* out, double v) {
   // formatFixed prints "%.*Lf" when the value rounded to ten significant digits has at most
   // 10 - D integer digits; this bound keeps clear of that limit.
   constexpr double kBound = 0.999 * static_cast<double>(kPow10[10 - D]);
@@ -177,8 +177,9 @@ void appendFixedDecimals(std::string& out, double v) {
   std::memcpy(&bits, &v, sizeof bits);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   if (biased == 0x7FF || !(std::fabs(v) < kBound)) {
-    out += formatFixed(v, D);
-    return;
+    const std::string text = formatFixed(v, D);
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
   }
   constexpr uint64_t kFraction = (uint64_t{1} << 52) - 1;
   const uint64_t m = biased == 0 ? bits & kFraction : (bits & kFraction) | (uint64_t{1} << 52);
@@ -194,49 +195,54 @@ void appendFixedDecimals(std::string& out, double v) {
     if (rest > half || (rest == half && (q & 1) != 0)) ++q;
     scaled = static_cast<uint64_t>(q);
   }
+  if (std::signbit(v) && scaled != 0) *out++ = '-';
   uint64_t whole = scaled / kUnit;
-  char buf[32];
-  char* p = buf + sizeof buf;
+  int digits = 1;
+  for (uint64_t w = whole; w >= 10; w /= 10) ++digits;
+  writeDigits(out + digits, whole, digits);
+  out += digits;
   if constexpr (D > 0) {
-    p -= D;
-    writeDigits(p + D, scaled % kUnit, D);
-    *--p = decimalSeparator();
+    *out++ = decimalSeparator();
+    writeDigits(out + D, scaled % kUnit, D);
+    out += D;
   }
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  if (std::signbit(v) && scaled != 0) *--p = '-';
-  out.append(p, buf + sizeof buf);
+  return out;
 }
 
 }  // namespace
 
-void appendFixed(std::string& out, double v, int decimals) {
+char* writeFixed(char* out, double v, int decimals) {
   switch (decimals) {
     case 0:
-      return appendFixedDecimals<0>(out, v);
+      return writeFixedDecimals<0>(out, v);
     case 1:
-      return appendFixedDecimals<1>(out, v);
+      return writeFixedDecimals<1>(out, v);
     case 2:
-      return appendFixedDecimals<2>(out, v);
+      return writeFixedDecimals<2>(out, v);
     case 3:
-      return appendFixedDecimals<3>(out, v);
+      return writeFixedDecimals<3>(out, v);
     case 4:
-      return appendFixedDecimals<4>(out, v);
+      return writeFixedDecimals<4>(out, v);
     case 5:
-      return appendFixedDecimals<5>(out, v);
+      return writeFixedDecimals<5>(out, v);
     case 6:
-      return appendFixedDecimals<6>(out, v);
+      return writeFixedDecimals<6>(out, v);
     case 7:
-      return appendFixedDecimals<7>(out, v);
+      return writeFixedDecimals<7>(out, v);
     case 8:
-      return appendFixedDecimals<8>(out, v);
-    case 9:
-      return appendFixedDecimals<9>(out, v);
+      return writeFixedDecimals<8>(out, v);
     default:
-      out += formatFixed(v, decimals);
+      return writeFixedDecimals<9>(out, v);
   }
+}
+
+void appendFixed(std::string& out, double v, int decimals) {
+  if (decimals < 0 || decimals > 9) {
+    out += formatFixed(v, decimals);
+    return;
+  }
+  char text[kFixedLength];
+  out.append(text, writeFixed(text, v, decimals));
 }
 
 }  // namespace statorium

@@ -16,6 +16,13 @@ constexpr size_t kFileFieldLength = 23;
 /// Writes formatFileField(v) to out[0..22].
 void writeFileField(long double v, char* out);
 
+/// The longest text of formatFixed(v, decimals) for a double v and 0 <= decimals <= 9.
+constexpr size_t kFixedLength = 24;
+
+/// Writes formatFixed(v, decimals) for 0 <= decimals <= 9 (9 for more) to `out`, at most
+/// kFixedLength characters; returns the end of the text.
+char* writeFixed(char* out, double v, int decimals);
+
 /// Appends formatFixed(v, decimals) to `out`, the decimal separator included.
 void appendFixed(std::string& out, double v, int decimals);
 

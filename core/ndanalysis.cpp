@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -52,6 +53,8 @@ std::string TransformedData::cell(int column, int row) const {
 void TransformedData::appendRows(int first, int end, std::string& out) const {
   if (first < 0) throw listIndexError(first);
   if (end > rowCount()) throw listIndexError(end - 1);
+  // A row is written into room for its longest text, then appended.
+  std::vector<char> line(16 + static_cast<size_t>(properties) * (kFixedLength + 1));
   for (int row = first; row < end; ++row) {
     if (row == 0) {
       out += "X'";
@@ -59,15 +62,20 @@ void TransformedData::appendRows(int first, int end, std::string& out) const {
         out += "\t  k";
         out += std::to_string(column);
       }
-    } else {
-      out += "  l";
-      out += std::to_string(row);
-      for (int column = 1; column < columnCount(); ++column) {
-        out.push_back('\t');
-        appendFixed(out, components[column - 1][row - 1], 4);
-      }
+      out.push_back('\n');
+      continue;
     }
-    out.push_back('\n');
+    char* p = line.data();
+    *p++ = ' ';
+    *p++ = ' ';
+    *p++ = 'l';
+    p = std::to_chars(p, p + 12, row).ptr;
+    for (int column = 1; column < columnCount(); ++column) {
+      *p++ = '\t';
+      p = writeFixed(p, components[column - 1][row - 1], 4);
+    }
+    *p++ = '\n';
+    out.append(line.data(), p);
   }
 }
 
