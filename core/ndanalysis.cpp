@@ -159,10 +159,11 @@ TDeterminant correlationMatrix(const TStatsObject& obj, int m, const std::vector
 }
 
 // Component i of observations [first, end): the standardized observation times eigenvector i.
-// `vectors` holds eigenvector i in row i.
+// `vectors` holds eigenvector i in row i. The observations done are added to `done` (when
+// given) and its count reported to `counter` (when given).
 void transformRows(const std::vector<const long double*>& x, const std::vector<long double>& mean,
                    const std::vector<long double>& s, const std::vector<double>& vectors, int first,
-                   int end, TransformedData& t, ProgressCounter* counter) {
+                   int end, TransformedData& t, std::atomic<int>* done, ProgressCounter* counter) {
   const int n = static_cast<int>(x.size());
   // The standardized values are made on the way, each as TValues::MakeStandard makes it, rather
   // than kept as a standardized copy of the whole statobject: a block of observations at a time,
@@ -205,7 +206,10 @@ void transformRows(const std::vector<const long double*>& x, const std::vector<l
         t.components[i][l] = static_cast<double>(a);
       }
     }
-    if (counter) counter->at(b + rows - first);
+    if (done) {
+      const int all = done->fetch_add(rows, std::memory_order_relaxed) + rows;
+      if (counter) counter->at(all);
+    }
   }
 }
 
@@ -233,31 +237,31 @@ void transform(const TStatsObject& obj, const std::vector<long double>& mean,
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < n; ++k) vectors[static_cast<size_t>(i) * n + k] = out.vectors[i][k];
   const bool twoThreads = static_cast<long long>(n) * n * m >= 1000000;
-  const int half = twoThreads ? m / 2 : m;
+  // Blocks of observations, each thread taking the next when it is done with one, so that a
+  // thread the system holds back leaves more of them to the other.
+  constexpr int kBlock = 2048;
+  const int blocks = (m + kBlock - 1) / kBlock;
+  std::atomic<int> next{0}, done{0};
   bool sound[2] = {true, true};
   std::atomic<bool> stop{false};
   runInTwo(
       [&](int part) {
-        const int first = part == 0 ? 0 : half, end = part == 0 ? half : m;
-        if (first >= end) return;
-        ProgressCounter counter(part == 0 ? progress : Progress(), end - first,
-                                std::max(512, (end - first) / 100));
+        ProgressCounter counter(part == 0 ? progress : Progress(), m, std::max(512, m / 100));
         clearFpFaults();
         // The second thread stops early only when the first was stopped.
-        constexpr int kBlock = 4096;
-        for (int b = first; b < end && !stop.load(std::memory_order_relaxed); b += kBlock) {
-          const int e = std::min(end, b + kBlock);
-          transformRows(x, mean, s, vectors, b, e, t, part == 0 ? &counter : nullptr);
+        for (int b = next++; b < blocks && !stop.load(std::memory_order_relaxed); b = next++) {
+          const int first = b * kBlock, end = std::min(m, first + kBlock);
+          transformRows(x, mean, s, vectors, first, end, t, &done, part == 0 ? &counter : nullptr);
+          if (!finiteRows(t, first, end)) sound[part] = false;
         }
         fpBarrier(t.components);
-        sound[part] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) == 0 &&
-                      finiteRows(t, first, end);
+        if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0) sound[part] = false;
       },
       twoThreads, &stop);
   if (sound[0] && sound[1]) return;
   // A fault: all of it again in one thread, which reports the fault as it always did.
   FpScope fp;
-  transformRows(x, mean, s, vectors, 0, m, t, nullptr);
+  transformRows(x, mean, s, vectors, 0, m, t, nullptr, nullptr);
   fp.check(t.components);
   if (!finiteRows(t, 0, m)) throw FloatError(FloatError::Kind::Overflow);
 }
