@@ -1,13 +1,16 @@
 #include "core/statsobject.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "core/errors.h"
@@ -17,12 +20,16 @@
 #include "core/progress.h"
 #include "core/safefile.h"
 #include "core/textlines.h"
+#include "core/twothreads.h"
 
 namespace statorium {
 
 namespace {
 
 constexpr const char* kDamaged = "The file is truncated or damaged.";
+
+// Files from this size on are read by two threads.
+constexpr long long kTwoThreadBytes = 8 << 20;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -126,6 +133,38 @@ class StaReader {
       }
       done += n;
       if (counter) counter->at(passed());
+    }
+  }
+
+  // Appends `count` values from the bytes at `offset` (already checked to be in the file) to
+  // `out`, without moving the reading position: two threads may read different properties at
+  // once. `read` is given the bytes read after every block of values; a true `stop` ends the
+  // reading early.
+  void readValuesAt(long long offset, int32_t count, std::vector<long double>& out,
+                    const std::function<void(long long)>& read,
+                    const std::atomic<bool>& stop) const {
+    constexpr int kBlock = 4096;
+    std::vector<uint8_t> buf(static_cast<size_t>(kBlock) * 10);
+    out.reserve(out.size() + count);
+    for (int32_t done = 0; done < count && !stop.load(std::memory_order_relaxed);) {
+      const int n = std::min(kBlock, count - done);
+      const size_t bytes = static_cast<size_t>(n) * 10;
+      size_t got = 0;
+      while (got < bytes) {
+        const ssize_t r = ::pread(::fileno(m_file.get()), buf.data() + got, bytes - got,
+                                  static_cast<off_t>(offset + static_cast<long long>(got)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) fail();
+        got += static_cast<size_t>(r);
+      }
+      for (int i = 0; i < n; ++i) {
+        long double v;
+        if (!decodeValue(buf.data() + 10 * i, v)) fail();
+        out.push_back(v);
+      }
+      offset += static_cast<long long>(bytes);
+      done += n;
+      read(static_cast<long long>(bytes));
     }
   }
 
@@ -287,11 +326,39 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
   const int32_t props = in.readCountOf(4);
   std::vector<TValues> read;
   read.reserve(props);
-  for (int32_t p = 0; p < props; ++p) {
-    const int32_t c = in.readCountOf(10);
-    std::vector<long double> values;
-    in.readValues(c, values, &counter);
-    read.emplace_back(std::move(values));
+  if (in.size() < kTwoThreadBytes) {
+    for (int32_t p = 0; p < props; ++p) {
+      const int32_t c = in.readCountOf(10);
+      std::vector<long double> values;
+      in.readValues(c, values, &counter);
+      read.emplace_back(std::move(values));
+    }
+  } else {
+    // A large file: the properties are found first (every count checked as above), then read
+    // by two threads, each taking the next property when it is done with one. A damaged file
+    // fails with the same message whichever fault is met first.
+    std::vector<std::pair<long long, int32_t>> where;  // offset and count of each property
+    where.reserve(static_cast<size_t>(props));
+    for (int32_t p = 0; p < props; ++p) {
+      const int32_t c = in.readCountOf(10);
+      where.emplace_back(in.passed(), c);
+      in.skip(static_cast<long long>(c) * 10);
+    }
+    std::vector<std::vector<long double>> values(static_cast<size_t>(props));
+    std::atomic<int> next{0};
+    std::atomic<long long> bytes{in.passed()};
+    std::atomic<bool> stop{false};
+    runInTwo(
+        [&](int part) {
+          const std::function<void(long long)> read = [&](long long more) {
+            const long long all = bytes.fetch_add(more, std::memory_order_relaxed) + more;
+            if (part == 0) counter.at(all);
+          };
+          for (int p = next++; p < props && !stop.load(std::memory_order_relaxed); p = next++)
+            in.readValuesAt(where[p].first, where[p].second, values[p], read, stop);
+        },
+        true, &stop);
+    for (std::vector<long double>& v : values) read.emplace_back(std::move(v));
   }
   name = utf16ToUtf8(units);
   for (TValues& v : read) m_properties.push_back(std::move(v));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -294,6 +295,58 @@ TEST_F(StatsObjectFiles, DamagedFileIsRefusedAndAddsNothing) {
     EXPECT_EQ(obj.name, "keep");
     EXPECT_EQ(propertiesOf(obj), (std::vector<Values>{{1, 2}}));
   }
+}
+
+// A file of many megabytes is read by two threads: the same values, the same refusal of a
+// damaged file, and its progress reported all along.
+TEST_F(StatsObjectFiles, ALargeFileIsReadAsASmallOne) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<long double> unit(-1, 1);
+  std::uniform_int_distribution<int> power(-300, 300);
+  std::vector<Values> props(5);
+  for (size_t p = 0; p < props.size(); ++p)
+    for (int i = 0; i < 200000 + static_cast<int>(p); ++i)
+      props[p].push_back(std::ldexp(unit(rng), power(rng)));
+  props[2][77] = std::numeric_limits<long double>::denorm_min();
+  props[3][5] = -0.0L;
+  const std::string path = dir.file("large.sta");
+  objectOf("large", props).writeObject(path);
+  TStatsObject back = objectOf("old", {{7}});
+  std::vector<double> shares;
+  back.readStaObject(path, [&](double done) {
+    shares.push_back(done);
+    return true;
+  });
+  EXPECT_EQ(back.name, "la");  // the name field keeps as many bytes as "large" has characters
+  ASSERT_EQ(back.propCount(), 6);
+  for (size_t p = 0; p < props.size(); ++p) {
+    ASSERT_EQ(back.Prop(static_cast<int>(p) + 1).count(), static_cast<int>(props[p].size()));
+    for (size_t i = 0; i < props[p].size(); ++i)
+      ASSERT_TRUE(sameBits(back.Prop(static_cast<int>(p) + 1).data()[i], props[p][i])) << p;
+  }
+  EXPECT_GT(shares.size(), 20u);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+
+  // A NaN pattern in the fourth property, then the file cut short in the last.
+  std::string bytes = TempDir::read(path);
+  // The name field keeps five bytes of "large"; three properties of 200000 values and more.
+  const size_t fourth = 4 + 5 + 4 + 3 * 4 + 10 * (3 * 200000 + 3) + 4;
+  bytes[fourth + 10 * 1000 + 7] = static_cast<char>(0x80);
+  bytes[fourth + 10 * 1000 + 8] = static_cast<char>(0xFF);
+  bytes[fourth + 10 * 1000 + 9] = static_cast<char>(0x7F);
+  const std::string infinity = dir.write("infinity.sta", bytes);
+  const std::string cut = dir.write("cut.sta", TempDir::read(path).substr(0, bytes.size() - 5));
+  for (const std::string& damaged : {infinity, cut}) {
+    TStatsObject obj = objectOf("keep", {{1, 2}});
+    EXPECT_EQ(errorText([&] { obj.readStaObject(damaged); }),
+              "Cannot read file \"" + damaged + "\". The file is truncated or damaged.");
+    EXPECT_EQ(obj.name, "keep");
+    EXPECT_EQ(propertiesOf(obj), (std::vector<Values>{{1, 2}}));
+  }
+  // A stop asked for part of the way adds nothing.
+  TStatsObject stopped = objectOf("keep", {{1, 2}});
+  EXPECT_THROW(stopped.readStaObject(path, [](double done) { return done < 0.5; }), Cancelled);
+  EXPECT_EQ(propertiesOf(stopped), (std::vector<Values>{{1, 2}}));
 }
 
 TEST_F(StatsObjectFiles, WriterFailsWhereNoFileCanBeCreated) {
