@@ -1,6 +1,7 @@
 #include "core/series.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cfenv>
 #include <charconv>
@@ -63,24 +64,30 @@ void appendDrawn(const std::vector<long double>& u, TValues& values, F f) {
   if (n == 0) return;
   std::vector<long double> out;
   resizeLarge(out, n);
+  // Blocks of values, each thread taking the next when it is done with one, so that a thread
+  // the system holds back leaves more of them to the other.
+  constexpr size_t kBlock = 4096;
+  const size_t blocks = (n + kBlock - 1) / kBlock;
+  std::atomic<size_t> next{0};
   bool sound[2] = {true, true};
-  const size_t half = n >= 20000 ? n / 2 : n;
   runInTwo(
       [&](int part) {
-        const size_t first = part == 0 ? 0 : half, end = part == 0 ? half : n;
         clearFpFaults();
         try {
-          for (size_t i = first; i < end; ++i) out[i] = f(u[i]);
+          for (size_t b = next++; b < blocks; b = next++) {
+            const size_t first = b * kBlock, end = std::min(n, first + kBlock);
+            for (size_t i = first; i < end; ++i) out[i] = f(u[i]);
+            for (size_t i = first; i < end; ++i)
+              if (!std::isfinite(out[i])) sound[part] = false;
+          }
         } catch (const std::exception&) {
           sound[part] = false;
           return;
         }
         fpBarrier(out);
         if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0) sound[part] = false;
-        for (size_t i = first; i < end && sound[part]; ++i)
-          if (!std::isfinite(out[i])) sound[part] = false;
       },
-      half < n);
+      n >= 20000);
   if (!sound[0] || !sound[1]) {
     size_t i = 0;
     appendValues(static_cast<int>(n), values, [&] { return f(u[i++]); });
