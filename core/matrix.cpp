@@ -216,36 +216,47 @@ TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
 namespace {
 
 // Adds to s the products of the rows [start, end) of the centred columns for the pairs (i, j)
-// with first <= i < last and j >= i, the sums of a pair running over l in order.
+// with first <= i < last and j >= i, the sums of a pair running over l in order. Two rows i and
+// i + 1 go together against two columns at a time: four sums from four loads of extended reals.
 void addCentredBlock(const std::vector<const long double*>& centred, int first, int last, int start,
                      int end, TMatrix& s) {
   const int p = static_cast<int>(centred.size());
-  for (int i = first; i < last; ++i) {
-    const long double* ci = centred[i];
-    int j = i;
-    for (; j + 4 <= p; j += 4) {
-      const long double *c0 = centred[j], *c1 = centred[j + 1], *c2 = centred[j + 2],
-                        *c3 = centred[j + 3];
-      long double a0 = s.a(i, j), a1 = s.a(i, j + 1), a2 = s.a(i, j + 2), a3 = s.a(i, j + 3);
+  const auto single = [&](int i, int j) {
+    const long double *ci = centred[i], *cj = centred[j];
+    long double a = s.a(i, j);
+    for (int l = start; l < end; ++l) a += ci[l] * cj[l];
+    s.a(i, j) = a;
+  };
+  int i = first;
+  for (; i + 2 <= last; i += 2) {
+    single(i, i);
+    const long double *c0 = centred[i], *c1 = centred[i + 1];
+    int j = i + 1;
+    for (; j + 2 <= p; j += 2) {
+      const long double *d0 = centred[j], *d1 = centred[j + 1];
+      long double a00 = s.a(i, j), a01 = s.a(i, j + 1), a10 = s.a(i + 1, j),
+                  a11 = s.a(i + 1, j + 1);
       for (int l = start; l < end; ++l) {
-        const long double v = ci[l];
-        a0 += v * c0[l];
-        a1 += v * c1[l];
-        a2 += v * c2[l];
-        a3 += v * c3[l];
+        const long double u0 = c0[l], u1 = c1[l];
+        const long double v0 = d0[l];
+        a00 += u0 * v0;
+        a10 += u1 * v0;
+        const long double v1 = d1[l];
+        a01 += u0 * v1;
+        a11 += u1 * v1;
       }
-      s.a(i, j) = a0;
-      s.a(i, j + 1) = a1;
-      s.a(i, j + 2) = a2;
-      s.a(i, j + 3) = a3;
+      s.a(i, j) = a00;
+      s.a(i, j + 1) = a01;
+      s.a(i + 1, j) = a10;
+      s.a(i + 1, j + 1) = a11;
     }
     for (; j < p; ++j) {
-      const long double* cj = centred[j];
-      long double a = s.a(i, j);
-      for (int l = start; l < end; ++l) a += ci[l] * cj[l];
-      s.a(i, j) = a;
+      single(i, j);
+      single(i + 1, j);
     }
   }
+  for (; i < last; ++i)
+    for (int j = i; j < p; ++j) single(i, j);
 }
 
 }  // namespace
