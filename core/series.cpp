@@ -42,15 +42,15 @@ void appendValues(int n, TValues& values, F next) {
 }
 
 // Draws n uniform numbers, each 0 drawn again when `redrawZero`, in the order the generators
-// draw them.
-std::vector<long double> drawUniform(int n, TRandomSource& random, bool redrawZero) {
-  std::vector<long double> u;
-  resizeLarge(u, static_cast<size_t>(n));
-  for (long double& x : u) {
-    x = random.nextU();
-    while (redrawZero && x == 0) x = random.nextU();
+// draw them; kept as their millionths (TRandomSource::uniformOf gives the number).
+std::vector<int32_t> drawUniform(int n, TRandomSource& random, bool redrawZero) {
+  std::vector<int32_t> k;
+  resizeLarge(k, static_cast<size_t>(n));
+  for (int32_t& x : k) {
+    x = random.nextMillionth();
+    while (redrawZero && x == 0) x = random.nextMillionth();
   }
-  return u;
+  return k;
 }
 
 // appendValues of f(u[i]) for draws made beforehand, the values shared between two threads.
@@ -59,8 +59,9 @@ std::vector<long double> drawUniform(int n, TRandomSource& random, bool redrawZe
 // the numbers drawn are those of appendValues. A fault all the same is reported by
 // appendValues itself, repeated on the same draws.
 template <class F>
-void appendDrawn(const std::vector<long double>& u, TValues& values, F f) {
-  const size_t n = u.size();
+void appendDrawn(const std::vector<int32_t>& drawn, TValues& values, F f) {
+  const size_t n = drawn.size();
+  const auto u = [&](size_t i) { return TRandomSource::uniformOf(drawn[i]); };
   if (n == 0) return;
   std::vector<long double> out;
   resizeLarge(out, n);
@@ -76,7 +77,7 @@ void appendDrawn(const std::vector<long double>& u, TValues& values, F f) {
         try {
           for (size_t b = next++; b < blocks; b = next++) {
             const size_t first = b * kBlock, end = std::min(n, first + kBlock);
-            for (size_t i = first; i < end; ++i) out[i] = f(u[i]);
+            for (size_t i = first; i < end; ++i) out[i] = f(u(i));
             for (size_t i = first; i < end; ++i)
               if (!std::isfinite(out[i])) sound[part] = false;
           }
@@ -90,7 +91,7 @@ void appendDrawn(const std::vector<long double>& u, TValues& values, F f) {
       n >= 20000);
   if (!sound[0] || !sound[1]) {
     size_t i = 0;
-    appendValues(static_cast<int>(n), values, [&] { return f(u[i++]); });
+    appendValues(static_cast<int>(n), values, [&] { return f(u(i++)); });
     return;
   }
   if (values.empty()) {
