@@ -47,7 +47,9 @@ std::string TransformedData::cell(int column, int row) const {
   if (row == 0) return column == 0 ? "X'" : "  k" + std::to_string(column);
   if (column == 0) return "  l" + std::to_string(row);
   // Every component was checked to be finite when it was computed.
-  return formatFixed(components[column - 1][row - 1], 4);
+  std::string text;
+  appendFixed(text, components[column - 1][row - 1], 4);
+  return text;
 }
 
 void TransformedData::appendRows(int first, int end, std::string& out) const {
