@@ -1,12 +1,15 @@
 #include "core/matrix.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cfenv>
 #include <string>
 #include <utility>
 
 #include "core/errors.h"
 #include "core/fpfault.h"
 #include "core/largearray.h"
+#include "core/twothreads.h"
 
 namespace statorium {
 
@@ -207,6 +210,108 @@ TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
   for (int i = 0; i < p; ++i)
     for (int j = 0; j < i; ++j) s.a(i, j) = s.a(j, i);
   fp.check(s.data());
+  return s;
+}
+
+namespace {
+
+// Adds to s the products of the rows [start, end) of the centred columns for the pairs (i, j)
+// with first <= i < last and j >= i, the sums of a pair running over l in order. Two rows i and
+// i + 1 go together against two columns at a time: four sums from four loads of extended reals.
+void addCentredBlock(const std::vector<const long double*>& centred, int first, int last, int start,
+                     int end, TMatrix& s) {
+  const int p = static_cast<int>(centred.size());
+  const auto single = [&](int i, int j) {
+    const long double *ci = centred[i], *cj = centred[j];
+    long double a = s.a(i, j);
+    for (int l = start; l < end; ++l) a += ci[l] * cj[l];
+    s.a(i, j) = a;
+  };
+  int i = first;
+  for (; i + 2 <= last; i += 2) {
+    single(i, i);
+    const long double *c0 = centred[i], *c1 = centred[i + 1];
+    int j = i + 1;
+    for (; j + 2 <= p; j += 2) {
+      const long double *d0 = centred[j], *d1 = centred[j + 1];
+      long double a00 = s.a(i, j), a01 = s.a(i, j + 1), a10 = s.a(i + 1, j),
+                  a11 = s.a(i + 1, j + 1);
+      for (int l = start; l < end; ++l) {
+        const long double u0 = c0[l], u1 = c1[l];
+        const long double v0 = d0[l];
+        a00 += u0 * v0;
+        a10 += u1 * v0;
+        const long double v1 = d1[l];
+        a01 += u0 * v1;
+        a11 += u1 * v1;
+      }
+      s.a(i, j) = a00;
+      s.a(i, j + 1) = a01;
+      s.a(i + 1, j) = a10;
+      s.a(i + 1, j + 1) = a11;
+    }
+    for (; j < p; ++j) {
+      single(i, j);
+      single(i + 1, j);
+    }
+  }
+  for (; i < last; ++i)
+    for (int j = i; j < p; ++j) single(i, j);
+}
+
+}  // namespace
+
+std::optional<TMatrix> centredCrossProducts(const std::vector<const long double*>& columns,
+                                            const std::vector<long double>& means, int count,
+                                            const Progress& progress) {
+  const int p = static_cast<int>(columns.size());
+  TMatrix s(p, p);
+  constexpr int kBlock = 512;
+  // Rows [0, split) of the matrix go to the calling thread, the rest to the second: about half
+  // of the p (p + 1) / 2 pairs each.
+  const long long pairs = static_cast<long long>(p) * (p + 1) / 2;
+  const bool twoThreads = pairs * count >= 4000000 && p >= 2;
+  int split = p;
+  if (twoThreads) {
+    long long mine = 0;
+    split = 0;
+    while (split < p && 2 * (mine + p - split) <= pairs) mine += p - split++;
+    split = std::max(split, 1);
+  }
+  std::atomic<bool> stop{false};
+  int faults[2] = {0, 0};
+  runInTwo(
+      [&](int part) {
+        const int first = part == 0 ? 0 : split, last = part == 0 ? split : p;
+        if (first >= last) return;
+        // Only the columns from `first` on take part in this thread's pairs.
+        std::vector<long double> buffer(static_cast<size_t>(p - first) * kBlock);
+        std::vector<const long double*> centred(p, nullptr);
+        for (int k = first; k < p; ++k)
+          centred[k] = buffer.data() + static_cast<size_t>(k - first) * kBlock;
+        ProgressCounter counter(part == 0 ? progress : Progress(), count,
+                                std::max(kBlock, count / 100));
+        clearFpFaults();
+        for (int start = 0; start < count && !stop.load(std::memory_order_relaxed);
+             start += kBlock) {
+          const int end = std::min(count, start + kBlock);
+          for (int k = first; k < p; ++k) {
+            long double* c = buffer.data() + static_cast<size_t>(k - first) * kBlock;
+            const long double* x = columns[k] + start;
+            const long double mean = means[k];
+            for (int l = 0; l < end - start; ++l) c[l] = x[l] - mean;
+          }
+          // The block's columns are indexed from its first row.
+          addCentredBlock(centred, first, last, 0, end - start, s);
+          counter.at(end);
+        }
+        fpBarrier(s.data());
+        faults[part] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+      },
+      split != p, &stop);
+  if (faults[0] != 0 || faults[1] != 0) return std::nullopt;
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < i; ++j) s.a(i, j) = s.a(j, i);
   return s;
 }
 

@@ -3,6 +3,7 @@
 // multi-dimensional analyses (products, sums, transpose, inverse, cofactors, determinant).
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "core/determinant.h"
@@ -81,5 +82,15 @@ class TMatrix {
 /// hundred reports for many rows); a stop it asks for throws Cancelled.
 TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
                       const Progress& progress = {});
+
+/// crossProducts of the centred columns columns[i][l] - means[i], to the last bit, without
+/// centred copies of the columns: each block of rows is centred into a small buffer that is used
+/// again for the next. The pairs are shared between two threads when there are enough of them.
+/// Returns nothing when a floating-point fault was raised, so that the caller can repeat the
+/// work in the plain way to report it. The share of the rows done goes to `progress`; a stop it
+/// asks for throws Cancelled.
+std::optional<TMatrix> centredCrossProducts(const std::vector<const long double*>& columns,
+                                            const std::vector<long double>& means, int count,
+                                            const Progress& progress = {});
 
 }  // namespace statorium

@@ -1,17 +1,25 @@
 #include "core/ndanalysis.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 
+#include "core/correlationtable.h"
 #include "core/eigenpairs.h"
 #include "core/errors.h"
+#include "core/exactformat.h"
 #include "core/fpfault.h"
 #include "core/largearray.h"
 #include "core/linearregression.h"  // reportNumber
+#include "core/matrix.h"
 #include "core/numtext.h"
 #include "core/objectmeasures.h"
 #include "core/propertygrid.h"
+#include "core/quantiles.h"
+#include "core/twothreads.h"
 
 namespace statorium {
 
@@ -39,7 +47,38 @@ std::string TransformedData::cell(int column, int row) const {
   if (row == 0) return column == 0 ? "X'" : "  k" + std::to_string(column);
   if (column == 0) return "  l" + std::to_string(row);
   // Every component was checked to be finite when it was computed.
-  return formatFixed(components[column - 1][row - 1], 4);
+  std::string text;
+  appendFixed(text, components[column - 1][row - 1], 4);
+  return text;
+}
+
+void TransformedData::appendRows(int first, int end, std::string& out) const {
+  if (first < 0) throw listIndexError(first);
+  if (end > rowCount()) throw listIndexError(end - 1);
+  // A row is written into room for its longest text, then appended.
+  std::vector<char> line(16 + static_cast<size_t>(properties) * (kFixedLength + 1));
+  for (int row = first; row < end; ++row) {
+    if (row == 0) {
+      out += "X'";
+      for (int column = 1; column < columnCount(); ++column) {
+        out += "\t  k";
+        out += std::to_string(column);
+      }
+      out.push_back('\n');
+      continue;
+    }
+    char* p = line.data();
+    *p++ = ' ';
+    *p++ = ' ';
+    *p++ = 'l';
+    p = std::to_chars(p, p + 12, row).ptr;
+    for (int column = 1; column < columnCount(); ++column) {
+      *p++ = '\t';
+      p = writeFixed(p, components[column - 1][row - 1], 4);
+    }
+    *p++ = '\n';
+    out.append(line.data(), p);
+  }
 }
 
 std::string NDAnalysis::message() const {
@@ -74,64 +113,159 @@ void decompose(const TDeterminant& r, NDAnalysis& out, const Progress& progress)
   out.vectors = std::move(pairs.vectors);
 }
 
-// Component i of observation l: the standardized observation times eigenvector i.
-void transform(const TStatsObject& obj, NDAnalysis& out, const Progress& progress) {
-  const int n = out.properties, m = out.observations;
-  // The standardized values are made on the way, each as TValues::MakeStandard makes it, rather
-  // than kept as a standardized copy of the whole statobject.
-  std::vector<long double> mean(n), s(n);
-  std::vector<const long double*> x(n);
-  for (int k = 0; k < n; ++k) {
-    mean[k] = obj.Prop(k).Average();
-    s[k] = obj.Prop(k).AverageQuadratic();
-    // A constant property has no standardized values (0/0).
-    if (s[k] == 0) throw FloatError(FloatError::Kind::Invalid);
-    x[k] = obj.Prop(k).data().data();
+// The mean and the standard deviation of every property (TValues::Average and
+// AverageQuadratic, so the same to the last bit), the properties shared between two threads.
+// False when one of them fails or a deviation is 0: the caller then takes the plain way, whose
+// checks say which property and why.
+bool propertyMoments(const TStatsObject& obj, int m, std::vector<long double>& mean,
+                     std::vector<long double>& s) {
+  const int n = obj.propCount();
+  mean.assign(n, 0);
+  s.assign(n, 0);
+  std::atomic<bool> failed{false};
+  runInTwo(
+      [&](int part) {
+        for (int k = part; k < n && !failed.load(std::memory_order_relaxed); k += 2) {
+          try {
+            s[k] = obj.Prop(k).AverageQuadratic();
+            mean[k] = obj.Prop(k).Average();
+            if (s[k] == 0) failed = true;
+          } catch (const std::exception&) {
+            failed = true;
+          }
+        }
+      },
+      static_cast<long long>(n) * m >= 200000, &failed);
+  return !failed;
+}
+
+// The correlation matrix as R(obj) makes it, from the moments already known: the cross
+// moments of the centred properties without centred copies of them.
+TDeterminant correlationMatrix(const TStatsObject& obj, int m, const std::vector<long double>& mean,
+                               const std::vector<long double>& s, const Progress& progress) {
+  const int n = obj.propCount();
+  std::vector<const long double*> columns(n);
+  for (int k = 0; k < n; ++k) columns[k] = obj.Prop(k).data().data();
+  const std::optional<TMatrix> cross = centredCrossProducts(columns, mean, m, progress);
+  // A fault: the plain way reports it as it always did.
+  if (!cross) return R(obj, progress);
+  TDeterminant r(n);
+  std::optional<long double> critical;
+  if (m > 2) critical = studentT(0.025L, m - 2);
+  for (int i = 0; i < n; ++i) {
+    r.a(i, i) = 1;
+    for (int j = i + 1; j < n; ++j)
+      r.a(i, j) = r.a(j, i) = significantCorrelation(cross->a(i, j), m, s[i], s[j], critical);
   }
+  return r;
+}
+
+// Component i of observations [first, end): the standardized observation times eigenvector i.
+// `vectors` holds eigenvector i in row i. The observations done are added to `done` (when
+// given) and its count reported to `counter` (when given).
+void transformRows(const std::vector<const long double*>& x, const std::vector<long double>& mean,
+                   const std::vector<long double>& s, const std::vector<double>& vectors, int first,
+                   int end, TransformedData& t, std::atomic<int>* done, ProgressCounter* counter) {
+  const int n = static_cast<int>(x.size());
+  // The standardized values are made on the way, each as TValues::MakeStandard makes it, rather
+  // than kept as a standardized copy of the whole statobject: a block of observations at a time,
+  // property by property, so that each property's values are read in order.
+  constexpr int kRows = 64;
+  std::vector<long double> block(static_cast<size_t>(kRows) * n);
+  for (int b = first; b < end; b += kRows) {
+    const int rows = std::min(kRows, end - b);
+    for (int k = 0; k < n; ++k) {
+      const long double* xk = x[k] + b;
+      for (int r = 0; r < rows; ++r)
+        block[static_cast<size_t>(r) * n + k] = (xk[r] - mean[k]) / s[k];
+    }
+    for (int r = 0; r < rows; ++r) {
+      const long double* z = &block[static_cast<size_t>(r) * n];
+      const int l = b + r;
+      // Each component is one sum over the properties in order; four at a time keep their
+      // additions from waiting on one another.
+      int i = 0;
+      for (; i + 4 <= n; i += 4) {
+        const double* v0 = &vectors[static_cast<size_t>(i) * n];
+        const double *v1 = v0 + n, *v2 = v1 + n, *v3 = v2 + n;
+        long double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        for (int k = 0; k < n; ++k) {
+          const long double zk = z[k];
+          a0 += zk * v0[k];
+          a1 += zk * v1[k];
+          a2 += zk * v2[k];
+          a3 += zk * v3[k];
+        }
+        t.components[i][l] = static_cast<double>(a0);
+        t.components[i + 1][l] = static_cast<double>(a1);
+        t.components[i + 2][l] = static_cast<double>(a2);
+        t.components[i + 3][l] = static_cast<double>(a3);
+      }
+      for (; i < n; ++i) {
+        const double* v = &vectors[static_cast<size_t>(i) * n];
+        long double a = 0;
+        for (int k = 0; k < n; ++k) a += z[k] * v[k];
+        t.components[i][l] = static_cast<double>(a);
+      }
+    }
+    if (done) {
+      const int all = done->fetch_add(rows, std::memory_order_relaxed) + rows;
+      if (counter) counter->at(all);
+    }
+  }
+}
+
+bool finiteRows(const TransformedData& t, int first, int end) {
+  for (const std::vector<double>& c : t.components)
+    for (int l = first; l < end; ++l)
+      if (!std::isfinite(c[l])) return false;
+  return true;
+}
+
+// The transformed data, the observations shared between two threads.
+void transform(const TStatsObject& obj, const std::vector<long double>& mean,
+               const std::vector<long double>& s, NDAnalysis& out, const Progress& progress) {
+  const int n = out.properties, m = out.observations;
+  std::vector<const long double*> x(n);
+  for (int k = 0; k < n; ++k) x[k] = obj.Prop(k).data().data();
   TransformedData& t = out.transData;
   t.properties = n;
   t.observations = m;
   t.components.assign(n, {});
   for (std::vector<double>& c : t.components) resizeLarge(c, static_cast<size_t>(m));
-  std::vector<long double> vectors(static_cast<size_t>(n) * n);  // row i: eigenvector i
+  // Row i: eigenvector i. Its components are doubles: kept so, they are loaded faster and
+  // multiply the extended z exactly as their extended copies would.
+  std::vector<double> vectors(static_cast<size_t>(n) * n);
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < n; ++k) vectors[static_cast<size_t>(i) * n + k] = out.vectors[i][k];
-  std::vector<long double> z(n);
-  ProgressCounter counter(progress, m, std::max(512, m / 100));
+  const bool twoThreads = static_cast<long long>(n) * n * m >= 1000000;
+  // Blocks of observations, each thread taking the next when it is done with one, so that a
+  // thread the system holds back leaves more of them to the other.
+  constexpr int kBlock = 2048;
+  const int blocks = (m + kBlock - 1) / kBlock;
+  std::atomic<int> next{0}, done{0};
+  bool sound[2] = {true, true};
+  std::atomic<bool> stop{false};
+  runInTwo(
+      [&](int part) {
+        ProgressCounter counter(part == 0 ? progress : Progress(), m, std::max(512, m / 100));
+        clearFpFaults();
+        // The second thread stops early only when the first was stopped.
+        for (int b = next++; b < blocks && !stop.load(std::memory_order_relaxed); b = next++) {
+          const int first = b * kBlock, end = std::min(m, first + kBlock);
+          transformRows(x, mean, s, vectors, first, end, t, &done, part == 0 ? &counter : nullptr);
+          if (!finiteRows(t, first, end)) sound[part] = false;
+        }
+        fpBarrier(t.components);
+        if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0) sound[part] = false;
+      },
+      twoThreads, &stop);
+  if (sound[0] && sound[1]) return;
+  // A fault: all of it again in one thread, which reports the fault as it always did.
   FpScope fp;
-  for (int l = 0; l < m; ++l) {
-    for (int k = 0; k < n; ++k) z[k] = (x[k][l] - mean[k]) / s[k];
-    // Each component is one sum over the properties in order; four at a time keep their
-    // additions from waiting on one another.
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-      const long double* v0 = &vectors[static_cast<size_t>(i) * n];
-      const long double *v1 = v0 + n, *v2 = v1 + n, *v3 = v2 + n;
-      long double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-      for (int k = 0; k < n; ++k) {
-        const long double zk = z[k];
-        a0 += zk * v0[k];
-        a1 += zk * v1[k];
-        a2 += zk * v2[k];
-        a3 += zk * v3[k];
-      }
-      t.components[i][l] = static_cast<double>(a0);
-      t.components[i + 1][l] = static_cast<double>(a1);
-      t.components[i + 2][l] = static_cast<double>(a2);
-      t.components[i + 3][l] = static_cast<double>(a3);
-    }
-    for (; i < n; ++i) {
-      const long double* v = &vectors[static_cast<size_t>(i) * n];
-      long double a = 0;
-      for (int k = 0; k < n; ++k) a += z[k] * v[k];
-      t.components[i][l] = static_cast<double>(a);
-    }
-    counter.at(l + 1);
-  }
+  transformRows(x, mean, s, vectors, 0, m, t, nullptr, nullptr);
   fp.check(t.components);
-  for (const std::vector<double>& c : t.components)
-    for (double v : c)
-      if (!std::isfinite(v)) throw FloatError(FloatError::Kind::Overflow);
+  if (!finiteRows(t, 0, m)) throw FloatError(FloatError::Kind::Overflow);
 }
 
 }  // namespace
@@ -145,7 +279,10 @@ void MultiDimensionalAnalysis(TStatsObject& obj, bool standard, NDAnalysis& out,
   // Two observations leave the significance test of a correlation no degree of freedom.
   if (m < 3) throw Error("The multi-dimensional analysis needs at least 3 observations.");
   const int n = obj.propCount();
-  requireVaryingProperties(obj);
+  // Every property's mean and deviation, computed once for all the grids and passes below.
+  std::vector<long double> mean, s;
+  bool moments = propertyMoments(obj, m, mean, s);
+  if (!moments) requireVaryingProperties(obj);
   // The shares of the run's stages, counted in passes over the values of one property (about a
   // nanosecond a value): the standardization and the averages, the correlation matrix (as R
   // counts it), the eigen decomposition (about n^3 nanoseconds: most of the work for a table of
@@ -163,20 +300,34 @@ void MultiDimensionalAnalysis(TStatsObject& obj, bool standard, NDAnalysis& out,
   const double eEnd = (before + correlations + eigen) / total;
   const double tEnd = (before + correlations + eigen + transformed) / total;
 
-  if (standard) MakeStandard(obj);
+  if (standard) {
+    MakeStandard(obj);
+    moments = propertyMoments(obj, m, mean, s);
+  }
   out.properties = n;
   out.observations = m;
 
   out.gAvg = TextGrid(kAveragesTitle, n, 2, 0, 1);
   for (int i = 0; i < n; ++i) {
     out.gAvg.cell(i, 0) = propertyHeader(i);
-    out.gAvg.cell(i, 1) = reportNumber(Avg(obj, i));
+    out.gAvg.cell(i, 1) = reportNumber(moments ? mean[i] : Avg(obj, i));
   }
   reportProgress(progress, rStart);
 
-  const TDeterminant r = R(obj, progressPart(progress, rStart, rEnd));
+  TDeterminant r;
+  if (moments) {
+    r = correlationMatrix(obj, m, mean, s, progressPart(progress, rStart, rEnd));
+  } else {
+    // Moments that failed after the standardization: the plain way says why.
+    r = R(obj, progressPart(progress, rStart, rEnd));
+    for (int k = 0; k < n; ++k) {
+      mean[k] = obj.Prop(k).Average();
+      s[k] = obj.Prop(k).AverageQuadratic();
+      if (s[k] == 0) throw FloatError(FloatError::Kind::Invalid);
+    }
+  }
   decompose(r, out, progressPart(progress, rEnd, eEnd));
-  transform(obj, out, progressPart(progress, eEnd, tEnd));
+  transform(obj, mean, s, out, progressPart(progress, eEnd, tEnd));
   reportProgress(progress, tEnd);
 
   // The texts of n eigenvectors, n (n - 1) / 2 correlations and as many covariations: seconds
@@ -211,10 +362,9 @@ void MultiDimensionalAnalysis(TStatsObject& obj, bool standard, NDAnalysis& out,
     out.DD.cell(3, i) = reportNumber(disp);
   }
 
-  std::vector<long double> d(n);
+  const std::vector<long double>& d = s;  // D(obj, i): the deviations
   out.gR = TextGrid(kPairCorrelationsTitle, n + 1, n + 1, 1, 1);
   for (int i = 1; i <= n; ++i) {
-    d[i - 1] = D(obj, i - 1);
     out.gR.cell(i, 0) = out.gR.cell(0, i) = propertyHeader(i - 1);
     out.gR.cell(i, i) = "1";
     for (int j = i + 1; j <= n; ++j)

@@ -49,6 +49,9 @@ struct TransformedData {
   int rowCount() const { return observations + 1; }
   /// The text of a cell; "List index out of bounds" outside the grid.
   std::string cell(int column, int row) const;
+  /// Appends the rows [first, end) of the grid as text: each row's cells (the texts of cell())
+  /// separated by tabs and followed by a line break. Rows outside the grid fail as cell().
+  void appendRows(int first, int end, std::string& out) const;
 };
 
 /// Everything one run of the analysis produces.

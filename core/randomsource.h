@@ -15,7 +15,11 @@ class TRandomSource {
   static TRandomSource fromClock();
 
   /// The next uniform number, one of 0, 1/1 000 000, ..., 999 999/1 000 000.
-  long double nextU() { return static_cast<long double>(m_draw(m_engine)) / 1000000.0L; }
+  long double nextU() { return uniformOf(nextMillionth()); }
+  /// The next draw as its count of millionths k: nextU() would have given uniformOf(k).
+  int nextMillionth() { return m_draw(m_engine); }
+  /// The uniform number of k millionths, k / 1 000 000.
+  static long double uniformOf(int k) { return static_cast<long double>(k) / 1000000.0L; }
 
  private:
   std::mt19937_64 m_engine;

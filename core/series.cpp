@@ -1,20 +1,25 @@
 #include "core/series.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 
 #include "core/errors.h"
+#include "core/exactformat.h"
 #include "core/exponentlaw.h"
 #include "core/fpfault.h"
 #include "core/largearray.h"
 #include "core/normallaw.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
+#include "core/safefile.h"
 #include "core/sampleanalysis.h"
 #include "core/ttest.h"
+#include "core/twothreads.h"
 #include "core/variants.h"
 #include "core/verdicthint.h"
 #include "core/weibulllaw.h"
@@ -34,6 +39,66 @@ void appendValues(int n, TValues& values, F next) {
     fp.check();
   }
   for (long double v : out) values.Add(finiteOrThrow(v));
+}
+
+// Draws n uniform numbers, each 0 drawn again when `redrawZero`, in the order the generators
+// draw them; kept as their millionths (TRandomSource::uniformOf gives the number).
+std::vector<int32_t> drawUniform(int n, TRandomSource& random, bool redrawZero) {
+  std::vector<int32_t> k;
+  resizeLarge(k, static_cast<size_t>(n));
+  for (int32_t& x : k) {
+    x = random.nextMillionth();
+    while (redrawZero && x == 0) x = random.nextMillionth();
+  }
+  return k;
+}
+
+// appendValues of f(u[i]) for draws made beforehand, the values shared between two threads.
+// Only for a law whose values cannot fault once its parameters are finite (a fault in the
+// middle would otherwise leave fewer numbers drawn than were drawn here): then the values and
+// the numbers drawn are those of appendValues. A fault all the same is reported by
+// appendValues itself, repeated on the same draws.
+template <class F>
+void appendDrawn(const std::vector<int32_t>& drawn, TValues& values, F f) {
+  const size_t n = drawn.size();
+  const auto u = [&](size_t i) { return TRandomSource::uniformOf(drawn[i]); };
+  if (n == 0) return;
+  std::vector<long double> out;
+  resizeLarge(out, n);
+  // Blocks of values, each thread taking the next when it is done with one, so that a thread
+  // the system holds back leaves more of them to the other.
+  constexpr size_t kBlock = 4096;
+  const size_t blocks = (n + kBlock - 1) / kBlock;
+  std::atomic<size_t> next{0};
+  bool sound[2] = {true, true};
+  runInTwo(
+      [&](int part) {
+        clearFpFaults();
+        try {
+          for (size_t b = next++; b < blocks; b = next++) {
+            const size_t first = b * kBlock, end = std::min(n, first + kBlock);
+            for (size_t i = first; i < end; ++i) out[i] = f(u(i));
+            for (size_t i = first; i < end; ++i)
+              if (!std::isfinite(out[i])) sound[part] = false;
+          }
+        } catch (const std::exception&) {
+          sound[part] = false;
+          return;
+        }
+        fpBarrier(out);
+        if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0) sound[part] = false;
+      },
+      n >= 20000);
+  if (!sound[0] || !sound[1]) {
+    size_t i = 0;
+    appendValues(static_cast<int>(n), values, [&] { return f(u(i++)); });
+    return;
+  }
+  if (values.empty()) {
+    values = TValues(std::move(out));
+  } else {
+    for (long double v : out) values.Add(v);
+  }
 }
 
 std::string trimmed(const std::string& text) {
@@ -74,14 +139,16 @@ void ExponentialSeries(double L, int n, TValues& values, TRandomSource& random) 
   FpScope fp;
   const long double inverse = 1 / static_cast<long double>(L);
   fp.check(inverse);
-  appendValues(n, values, [&] { return -std::log(1 - random.nextU()) * inverse; });
+  // -ln(1 - u) / L is finite for every u drawn (1 - u >= 10^-6) and finite 1 / L.
+  appendDrawn(drawUniform(n, random, false), values,
+              [&](long double u) { return -std::log(1 - u) * inverse; });
 }
 
 void NormalSeries(double s, double m, int n, TValues& values, TRandomSource& random) {
-  appendValues(n, values, [&] {
-    long double u = random.nextU();
-    // U(0) is infinite: such a draw, one in a million, is simply drawn again.
-    while (u == 0) u = random.nextU();
+  if (n <= 0) return;
+  // U(0) is infinite: such a draw, one in a million, is simply drawn again. Every other draw
+  // has a finite quantile, so that m + s U(u) is finite for finite s and m.
+  appendDrawn(drawUniform(n, random, true), values, [&](long double u) {
     // The lower half mirrors the upper one, so that u near 1 keeps its digits in 1 - u.
     return m + s * (u <= 0.5L ? U(u) : -U(1 - u));
   });
@@ -99,6 +166,26 @@ void WeibullSeries(double a, double b, int n, TValues& values, TRandomSource& ra
     while (u == 0) u = random.nextU();
     return powerOf(-a * std::log(1 - u), power);
   });
+}
+
+void saveSeries(const TValues& values, const std::string& fileName) {
+  SafeFileWriter out(fileName);
+  constexpr size_t kLine = kFileFieldLength + 3;
+  constexpr size_t kLines = 4096;
+  std::vector<char> block(kLine * kLines);
+  const std::vector<long double>& x = values.data();
+  for (size_t start = 0; start < x.size(); start += kLines) {
+    const size_t count = std::min(kLines, x.size() - start);
+    char* p = block.data();
+    for (size_t i = 0; i < count; ++i, p += kLine) {
+      p[0] = ' ';
+      writeFileField(x[start + i], p + 1);
+      p[kLine - 2] = '\r';
+      p[kLine - 1] = '\n';
+    }
+    out.write(block.data(), count * kLine);
+  }
+  out.commit();
 }
 
 const char* seriesPrefix(SeriesLaw law) {

@@ -22,6 +22,11 @@ void NormalSeries(double s, double m, int n, TValues& values, TRandomSource& ran
 /// b = 0 fails.
 void WeibullSeries(double a, double b, int n, TValues& values, TRandomSource& random);
 
+/// Writes the sample text file of `values` byte for byte as TValues::SaveToFile does (one
+/// " " + formatFileField line per value, CR LF), its fields made by writeFileField, which is
+/// many times faster for a long series. Fails as SaveToFile.
+void saveSeries(const TValues& values, const std::string& fileName);
+
 enum class SeriesLaw { Exponential = 0, Normal = 1, Weibull = 2 };
 
 /// The law's parameters as the window asks them: lambda; sigma and m; a and b.

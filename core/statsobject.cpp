@@ -1,11 +1,16 @@
 #include "core/statsobject.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "core/errors.h"
@@ -15,6 +20,7 @@
 #include "core/progress.h"
 #include "core/safefile.h"
 #include "core/textlines.h"
+#include "core/twothreads.h"
 
 namespace statorium {
 
@@ -22,10 +28,46 @@ namespace {
 
 constexpr const char* kDamaged = "The file is truncated or damaged.";
 
+// Files from this size on are read by two threads.
+constexpr long long kTwoThreadBytes = 8 << 20;
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file's extended reals have the memory layout of long double on x86. A normal value
+// (integer bit set, exponent field neither 0 nor all ones), the only kind arithmetic makes, is
+// copied as it stands, which is what decodeExtended80 and encodeExtended80 compute for it;
+// every other pattern goes through them.
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+constexpr bool kNativeExtended = true;
+#else
+constexpr bool kNativeExtended = false;
+#endif
+
+inline bool decodeValue(const uint8_t* in, long double& v) {
+  if constexpr (kNativeExtended) {
+    const unsigned exponent = (in[8] | (static_cast<unsigned>(in[9]) << 8)) & 0x7FFFu;
+    if ((in[7] & 0x80) != 0 && exponent != 0 && exponent != 0x7FFF) {
+      long double x = 0;
+      std::memcpy(&x, in, 10);
+      v = x;
+      return true;
+    }
+  }
+  return decodeExtended80(in, v);
+}
+
+inline void encodeValue(long double v, uint8_t* out) {
+  if constexpr (kNativeExtended) {
+    if (std::fpclassify(v) == FP_NORMAL) {
+      std::memcpy(out, &v, 10);
+      return;
+    }
+  }
+  encodeExtended80(v, out);
+}
 
 // Reads a statobject file with every count checked against the bytes that remain, so that a
 // damaged count can neither allocate beyond the file nor read past it.
@@ -86,11 +128,43 @@ class StaReader {
       readBytes(buf, static_cast<size_t>(n) * 10);
       for (int i = 0; i < n; ++i) {
         long double v;
-        if (!decodeExtended80(buf + 10 * i, v)) fail();
+        if (!decodeValue(buf + 10 * i, v)) fail();
         out.push_back(v);
       }
       done += n;
       if (counter) counter->at(passed());
+    }
+  }
+
+  // Appends `count` values from the bytes at `offset` (already checked to be in the file) to
+  // `out`, without moving the reading position: two threads may read different properties at
+  // once. `read` is given the bytes read after every block of values; a true `stop` ends the
+  // reading early.
+  void readValuesAt(long long offset, int32_t count, std::vector<long double>& out,
+                    const std::function<void(long long)>& read,
+                    const std::atomic<bool>& stop) const {
+    constexpr int kBlock = 4096;
+    std::vector<uint8_t> buf(static_cast<size_t>(kBlock) * 10);
+    out.reserve(out.size() + count);
+    for (int32_t done = 0; done < count && !stop.load(std::memory_order_relaxed);) {
+      const int n = std::min(kBlock, count - done);
+      const size_t bytes = static_cast<size_t>(n) * 10;
+      size_t got = 0;
+      while (got < bytes) {
+        const ssize_t r = ::pread(::fileno(m_file.get()), buf.data() + got, bytes - got,
+                                  static_cast<off_t>(offset + static_cast<long long>(got)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) fail();
+        got += static_cast<size_t>(r);
+      }
+      for (int i = 0; i < n; ++i) {
+        long double v;
+        if (!decodeValue(buf.data() + 10 * i, v)) fail();
+        out.push_back(v);
+      }
+      offset += static_cast<long long>(bytes);
+      done += n;
+      read(static_cast<long long>(bytes));
     }
   }
 
@@ -112,6 +186,11 @@ std::string baseName(const std::string& fileName) {
 
 int TStatsObject::addValues(const TValues& values) {
   m_properties.push_back(values.Clone());
+  return propCount();
+}
+
+int TStatsObject::addValues(TValues&& values) {
+  m_properties.push_back(std::move(values));
   return propCount();
 }
 
@@ -247,11 +326,39 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
   const int32_t props = in.readCountOf(4);
   std::vector<TValues> read;
   read.reserve(props);
-  for (int32_t p = 0; p < props; ++p) {
-    const int32_t c = in.readCountOf(10);
-    std::vector<long double> values;
-    in.readValues(c, values, &counter);
-    read.emplace_back(std::move(values));
+  if (in.size() < kTwoThreadBytes) {
+    for (int32_t p = 0; p < props; ++p) {
+      const int32_t c = in.readCountOf(10);
+      std::vector<long double> values;
+      in.readValues(c, values, &counter);
+      read.emplace_back(std::move(values));
+    }
+  } else {
+    // A large file: the properties are found first (every count checked as above), then read
+    // by two threads, each taking the next property when it is done with one. A damaged file
+    // fails with the same message whichever fault is met first.
+    std::vector<std::pair<long long, int32_t>> where;  // offset and count of each property
+    where.reserve(static_cast<size_t>(props));
+    for (int32_t p = 0; p < props; ++p) {
+      const int32_t c = in.readCountOf(10);
+      where.emplace_back(in.passed(), c);
+      in.skip(static_cast<long long>(c) * 10);
+    }
+    std::vector<std::vector<long double>> values(static_cast<size_t>(props));
+    std::atomic<int> next{0};
+    std::atomic<long long> bytes{in.passed()};
+    std::atomic<bool> stop{false};
+    runInTwo(
+        [&](int part) {
+          const std::function<void(long long)> read = [&](long long more) {
+            const long long all = bytes.fetch_add(more, std::memory_order_relaxed) + more;
+            if (part == 0) counter.at(all);
+          };
+          for (int p = next++; p < props && !stop.load(std::memory_order_relaxed); p = next++)
+            in.readValuesAt(where[p].first, where[p].second, values[p], read, stop);
+        },
+        true, &stop);
+    for (std::vector<long double>& v : values) read.emplace_back(std::move(v));
   }
   name = utf16ToUtf8(units);
   for (TValues& v : read) m_properties.push_back(std::move(v));
@@ -295,7 +402,7 @@ void TStatsObject::writeObject(const std::string& fileName) const {
   for (const TValues& p : m_properties) {
     writeCount(p.count());
     block.resize(static_cast<size_t>(p.count()) * 10);
-    for (int i = 0; i < p.count(); ++i) encodeExtended80(p.data()[i], block.data() + 10 * i);
+    for (int i = 0; i < p.count(); ++i) encodeValue(p.data()[i], block.data() + 10 * i);
     out.write(block.data(), block.size());
   }
   out.commit();

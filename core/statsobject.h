@@ -25,6 +25,8 @@ class TStatsObject {
   int propCount() const { return static_cast<int>(m_properties.size()); }
   /// Appends a copy of `values` and returns the new number of properties.
   int addValues(const TValues& values);
+  /// Appends `values` itself (no copy is made) and returns the new number of properties.
+  int addValues(TValues&& values);
   /// The property at position i, kept by the object; "List index out of bounds (%d)" outside.
   TValues& Prop(int i);
   const TValues& Prop(int i) const;

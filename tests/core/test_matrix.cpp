@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "core/determinant.h"
 #include "core/jacobi.h"
@@ -182,6 +184,39 @@ TEST(Matrix, CrossProductsAreTheProductOfTheTransposeWithTheMatrix) {
   product.mul(X);
   // The same sums in the same order: equal to the last bit.
   EXPECT_EQ(rowsOf(crossProducts(pointers, kRows)), rowsOf(product));
+}
+
+TEST(Matrix, CentredCrossProductsAreThoseOfTheCentredCopies) {
+  std::mt19937_64 gen(9);
+  std::uniform_real_distribution<double> d(-3, 3);
+  // A small table on one thread, and one large enough to share its pairs between two (with
+  // an odd number of columns, so that neither thread's rows end on a group of four).
+  for (const auto& [rows, columnCount] : {std::pair{1500, 7}, std::pair{21000, 21}}) {
+    SCOPED_TRACE(columnCount);
+    std::vector<std::vector<long double>> columns(columnCount), centred(columnCount);
+    std::vector<long double> means(columnCount);
+    std::vector<const long double*> raw, plain;
+    for (int j = 0; j < columnCount; ++j) {
+      means[j] = 10 * j + d(gen);
+      for (int l = 0; l < rows; ++l) columns[j].push_back(10 * j + d(gen) * (j + 1));
+      for (int l = 0; l < rows; ++l) centred[j].push_back(columns[j][l] - means[j]);
+      raw.push_back(columns[j].data());
+      plain.push_back(centred[j].data());
+    }
+    const std::optional<TMatrix> s = centredCrossProducts(raw, means, rows);
+    ASSERT_TRUE(s.has_value());
+    // The same products added in the same order: equal to the last bit.
+    EXPECT_EQ(rowsOf(*s), rowsOf(crossProducts(plain, rows)));
+  }
+}
+
+TEST(Matrix, CentredCrossProductsGiveNothingForAFault) {
+  std::vector<long double> a(3000, 1e4000L), b(3000, -1e4000L);
+  for (size_t l = 0; l < a.size(); l += 2) a[l] = -1e4000L;
+  const std::vector<const long double*> columns{a.data(), b.data()};
+  // The squares of the centred values overflow: the caller is told to take the plain way.
+  EXPECT_FALSE(centredCrossProducts(columns, {0.0L, 0.0L}, 3000).has_value());
+  EXPECT_EQ(errorText([&] { crossProducts(columns, 3000); }), test::kOverflow);
 }
 
 TEST(Determinant, BlockCopyBothWays) {

@@ -327,5 +327,62 @@ TEST(NDAnalysis, UnsoundStatobjects) {
   }
 }
 
+// A statobject large enough for the work to be shared between two threads gives what one
+// thread gives to the last bit: the correlations of R(obj), each component the sum over the
+// properties in order of the standardized value times the eigenvector.
+TEST(NDAnalysis, ALargeStatobjectGivesTheOneThreadResults) {
+  std::mt19937_64 gen(17);
+  std::normal_distribution<double> z(0, 1);
+  constexpr int kProperties = 21, kObservations = 20001;
+  std::vector<std::vector<long double>> props(kProperties);
+  for (int l = 0; l < kObservations; ++l) {
+    const double common = z(gen);
+    for (int k = 0; k < kProperties; ++k) props[k].push_back(5 * k + common * (k % 3) + z(gen));
+  }
+  const TStatsObject obj = objectOf(props);
+  const NDAnalysis a = analyse(obj);
+  const TDeterminant r = R(obj);
+  for (int i = 0; i < kProperties; ++i) {
+    EXPECT_EQ(a.gAvg.cell(i, 1), formatFixed(obj.Prop(i).Average(), 4));
+    for (int j = 0; j < kProperties; ++j)
+      if (i != j) EXPECT_EQ(a.gR.cell(i + 1, j + 1), formatFixed(r.a(i, j), 4));
+  }
+  std::vector<long double> mean(kProperties), s(kProperties);
+  for (int k = 0; k < kProperties; ++k) {
+    mean[k] = obj.Prop(k).Average();
+    s[k] = obj.Prop(k).AverageQuadratic();
+  }
+  for (int l = 0; l < kObservations; l += 997) {
+    for (int i = 0; i < kProperties; ++i) {
+      long double c = 0;
+      for (int k = 0; k < kProperties; ++k)
+        c += (props[k][l] - mean[k]) / s[k] * static_cast<long double>(a.vectors[i][k]);
+      EXPECT_EQ(a.transData.components[i][l], static_cast<double>(c)) << i << " " << l;
+    }
+  }
+}
+
+TEST(NDAnalysis, TransformedRowsAreTheCellsJoinedByTabs) {
+  const NDAnalysis a = analyse(objectOf({{1, 2, 3, 4, 5}, {2, 1, 4, 3, 6}, {0, 0, 1, 0, 2}}));
+  const TransformedData& t = a.transData;
+  std::string expected;
+  for (int row = 0; row < t.rowCount(); ++row) {
+    for (int column = 0; column < t.columnCount(); ++column) {
+      if (column > 0) expected += "\t";
+      expected += t.cell(column, row);
+    }
+    expected += "\n";
+  }
+  std::string all, parts;
+  t.appendRows(0, t.rowCount(), all);
+  t.appendRows(0, 2, parts);
+  t.appendRows(2, t.rowCount(), parts);
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(parts, expected);
+  EXPECT_EQ(all.substr(0, all.find('\n')), "X'\t  k1\t  k2\t  k3");
+  EXPECT_EQ(errorText([&] { t.appendRows(0, t.rowCount() + 1, all); }),
+            "List index out of bounds (6)");
+}
+
 }  // namespace
 }  // namespace statorium

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "core/numtext.h"
+#include "core/quantiles.h"
 #include "core/series.h"
 #include "core/variants.h"
 #include "tests/core/errortext.h"
@@ -77,6 +80,57 @@ TEST(Series, TheSameSeedGivesTheSameSeries) {
   const TValues x = generateSeries(SeriesLaw::Normal, {1, 0}, 50, a);
   EXPECT_EQ(x.data(), generateSeries(SeriesLaw::Normal, {1, 0}, 50, b).data());
   EXPECT_NE(x.data(), generateSeries(SeriesLaw::Normal, {1, 0}, 50, c).data());
+}
+
+// The generators draw all their numbers first and compute the values on two threads: the
+// values, and the numbers drawn, are those of drawing and computing one value after the other.
+TEST(Series, ValuesAreThoseOfOneDrawAfterTheOther) {
+  for (const int n : {7, 50000}) {
+    SCOPED_TRACE(n);
+    TRandomSource random(11), plain(11);
+    const TValues normal = generateSeries(SeriesLaw::Normal, {15, 100}, n, random);
+    const TValues exponential = generateSeries(SeriesLaw::Exponential, {0.3, 0}, n, random);
+    ASSERT_EQ(normal.count(), n);
+    ASSERT_EQ(exponential.count(), n);
+    for (int i = 0; i < n; ++i) {
+      long double u = plain.nextU();
+      while (u == 0) u = plain.nextU();
+      ASSERT_EQ(normal.data()[i], 100 + 15.0 * (u <= 0.5L ? U(u) : -U(1 - u))) << i;
+    }
+    const long double inverse = 1 / static_cast<long double>(0.3);
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(exponential.data()[i], -std::log(1 - plain.nextU()) * inverse) << i;
+    EXPECT_EQ(random.nextU(), plain.nextU());
+  }
+}
+
+// What lets the normal generator draw its numbers before computing: no draw it keeps has a
+// quantile that fails or is not finite.
+TEST(Series, EveryDrawHasAFiniteNormalQuantile) {
+  for (int k = 1; k < 1000000; ++k) {
+    const long double u = static_cast<long double>(k) / 1000000.0L;
+    const long double q = u <= 0.5L ? U(u) : -U(1 - u);
+    ASSERT_TRUE(std::isfinite(q)) << k;
+  }
+}
+
+TEST(Series, SavedSeriesAreTheSampleTextFile) {
+  TempDir dir;
+  TValues values(std::vector<long double>{0.0L, -0.0L, 1.5L, -0.00125L, 1e-300L, -1e4000L,
+                                          999999999999999.5L, 0x1p-22L, 123.456L});
+  TRandomSource random(3);
+  const TValues normal = generateSeries(SeriesLaw::Normal, {15, 100}, 10000, random);
+  for (long double v : normal.data()) values.Add(v);
+  saveSeries(values, dir.file("fast.txt"));
+  values.SaveToFile(dir.file("plain.txt"));
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(dir.file("fast.txt")), bytes(dir.file("plain.txt")));
+  EXPECT_EQ(bytes(dir.file("fast.txt")).substr(0, 26), "  0.00000000000000E+0000\r\n");
+  saveSeries(TValues(), dir.file("empty.txt"));
+  EXPECT_EQ(bytes(dir.file("empty.txt")), "");
 }
 
 TEST(Series, UniformNumbersAreMillionthsBelowOne) {

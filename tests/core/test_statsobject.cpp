@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/extended80.h"
 #include "core/numtext.h"
 #include "core/statsobject.h"
 #include "tests/core/errortext.h"
@@ -185,6 +187,44 @@ TEST_F(StatsObjectFiles, ValuesRoundTripExactly) {
   }
 }
 
+// Normal values are copied between the file and memory as they stand; the bytes, and the values
+// read from patterns arithmetic never makes (a clear integer bit, a zero exponent), are those of
+// encodeExtended80 and decodeExtended80.
+TEST_F(StatsObjectFiles, ValuesAreTheExtendedRealsOfTheFile) {
+  using L = std::numeric_limits<long double>;
+  const Values values = {1.5L, -2.5e-300L, L::max(), L::min(), L::denorm_min(), -0.0L, 0.0L};
+  const std::string path = dir.file("bytes.sta");
+  objectOf("", {values}).writeObject(path);
+  std::string expected = std::string(4, '\0') + '\1' + std::string(3, '\0');
+  expected += static_cast<char>(values.size()) + std::string(3, '\0');
+  for (long double v : values) {
+    uint8_t bytes[10];
+    encodeExtended80(v, bytes);
+    expected.append(reinterpret_cast<const char*>(bytes), 10);
+  }
+  EXPECT_EQ(TempDir::read(path), expected);
+
+  const uint8_t patterns[][10] = {
+      {0, 0, 0, 0, 0, 0, 0, 0x40, 0xFF, 0x3F},  // exponent of 1, integer bit clear: 0.5
+      {1, 0, 0, 0, 0, 0, 0, 0x80, 0, 0},        // zero exponent, integer bit set
+      {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xBF},  // -1.5, normal
+  };
+  std::string file =
+      std::string(4, '\0') + '\1' + std::string(3, '\0') + '\3' + std::string(3, '\0');
+  for (const auto& p : patterns) file.append(reinterpret_cast<const char*>(p), 10);
+  TStatsObject back;
+  back.readStaObject(dir.write("patterns.sta", file));
+  ASSERT_EQ(back.propCount(), 1);
+  ASSERT_EQ(back.Prop(0).count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    long double v;
+    ASSERT_TRUE(decodeExtended80(patterns[i], v));
+    EXPECT_TRUE(sameBits(back.Prop(0).data()[i], v)) << i;
+  }
+  EXPECT_EQ(back.Prop(0).data()[0], 0.5L);
+  EXPECT_EQ(back.Prop(0).data()[2], -1.5L);
+}
+
 TEST_F(StatsObjectFiles, ReadObjectChoosesTheFormatByExtension) {
   TStatsObject sta;
   sta.readObject(dir.write("upper.STA", kDataFile));
@@ -255,6 +295,58 @@ TEST_F(StatsObjectFiles, DamagedFileIsRefusedAndAddsNothing) {
     EXPECT_EQ(obj.name, "keep");
     EXPECT_EQ(propertiesOf(obj), (std::vector<Values>{{1, 2}}));
   }
+}
+
+// A file of many megabytes is read by two threads: the same values, the same refusal of a
+// damaged file, and its progress reported all along.
+TEST_F(StatsObjectFiles, ALargeFileIsReadAsASmallOne) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<long double> unit(-1, 1);
+  std::uniform_int_distribution<int> power(-300, 300);
+  std::vector<Values> props(5);
+  for (size_t p = 0; p < props.size(); ++p)
+    for (int i = 0; i < 200000 + static_cast<int>(p); ++i)
+      props[p].push_back(std::ldexp(unit(rng), power(rng)));
+  props[2][77] = std::numeric_limits<long double>::denorm_min();
+  props[3][5] = -0.0L;
+  const std::string path = dir.file("large.sta");
+  objectOf("large", props).writeObject(path);
+  TStatsObject back = objectOf("old", {{7}});
+  std::vector<double> shares;
+  back.readStaObject(path, [&](double done) {
+    shares.push_back(done);
+    return true;
+  });
+  EXPECT_EQ(back.name, "la");  // the name field keeps as many bytes as "large" has characters
+  ASSERT_EQ(back.propCount(), 6);
+  for (size_t p = 0; p < props.size(); ++p) {
+    ASSERT_EQ(back.Prop(static_cast<int>(p) + 1).count(), static_cast<int>(props[p].size()));
+    for (size_t i = 0; i < props[p].size(); ++i)
+      ASSERT_TRUE(sameBits(back.Prop(static_cast<int>(p) + 1).data()[i], props[p][i])) << p;
+  }
+  EXPECT_GT(shares.size(), 20u);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+
+  // A NaN pattern in the fourth property, then the file cut short in the last.
+  std::string bytes = TempDir::read(path);
+  // The name field keeps five bytes of "large"; three properties of 200000 values and more.
+  const size_t fourth = 4 + 5 + 4 + 3 * 4 + 10 * (3 * 200000 + 3) + 4;
+  bytes[fourth + 10 * 1000 + 7] = static_cast<char>(0x80);
+  bytes[fourth + 10 * 1000 + 8] = static_cast<char>(0xFF);
+  bytes[fourth + 10 * 1000 + 9] = static_cast<char>(0x7F);
+  const std::string infinity = dir.write("infinity.sta", bytes);
+  const std::string cut = dir.write("cut.sta", TempDir::read(path).substr(0, bytes.size() - 5));
+  for (const std::string& damaged : {infinity, cut}) {
+    TStatsObject obj = objectOf("keep", {{1, 2}});
+    EXPECT_EQ(errorText([&] { obj.readStaObject(damaged); }),
+              "Cannot read file \"" + damaged + "\". The file is truncated or damaged.");
+    EXPECT_EQ(obj.name, "keep");
+    EXPECT_EQ(propertiesOf(obj), (std::vector<Values>{{1, 2}}));
+  }
+  // A stop asked for part of the way adds nothing.
+  TStatsObject stopped = objectOf("keep", {{1, 2}});
+  EXPECT_THROW(stopped.readStaObject(path, [](double done) { return done < 0.5; }), Cancelled);
+  EXPECT_EQ(propertiesOf(stopped), (std::vector<Values>{{1, 2}}));
 }
 
 TEST_F(StatsObjectFiles, WriterFailsWhereNoFileCanBeCreated) {
