@@ -1,15 +1,11 @@
 #include "core/twothreads.h"
 
-#include <exception>
-#include <thread>
-
-#include "core/fpfault.h"
+#include "core/parallel.h"
 
 namespace statorium {
 
 bool hasSecondCore() {
-  static const bool second = std::thread::hardware_concurrency() > 1;
-  return second;
+  return partCount(2, 1) > 1;
 }
 
 void runInTwo(const std::function<void(int part)>& part, bool split, std::atomic<bool>* stop) {
@@ -18,25 +14,14 @@ void runInTwo(const std::function<void(int part)>& part, bool split, std::atomic
     part(1);
     return;
   }
-  std::exception_ptr second;
-  std::thread worker([&] {
+  runParts(2, [&](int p, const std::atomic<bool>&) {
     try {
-      clearFpFaults();
-      part(1);
+      part(p);
     } catch (...) {
-      second = std::current_exception();
+      if (p == 0 && stop) stop->store(true, std::memory_order_relaxed);
+      throw;
     }
   });
-  std::exception_ptr first;
-  try {
-    part(0);
-  } catch (...) {
-    first = std::current_exception();
-    if (stop) stop->store(true, std::memory_order_relaxed);
-  }
-  worker.join();
-  if (first) std::rethrow_exception(first);
-  if (second) std::rethrow_exception(second);
 }
 
 }  // namespace statorium

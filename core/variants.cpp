@@ -1,6 +1,7 @@
 #include "core/variants.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 
@@ -221,12 +222,36 @@ long double TVariants::Fn(long double x) const {
   return s / static_cast<long double>(m_Total);
 }
 
+namespace {
+
+long double powerSum(long double sum2, long double sum3, long double sum4, long double sumAbs,
+                     int power) {
+  switch (power) {
+    case 1:
+      return sumAbs;
+    case 2:
+      return sum2;
+    case 3:
+      return sum3;
+    default:
+      return sum4;
+  }
+}
+
+}  // namespace
+
 long double TVariants::centralSum(long double mean, int power) const {
-  // The sums about the mean of the series are taken together, each as a pass of its own would
-  // take it (the same products, added in the same order).
-  if (!moments().haveSums || m_moments.mean != mean || !m_moments.haveMean) {
-    const std::vector<int32_t>& counts = ns();
-    const std::vector<long double>& values = xs();
+  const std::vector<int32_t>& counts = ns();
+  const std::vector<long double>& values = xs();
+  const bool ofTheMean = moments().haveMean && m_moments.mean == mean;
+  if (ofTheMean && m_moments.haveSums)
+    return powerSum(m_moments.sum2, m_moments.sum3, m_moments.sum4, m_moments.sumAbs, power);
+  if (ofTheMean) {
+    // The sums about the mean of the series are taken together, each as a pass of its own would
+    // take it (the same products, added in the same order). Where a higher power overflows,
+    // the power asked for is taken alone, so that it fails only where it overflows itself.
+    fexcept_t flags;
+    fegetexceptflag(&flags, FE_ALL_EXCEPT);
     long double sum2 = 0, sum3 = 0, sum4 = 0, sumAbs = 0;
     for (size_t i = 0; i < values.size(); ++i) {
       const long double d = values[i] - mean;
@@ -236,34 +261,30 @@ long double TVariants::centralSum(long double mean, int power) const {
       sum4 += counts[i] * d4;
       sumAbs += counts[i] * std::fabs(d);
     }
-    if (!(m_moments.haveMean && m_moments.mean == mean)) {
-      switch (power) {
-        case 1:
-          return sumAbs;
-        case 2:
-          return sum2;
-        case 3:
-          return sum3;
-        default:
-          return sum4;
-      }
+    fpBarrier(sum2, sum3, sum4, sumAbs);
+    fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    if (std::isfinite(sum2) && std::isfinite(sum3) && std::isfinite(sum4) &&
+        std::isfinite(sumAbs)) {
+      m_moments.sum2 = sum2;
+      m_moments.sum3 = sum3;
+      m_moments.sum4 = sum4;
+      m_moments.sumAbs = sumAbs;
+      m_moments.haveSums = true;
+      return powerSum(sum2, sum3, sum4, sumAbs, power);
     }
-    m_moments.sum2 = sum2;
-    m_moments.sum3 = sum3;
-    m_moments.sum4 = sum4;
-    m_moments.sumAbs = sumAbs;
-    m_moments.haveSums = true;
   }
-  switch (power) {
-    case 1:
-      return m_moments.sumAbs;
-    case 2:
-      return m_moments.sum2;
-    case 3:
-      return m_moments.sum3;
-    default:
-      return m_moments.sum4;
+  long double sum = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const long double d = values[i] - mean;
+    if (power == 1) {
+      sum += counts[i] * std::fabs(d);
+      continue;
+    }
+    long double p = d;
+    for (int k = 1; k < power; ++k) p *= d;
+    sum += counts[i] * p;
   }
+  return sum;
 }
 
 const TVariants::Moments& TVariants::moments() const {

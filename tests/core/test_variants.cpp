@@ -401,6 +401,12 @@ TEST(Characteristics, HugeValuesOverflow) {
   EXPECT_EQ(v.Average(), 0);
   EXPECT_EQ(errorText([&] { v.AverageQuadratic(); }), test::kOverflow);
   EXPECT_EQ(errorText([&] { v.Excess(); }), test::kOverflow);
+  // The deviation of values whose squares fit fails no more for cubes that do not: the sums
+  // of the powers are taken together only where all of them fit.
+  const TVariants large = seriesOf({-1e2000L, 1e2000L});
+  EXPECT_NEAR_REL(large.AverageQuadratic(), std::sqrt(2.0L) * 1e2000L, 1e-18L);
+  EXPECT_EQ(errorText([&] { large.AsymetricalCoefficent(); }), test::kOverflow);
+  EXPECT_NEAR_REL(large.AverageQuadratic(), std::sqrt(2.0L) * 1e2000L, 1e-18L);
 }
 
 }  // namespace
