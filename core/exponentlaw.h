@@ -18,6 +18,8 @@ class TExponentLaw : public TLaw {
   long double F(long double x) const override;
   void Fvalues(const long double* xs, size_t n, long double* out) const override;
   /// Lambda e^(-Lambda x), also for x < 0.
+  /// Rounding alone: 1 - e^(-lambda x) increases.
+  long double monotoneSlack() const override { return 1e-12L; }
   long double ff(long double x) const override;
   /// "lambda=<Lambda>".
   std::string paramsToString() const override;

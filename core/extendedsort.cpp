@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/largearray.h"
 #include "core/parallel.h"
 
 namespace statorium {
@@ -37,7 +36,7 @@ inline unsigned digit(unsigned __int128 key, int byte) {
   return static_cast<uint8_t>(key >> (8 * byte));
 }
 
-// From this many keys on, the array is split through a buffer, on every core.
+// From this many keys on, the array is first split by its top bits, on every core.
 constexpr size_t kLarge = size_t{1} << 16;
 
 // Below this many keys a comparison sort is quicker than another counting pass.
@@ -94,8 +93,8 @@ void sortKeys(Key* keys, size_t n, int byte) {
     if (b.end - b.begin > 1) sortKeys(keys + b.begin, b.end - b.begin, split - 1);
 }
 
-// The bits of the first split of a large array: 11, so that the buckets of a few million keys
-// fit the processor's caches while the scatter writes to no more places than it can follow.
+// The bits of the first split of a large array: 11, so that the buckets of ten million keys fit
+// the processor's caches while the moves go to no more places than it can follow.
 constexpr int kTopBits = 11;
 constexpr size_t kTopBuckets = size_t{1} << kTopBits;
 
@@ -104,11 +103,10 @@ int highestBit(unsigned __int128 v) {
   return high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<uint64_t>(v));
 }
 
-// Sorts a large array through a buffer of its size, on `parts` cores: one pass scatters the
-// keys by the 11 bits from the highest bit in which the smallest and the largest key differ
-// (each core counting and moving a run of its own to places computed for it, so the buffer
-// is the same as one core's), then the buckets, now each small, are sorted in place, shared out
-// among the cores. The sorted order of the keys is unique, so it is the one-core order.
+// Sorts a large array on `parts` cores: the cores count the keys by the 11 bits from the highest
+// bit in which the smallest and the largest key differ, one pass moves every key to its bucket
+// in place, and the buckets, now each small, are sorted in place, shared out among the cores.
+// The sorted order of the keys is unique, so it is the one-core order.
 void sortLarge(std::vector<long double>& values, int parts) {
   const size_t n = values.size();
   const Key* keys = reinterpret_cast<const Key*>(values.data());
@@ -138,28 +136,30 @@ void sortLarge(std::vector<long double>& values, int parts) {
     const size_t e = partBegin(n, part + 1, parts);
     for (size_t i = partBegin(n, part, parts); i < e; ++i) ++counts[bucketOf(keys[i])];
   });
-  // Bucket by bucket, the runs of the cores in order: where each core's keys of a bucket go.
   std::vector<Bucket> buckets(kTopBuckets);
   size_t sum = 0;
   for (size_t d = 0; d < kTopBuckets; ++d) {
     buckets[d].begin = sum;
-    for (std::vector<size_t>& counts : places) {
-      const size_t count = counts[d];
-      counts[d] = sum;
-      sum += count;
-    }
+    for (const std::vector<size_t>& counts : places) sum += counts[d];
     buckets[d].end = sum;
   }
-  std::vector<long double> buffer;
-  resizeLarge(buffer, n);
-  Key* out = reinterpret_cast<Key*>(buffer.data());
-  runParts(parts, [&](int part, const std::atomic<bool>&) {
-    std::vector<size_t>& next = places[static_cast<size_t>(part)];
-    const size_t e = partBegin(n, part + 1, parts);
-    for (size_t i = partBegin(n, part, parts); i < e; ++i) out[next[bucketOf(keys[i])]++] = keys[i];
-  });
-  values.swap(buffer);
-  buffer = {};
+  // Each key moved once to its bucket, American-flag style: without a buffer beside the array,
+  // whose fresh pages would cost more than the moves.
+  Key* out = reinterpret_cast<Key*>(values.data());
+  std::vector<size_t> next(kTopBuckets);
+  for (size_t d = 0; d < kTopBuckets; ++d) next[d] = buckets[d].begin;
+  for (size_t d = 0; d < kTopBuckets; ++d) {
+    while (next[d] < buckets[d].end) {
+      unsigned __int128 k = out[next[d]];
+      size_t kd = bucketOf(k);
+      // Follows the cycle of displaced keys until one belongs here.
+      while (kd != d) {
+        std::swap(k, out[next[kd]++]);
+        kd = bucketOf(k);
+      }
+      out[next[d]++] = k;
+    }
+  }
   // The largest buckets first, dealt out in turn.
   std::vector<Bucket> work;
   for (const Bucket& b : buckets)
@@ -182,13 +182,11 @@ void sortExtended(std::vector<long double>& values) {
     const size_t end = partBegin(n, part + 1, parts);
     for (size_t i = partBegin(n, part, parts); i < end; ++i) keys[i] = toKey(keys[i]);
   });
-  // A large array is split once through a buffer, which is quicker than moving its keys in
-  // place; a small one is sorted in place.
+  // A large array is first split by many more buckets than a byte gives, on every core.
   if (n >= kLarge)
     sortLarge(values, parts);
   else
     sortKeys(keys, n, 9);
-  keys = reinterpret_cast<Key*>(values.data());  // the split leaves them in another array
   runParts(parts, [&](int part, const std::atomic<bool>&) {
     const size_t end = partBegin(n, part + 1, parts);
     for (size_t i = partBegin(n, part, parts); i < end; ++i) keys[i] = fromKey(keys[i]);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,8 @@ struct Distances {
   long double kolmogorov = -1, edf = -1;
 };
 
-// The distances over the variants [begin, end), `before` observations preceding them. Between
-// blocks it reports to `counter` when given and ends early when `stop` is set.
+// The distances over the variants [begin, end), `before` observations preceding them, step by
+// step. Between blocks it reports to `counter` when given and ends early when `stop` is set.
 Distances distancesOver(const TVariants& variants, const TLaw& law, bool running, size_t begin,
                         size_t end, long long before, ProgressCounter* counter,
                         const std::atomic<bool>& stop) {
@@ -63,6 +64,90 @@ Distances distancesOver(const TVariants& variants, const TLaw& law, bool running
   return d;
 }
 
+// The variants of a long series are looked at in blocks of this many.
+constexpr size_t kSkipBlock = 64;
+
+// The distances over the variants [begin, end) of a series of distinct ascending variants,
+// without F at every variant: F is taken at the last variant of every block first, and the
+// distances at those variants are a first largest. Over a block F runs between its values at
+// the blocks' ends (less the law's slack) and Fn between the shares before and after the block,
+// so no distance within the block can exceed the larger of the two differences of those ranges;
+// a block where that bound stays below the largest distances found so far is passed over, every
+// other one is taken step by step. The largest distances are those of the step-by-step pass:
+// no distance that could exceed them is left out.
+Distances distancesByBlocks(const TVariants& variants, const TLaw& law, long double slack,
+                            size_t begin, size_t end, long long before, ProgressCounter* counter,
+                            const std::atomic<bool>& stop) {
+  const std::vector<long double>& xs = variants.xs();
+  const std::vector<int32_t>& ns = variants.ns();
+  const long double total = variants.m_Total;
+  // Block b holds the variants (last[b - 1], last[b]]; block 0 starts at `begin`.
+  std::vector<size_t> last;
+  for (size_t k = begin + kSkipBlock - 1; k < end; k += kSkipBlock) last.push_back(k);
+  if (last.empty() || last.back() != end - 1) last.push_back(end - 1);
+  const size_t blocks = last.size();
+  // F and the observations up to and including the last variant of every block.
+  std::vector<long double> lastX(blocks), lastF(blocks);
+  std::vector<long long> through(blocks);
+  for (size_t b = 0; b < blocks; ++b) lastX[b] = xs[last[b]];
+  constexpr size_t kBlock = 4096;
+  for (size_t b = 0; b < blocks; b += kBlock) {
+    if (stop) return {};
+    law.Fvalues(lastX.data() + b, std::min(kBlock, blocks - b), lastF.data() + b);
+  }
+  long long sum = before;
+  for (size_t b = 0, k = begin; b < blocks; ++b) {
+    for (; k <= last[b]; ++k) sum += ns[k];
+    through[b] = sum;
+  }
+  long double previousF = 0;  // F at the variant before `begin`
+  if (begin > 0) law.Fvalues(xs.data() + begin - 1, 1, &previousF);
+
+  // The distances at the blocks' last variants, which the step-by-step pass takes too.
+  Distances d;
+  for (size_t b = 0; b < blocks; ++b) {
+    const long double e = static_cast<long double>(through[b]) / total;
+    const long double below = static_cast<long double>(through[b] - ns[last[b]]) / total;
+    d.kolmogorov = std::max(d.kolmogorov, std::fabs(lastF[b] - e));
+    d.edf = std::max({d.edf, std::fabs(lastF[b] - e), std::fabs(lastF[b] - below)});
+  }
+
+  long double fs[kSkipBlock];
+  for (size_t b = 0; b < blocks; ++b) {
+    const size_t first = b == 0 ? begin : last[b - 1] + 1;
+    if (counter && b % 128 == 0) counter->at(static_cast<long long>(first - begin));
+    if (stop) return d;
+    // F before the block: at the previous block's last variant, or before `begin`.
+    const bool hasPrevious = b > 0 || begin > 0;
+    const long double fBefore = b > 0 ? lastF[b - 1] : previousF;
+    const long long countBefore = b > 0 ? through[b - 1] : before;
+    // F within the block stays above F before it and below F at its end, each by twice the
+    // slack; without a variant before, the block is taken step by step.
+    const long double lowF = std::min(fBefore, lastF[b]) - 2 * slack;
+    const long double highF = lastF[b] + 2 * slack;
+    const long double lowE = static_cast<long double>(countBefore) / total;
+    const long double highE = static_cast<long double>(through[b]) / total;
+    const long double bound = std::max(highF - lowE, highE - lowF);
+    if (hasPrevious && bound < std::min(d.kolmogorov, d.edf)) continue;
+    const size_t count = last[b] + 1 - first;
+    law.Fvalues(xs.data() + first, count, fs);
+    long double cumulative = static_cast<long double>(countBefore);
+    long double fPrevious = fBefore;
+    for (size_t i = 0; i < count; ++i) {
+      const size_t k = first + i;
+      const long double below = cumulative / total;
+      cumulative += ns[k];
+      const long double e = cumulative / total;
+      const long double fk = fs[i];
+      d.kolmogorov = std::max(d.kolmogorov, std::fabs(fk - e));
+      if (k >= 1) d.kolmogorov = std::max(d.kolmogorov, std::fabs(fPrevious - e));
+      d.edf = std::max({d.edf, std::fabs(fk - e), std::fabs(fk - below)});
+      fPrevious = fk;
+    }
+  }
+  return d;
+}
+
 Distances distances(const TVariants& variants, const TLaw& law, const Progress& progress) {
   const std::vector<long double>& xs = variants.xs();
   const std::vector<int32_t>& ns = variants.ns();
@@ -74,6 +159,9 @@ Distances distances(const TVariants& variants, const TLaw& law, const Progress& 
   // starts from the count of the observations before it, and the largest distance of all parts
   // is the one of the whole. Fn searches shared running sums, so it stays on one core.
   const int parts = running ? partCount(xs.size(), size_t{1} << 15) : 1;
+  // A long series of a law whose F keeps to a nondecreasing function is passed over by blocks.
+  const long double slack = law.monotoneSlack();
+  const bool byBlocks = running && slack >= 0 && xs.size() >= 16 * kSkipBlock;
   std::vector<Distances> found(static_cast<size_t>(parts));
   std::vector<long long> before(static_cast<size_t>(parts), 0);
   for (int p = 1; p < parts; ++p) {
@@ -85,15 +173,15 @@ Distances distances(const TVariants& variants, const TLaw& law, const Progress& 
   const size_t firstPart = partBegin(xs.size(), 1, parts);
   runParts(parts, [&](int p, const std::atomic<bool>& stop) {
     const size_t begin = partBegin(xs.size(), p, parts), end = partBegin(xs.size(), p + 1, parts);
-    if (p == 0) {
-      // The first part reports for all, the parts running alike; as often as one pass over all
-      // the variants would.
-      ProgressCounter counter(progress, static_cast<long long>(firstPart), 16 * 4096 / parts);
-      found[0] = distancesOver(variants, law, running, begin, end, 0, &counter, stop);
-    } else {
-      found[static_cast<size_t>(p)] = distancesOver(variants, law, running, begin, end,
-                                                    before[static_cast<size_t>(p)], nullptr, stop);
-    }
+    // The first part reports for all, the parts running alike; as often as one pass over all
+    // the variants would.
+    std::optional<ProgressCounter> counter;
+    if (p == 0) counter.emplace(progress, static_cast<long long>(firstPart), 16 * 4096 / parts);
+    ProgressCounter* reports = counter ? &*counter : nullptr;
+    const long long preceding = before[static_cast<size_t>(p)];
+    found[static_cast<size_t>(p)] =
+        byBlocks ? distancesByBlocks(variants, law, slack, begin, end, preceding, reports, stop)
+                 : distancesOver(variants, law, running, begin, end, preceding, reports, stop);
   });
   Distances d;
   for (const Distances& part : found) {

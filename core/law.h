@@ -30,6 +30,10 @@ class TLaw {
   /// F at n points into out[0..n-1], failing as F does. The criteria evaluate F at every
   /// variant; a law may override this to check the fault flags once for the whole run.
   virtual void Fvalues(const long double* xs, size_t n, long double* out) const;
+  /// How far F as computed may stand from a nondecreasing function: for x <= y, F(y) is at least
+  /// F(x) less twice this. The criteria pass over a long series by blocks whose ends bound them
+  /// with it; negative where no such bound is known.
+  virtual long double monotoneSlack() const { return -1; }
   /// Density.
   virtual long double ff(long double x) const = 0;
   /// The parameters for display, each with 4 decimals and the user's decimal separator.

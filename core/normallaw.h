@@ -23,6 +23,8 @@ class TNormalLaw : public TLaw {
   /// Sigma = 0 fails (division by zero, or 0/0 at x = m).
   long double F(long double x) const override;
   void Fvalues(const long double* xs, size_t n, long double* out) const override;
+  /// Abramowitz and Stegun's 26.2.17 is within 7.5e-8 of the normal law, itself increasing.
+  long double monotoneSlack() const override { return 2e-7L; }
   long double ff(long double x) const override;
   /// "m=<m>, sigma=<Sigma>".
   std::string paramsToString() const override;

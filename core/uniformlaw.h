@@ -23,6 +23,8 @@ class TUniformLaw : public TLaw {
   /// 0 below a, (x - a) / (b - a) on [a, b), 1 from b on.
   long double F(long double x) const override;
   /// 1 / (b - a) on [a, b], 0 elsewhere.
+  /// Rounding alone: (x - a) / (b - a) between 0 and 1 increases.
+  long double monotoneSlack() const override { return 1e-12L; }
   long double ff(long double x) const override;
   /// "a=<a>, b=<b>".
   std::string paramsToString() const override;

@@ -29,6 +29,8 @@ class TWeibullsLaw : public TLaw {
   long double F(long double x) const override;
   /// (beta / alpha) (x / alpha)^(beta - 1) e^(-(x / alpha)^beta); x < 0 fails as F, and x = 0
   /// with division by zero when beta < 1.
+  /// Rounding alone: 1 - e^(-(x / alpha)^beta) increases.
+  long double monotoneSlack() const override { return 1e-12L; }
   long double ff(long double x) const override;
   /// "alpha=<alpha>, beta=<beta>".
   std::string paramsToString() const override;

@@ -230,24 +230,53 @@ TEST(KolmogorovsCriterion, LillieforsProbabilityForTheFittedNormalLaw) {
 }
 
 // A long series is passed over on every core, each part from the count of the observations
-// before it: the distances must be those of the literal pass over every step of Fn.
+// before it, and by blocks whose bounds pass over most of its steps: the distances must be those
+// of the literal pass over every step of Fn, for every law, wherever the largest one lies.
 TEST(KolmogorovsCriterion, LongSeriesGiveTheDistancesOfTheLiteralPass) {
+  struct Case {
+    const char* name;
+    std::function<long double(std::mt19937_64&)> draw;
+    std::function<std::unique_ptr<TLaw>()> law;
+  };
+  const Case cases[] = {
+      {"normal, distinct",
+       [](std::mt19937_64& g) { return std::normal_distribution<double>(100, 15)(g); },
+       [] { return std::make_unique<TNormalLaw>(); }},
+      {"normal, repeated",
+       [](std::mt19937_64& g) {
+         return std::round(std::normal_distribution<double>(100, 15)(g) * 10) / 10;
+       },
+       [] { return std::make_unique<TNormalLaw>(); }},
+      {"normal with a cluster",  // the largest distance inside one block of a hundred values
+       [](std::mt19937_64& g) {
+         return g() % 50 == 0 ? 100 + std::uniform_real_distribution<double>(0, 1e-3)(g)
+                              : std::normal_distribution<double>(100, 15)(g);
+       },
+       [] { return std::make_unique<TNormalLaw>(); }},
+      {"exponential",
+       [](std::mt19937_64& g) { return std::exponential_distribution<double>(0.5)(g); },
+       [] { return std::make_unique<TExponentLaw>(); }},
+      {"uniform",
+       [](std::mt19937_64& g) { return std::uniform_real_distribution<double>(2, 7)(g); },
+       [] { return std::make_unique<TUniformLaw>(); }},
+      {"Weibull", [](std::mt19937_64& g) { return std::weibull_distribution<double>(1.5, 3)(g); },
+       [] { return std::make_unique<TWeibullsLaw>(); }},
+  };
   std::mt19937_64 rng(5);
-  std::normal_distribution<double> draw(100, 15);
-  for (const bool repeats : {false, true}) {
-    SCOPED_TRACE(repeats ? "repeated values" : "distinct values");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::vector<long double> values(200000);
-    for (long double& v : values) v = repeats ? std::round(draw(rng) * 10) / 10 : draw(rng);
+    for (long double& v : values) v = c.draw(rng);
     std::sort(values.begin(), values.end());
     TVariants series;
     series.setVariants(TValues(values));
-    TNormalLaw law;
-    law.evaluateParams(series);
+    const std::unique_ptr<TLaw> law = c.law();
+    law->evaluateParams(series);
 
     const long double n = series.m_Total;
     long double kolmogorov = 0, edf = 0, before = 0, previousF = 0;
     for (int k = 0; k < series.count(); ++k) {
-      const long double f = law.F(series.xs()[k]);
+      const long double f = law->F(series.xs()[k]);
       const long double below = before / n;
       before += series.ns()[k];
       const long double e = before / n;
@@ -255,11 +284,11 @@ TEST(KolmogorovsCriterion, LongSeriesGiveTheDistancesOfTheLiteralPass) {
       edf = std::max({edf, std::fabs(f - e), std::fabs(f - below)});
       previousF = f;
     }
-    EXPECT_EQ(KolmogorovsDistance(series, law), kolmogorov);
-    EXPECT_EQ(EdfDistance(series, law), edf);
-    const KolmogorovsResult both = KolmogorovsTest(series, law);
-    EXPECT_EQ(both.pValue, KolmogorovsPValue(series, law));
-    EXPECT_EQ(both.statistic, std::sqrt(n) * edf);
+    EXPECT_EQ(KolmogorovsDistance(series, *law), kolmogorov);
+    EXPECT_EQ(EdfDistance(series, *law), edf);
+    const KolmogorovsResult both = KolmogorovsTest(series, *law);
+    EXPECT_EQ(both.pValue, KolmogorovsPValue(series, *law));
+    EXPECT_EQ(both.statistic, KolmogorovsStatistic(series, *law));
   }
 }
 
