@@ -219,6 +219,7 @@ TDataTable readSampleTextFile(const std::string& fileName, const Progress& progr
   // core, each part up to its first line without a number; the parts are then taken in order up
   // to the first such line of all, which gives the values and the note of a single pass.
   std::vector<ParsedLines> parts;
+  TPagesInAdvance pagesInAdvance;
   const auto stopNote = [&](std::string_view line) {
     size_t b;
     const std::string_view token = firstToken(line, b);
@@ -261,6 +262,8 @@ TDataTable readSampleTextFile(const std::string& fileName, const Progress& progr
             sized = true;
             const long double perValue = static_cast<long double>(bytesSeen) / values.size();
             reserveLarge(values, static_cast<size_t>(fileSize / perValue * 1.05L) + lines.size());
+            pagesInAdvance.start(values.data() + values.size(),
+                                 (values.capacity() - values.size()) * sizeof(long double));
           }
           const int count = first || numbers.decimal() == 0 ? 1 : partCount(lines.size(), 4096);
           if (count == 1) {

@@ -4,6 +4,7 @@
 // virtual machine takes longer than the arithmetic done on the values.
 
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 namespace statorium {
@@ -19,6 +20,24 @@ void reserveLarge(std::vector<T>& v, size_t n) {
   v.reserve(n);
   adviseHugePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
 }
+
+/// Has the system back [data, data + bytes) with pages on another thread while the caller goes
+/// on, so that a large array filled on this thread does not wait for the first touch of each
+/// page (zeroing fresh pages costs more here than most work done on them). The range keeps its
+/// contents; where the system cannot do it, nothing happens. Waits for that thread when it is
+/// destroyed.
+class TPagesInAdvance {
+ public:
+  TPagesInAdvance() = default;
+  ~TPagesInAdvance();
+  TPagesInAdvance(const TPagesInAdvance&) = delete;
+  TPagesInAdvance& operator=(const TPagesInAdvance&) = delete;
+  /// Starts on the range (once; a second call does nothing).
+  void start(void* data, size_t bytes);
+
+ private:
+  std::thread m_thread;
+};
 
 /// v.resize(n) through reserveLarge.
 template <class T>
