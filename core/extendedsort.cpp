@@ -160,6 +160,8 @@ void sortLarge(std::vector<long double>& values, int parts) {
       out[next[d]++] = k;
     }
   }
+  // Within a bucket the bits from `shift` up are the same: its split starts below them.
+  const int firstByte = (shift - 1) / 8;
   // The largest buckets first, dealt out in turn.
   std::vector<Bucket> work;
   for (const Bucket& b : buckets)
@@ -168,7 +170,7 @@ void sortLarge(std::vector<long double>& values, int parts) {
             [](const Bucket& a, const Bucket& b) { return a.end - a.begin > b.end - b.begin; });
   runParts(parts, [&](int part, const std::atomic<bool>&) {
     for (size_t i = static_cast<size_t>(part); i < work.size(); i += static_cast<size_t>(parts))
-      sortKeys(out + work[i].begin, work[i].end - work[i].begin, 9);
+      sortKeys(out + work[i].begin, work[i].end - work[i].begin, firstByte);
   });
 }
 

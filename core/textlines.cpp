@@ -274,9 +274,13 @@ void forEachLines(const std::string& fileName,
       if (!lf) lf = end;
     };
     findLf();
+    // Most files end their lines with line feeds alone: a chunk without a carriage return spares
+    // the search for one in every line.
+    const bool anyCr = std::memchr(line, '\r', static_cast<size_t>(end - line)) != nullptr;
     for (;;) {
       const char* cr =
-          static_cast<const char*>(std::memchr(line, '\r', static_cast<size_t>(lf - line)));
+          anyCr ? static_cast<const char*>(std::memchr(line, '\r', static_cast<size_t>(lf - line)))
+                : nullptr;
       const char* stop = cr ? cr : lf;
       if (stop == end) break;
       if (skipLine) {
