@@ -93,9 +93,10 @@ void sortKeys(Key* keys, size_t n, int byte) {
     if (b.end - b.begin > 1) sortKeys(keys + b.begin, b.end - b.begin, split - 1);
 }
 
-// The bits of the first split of a large array: 11, so that the buckets of ten million keys fit
-// the processor's caches while the moves go to no more places than it can follow.
-constexpr int kTopBits = 11;
+// The bits of the first split of a large array: 9, the fewest whose buckets of ten million keys
+// still fit the processor's caches; more buckets make the moves to them slower (measured: 8 to 12
+// bits, 9 and 10 the quickest).
+constexpr int kTopBits = 9;
 constexpr size_t kTopBuckets = size_t{1} << kTopBits;
 
 int highestBit(unsigned __int128 v) {
@@ -103,7 +104,7 @@ int highestBit(unsigned __int128 v) {
   return high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<uint64_t>(v));
 }
 
-// Sorts a large array on `parts` cores: the cores count the keys by the 11 bits from the highest
+// Sorts a large array on `parts` cores: the cores count the keys by the 9 bits from the highest
 // bit in which the smallest and the largest key differ, one pass moves every key to its bucket
 // in place, and the buckets, now each small, are sorted in place, shared out among the cores.
 // The sorted order of the keys is unique, so it is the one-core order.
