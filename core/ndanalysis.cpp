@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/correlationtable.h"
 #include "core/eigenpairs.h"
 #include "core/errors.h"
 #include "core/exactformat.h"
@@ -18,7 +17,6 @@
 #include "core/numtext.h"
 #include "core/objectmeasures.h"
 #include "core/propertygrid.h"
-#include "core/quantiles.h"
 #include "core/twothreads.h"
 
 namespace statorium {
@@ -149,15 +147,7 @@ TDeterminant correlationMatrix(const TStatsObject& obj, int m, const std::vector
   const std::optional<TMatrix> cross = centredCrossProducts(columns, mean, m, progress);
   // A fault: the plain way reports it as it always did.
   if (!cross) return R(obj, progress);
-  TDeterminant r(n);
-  std::optional<long double> critical;
-  if (m > 2) critical = studentT(0.025L, m - 2);
-  for (int i = 0; i < n; ++i) {
-    r.a(i, i) = 1;
-    for (int j = i + 1; j < n; ++j)
-      r.a(i, j) = r.a(j, i) = significantCorrelation(cross->a(i, j), m, s[i], s[j], critical);
-  }
-  return r;
+  return correlationsFromCrossProducts(*cross, m, s);
 }
 
 // Component i of observations [first, end): the standardized observation times eigenvector i.

@@ -117,7 +117,13 @@ TDeterminant R(const TStatsObject& obj, const Progress& progress) {
     columns[i] = centred[i].data();
     reportProgress(progress, centring * (i + 1) / p);
   }
-  const TMatrix cross = crossProducts(columns, N, progressPart(progress, centring, 1));
+  return correlationsFromCrossProducts(
+      crossProducts(columns, N, progressPart(progress, centring, 1)), N, s);
+}
+
+TDeterminant correlationsFromCrossProducts(const TMatrix& cross, int N,
+                                           const std::vector<long double>& s) {
+  const int p = static_cast<int>(s.size());
   TDeterminant r(p);
   // Student's quantile is the same for every pair: looked up once, not p^2 / 2 times.
   std::optional<long double> critical;

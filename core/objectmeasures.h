@@ -59,6 +59,11 @@ long double R(const TStatsObject& obj, int i, int j);
 /// The share of the work done goes to `progress`; a stop it asks for throws Cancelled.
 TDeterminant R(const TStatsObject& obj, const Progress& progress = {});
 
+/// The correlation matrix from the properties' centred cross products and deviations over N
+/// observations: 1 on the diagonal, each pair's correlation where significant (as R), else 0.
+TDeterminant correlationsFromCrossProducts(const TMatrix& cross, int N,
+                                           const std::vector<long double>& s);
+
 /// The partial correlation of properties i and j by the recursive formula, from the correlation
 /// matrix r. c lists candidate controls, -1 marking an entry that is not one; nz is the number of
 /// controls used. With nz = 1 the first control d gives (r_ij - r_id r_jd) / sqrt(1 - r_id^2) /
