@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "core/largearray.h"
 #include "core/parallel.h"
 
 namespace statorium {
@@ -93,85 +96,146 @@ void sortKeys(Key* keys, size_t n, int byte) {
     if (b.end - b.begin > 1) sortKeys(keys + b.begin, b.end - b.begin, split - 1);
 }
 
-// The bits of the first split of a large array: 9, the fewest whose buckets of ten million keys
-// still fit the processor's caches; more buckets make the moves to them slower (measured: 8 to 12
-// bits, 9 and 10 the quickest).
-constexpr int kTopBits = 9;
-constexpr size_t kTopBuckets = size_t{1} << kTopBits;
-
-int highestBit(unsigned __int128 v) {
-  const uint64_t high = static_cast<uint64_t>(v >> 64);
-  return high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<uint64_t>(v));
+// Sorts the 64-bit keys a[0, n) in place, all of which agree above bit `top` (at most 63):
+// American-flag splits by the 8 bits below the highest bit in which the keys differ, insertion
+// sorts for the few keys a split leaves together.
+void sortKeys64(uint64_t* a, size_t n) {
+  if (n < 2) return;
+  if (n <= 32) {
+    for (size_t i = 1; i < n; ++i) {
+      const uint64_t k = a[i];
+      size_t j = i;
+      for (; j > 0 && a[j - 1] > k; --j) a[j] = a[j - 1];
+      a[j] = k;
+    }
+    return;
+  }
+  uint64_t differ = 0;
+  for (size_t i = 1; i < n; ++i) differ |= a[i] ^ a[0];
+  if (differ == 0) return;  // all equal
+  const int high = 63 - __builtin_clzll(differ);
+  const int shift = std::max(high - 7, 0);
+  const auto digitOf = [shift](uint64_t k) { return static_cast<unsigned>(k >> shift) & 255u; };
+  std::array<size_t, 256> counts{};
+  for (size_t i = 0; i < n; ++i) ++counts[digitOf(a[i])];
+  std::array<size_t, 257> begins;
+  begins[0] = 0;
+  for (int d = 0; d < 256; ++d) begins[d + 1] = begins[d] + counts[d];
+  std::array<size_t, 256> next;
+  for (int d = 0; d < 256; ++d) next[d] = begins[d];
+  for (unsigned d = 0; d < 256; ++d) {
+    while (next[d] < begins[d + 1]) {
+      uint64_t k = a[next[d]];
+      unsigned kd = digitOf(k);
+      // Follows the cycle of displaced keys until one belongs here.
+      while (kd != d) {
+        std::swap(k, a[next[kd]++]);
+        kd = digitOf(k);
+      }
+      a[next[d]++] = k;
+    }
+  }
+  if (shift == 0) return;  // split by the last bits: each digit's keys are equal
+  for (int d = 0; d < 256; ++d) sortKeys64(a + begins[d], counts[d]);
 }
 
-// Sorts a large array on `parts` cores: the cores count the keys by the 9 bits from the highest
-// bit in which the smallest and the largest key differ, one pass moves every key to its bucket
-// in place, and the buckets, now each small, are sorted in place, shared out among the cores.
-// The sorted order of the keys is unique, so it is the one-core order.
+// Sorts a large array on `parts` cores by 64-bit keys. The 16 bits of sign and exponent of a
+// key take few values in real data; the keys that share them differ only in the 64 significand
+// bits. So the cores count the keys by those 16 bits first, then by bucket: each exponent gets
+// as many buckets (a power of two, split by the top significand bits) as its count needs for
+// buckets of about `target` keys. The cores then move the significands alone to their buckets in
+// a buffer (half the bytes of the keys, and no move in place, which only one core could do),
+// sort the buckets in their caches and write the keys back whole. The sorted order of the keys
+// is unique, so it is the one-core order.
 void sortLarge(std::vector<long double>& values, int parts) {
   const size_t n = values.size();
-  const Key* keys = reinterpret_cast<const Key*>(values.data());
-  std::vector<unsigned __int128> lows(static_cast<size_t>(parts)), highs(lows.size());
+  Key* keys = reinterpret_cast<Key*>(values.data());
+  const auto exponentOf = [](unsigned __int128 key) { return static_cast<uint32_t>(key >> 64); };
+  constexpr size_t kExponents = size_t{1} << 16;
+  std::vector<std::vector<uint32_t>> exponentCounts(static_cast<size_t>(parts));
   runParts(parts, [&](int part, const std::atomic<bool>&) {
-    const size_t b = partBegin(n, part, parts), e = partBegin(n, part + 1, parts);
-    unsigned __int128 low = keys[b], high = keys[b];
-    for (size_t i = b + 1; i < e; ++i) {
-      low = std::min<unsigned __int128>(low, keys[i]);
-      high = std::max<unsigned __int128>(high, keys[i]);
+    std::vector<uint32_t>& counts = exponentCounts[static_cast<size_t>(part)];
+    counts.assign(kExponents, 0);
+    const size_t e = partBegin(n, part + 1, parts);
+    for (size_t i = partBegin(n, part, parts); i < e; ++i) {
+      const unsigned __int128 k = toKey(keys[i]);
+      keys[i] = k;
+      ++counts[exponentOf(k)];
     }
-    lows[static_cast<size_t>(part)] = low;
-    highs[static_cast<size_t>(part)] = high;
   });
-  const unsigned __int128 low = *std::min_element(lows.begin(), lows.end());
-  const unsigned __int128 high = *std::max_element(highs.begin(), highs.end());
-  if (low == high) return;  // all equal
-  const int top = highestBit(low ^ high);
-  const int shift = std::max(top + 1 - kTopBits, 0);
-  const auto bucketOf = [shift](unsigned __int128 k) {
-    return static_cast<size_t>(k >> shift) & (kTopBuckets - 1);
+  // Buckets of about this many keys fit a core's first-level cache as 64-bit keys; past some
+  // 16384 buckets the moves to them slow down more than the smaller sorts gain (measured: 512 to
+  // 2048 keys, and 4096 to 32768 buckets at ten million keys, differ by less than the noise).
+  const size_t target = std::max<size_t>(512, n / 16384);
+  std::vector<uint32_t> firstBucket(kExponents, 0);
+  std::vector<uint8_t> drop(kExponents, 64);  // significand bits below a bucket's bits
+  std::vector<uint16_t> bucketExponent;
+  for (size_t x = 0; x < kExponents; ++x) {
+    size_t count = 0;
+    for (const std::vector<uint32_t>& counts : exponentCounts) count += counts[x];
+    if (count == 0) continue;
+    int bits = 0;
+    while (bits < 16 && (count >> bits) > target) ++bits;
+    // The top significand bit is the same in almost every key of an exponent: one more bit
+    // keeps the buckets that are used as many as the count needs.
+    if (bits > 0) ++bits;
+    firstBucket[x] = static_cast<uint32_t>(bucketExponent.size());
+    drop[x] = static_cast<uint8_t>(64 - bits);
+    bucketExponent.insert(bucketExponent.end(), size_t{1} << bits, static_cast<uint16_t>(x));
+  }
+  const size_t buckets = bucketExponent.size();
+  const auto bucketOf = [&](unsigned __int128 key) {
+    const uint32_t x = exponentOf(key);
+    // Shifted in two steps, since a shift by 64 bits is undefined.
+    return firstBucket[x] + static_cast<size_t>((static_cast<uint64_t>(key) >> 1) >> (drop[x] - 1));
   };
-  std::vector<std::vector<size_t>> places(static_cast<size_t>(parts),
-                                          std::vector<size_t>(kTopBuckets, 0));
+  std::vector<std::vector<size_t>> places(static_cast<size_t>(parts));
   runParts(parts, [&](int part, const std::atomic<bool>&) {
     std::vector<size_t>& counts = places[static_cast<size_t>(part)];
+    counts.assign(buckets, 0);
     const size_t e = partBegin(n, part + 1, parts);
     for (size_t i = partBegin(n, part, parts); i < e; ++i) ++counts[bucketOf(keys[i])];
   });
-  std::vector<Bucket> buckets(kTopBuckets);
+  // Each part's keys of a bucket go after the earlier parts' keys of that bucket.
+  std::vector<size_t> begins(buckets + 1);
   size_t sum = 0;
-  for (size_t d = 0; d < kTopBuckets; ++d) {
-    buckets[d].begin = sum;
-    for (const std::vector<size_t>& counts : places) sum += counts[d];
-    buckets[d].end = sum;
-  }
-  // Each key moved once to its bucket, American-flag style: without a buffer beside the array,
-  // whose fresh pages would cost more than the moves.
-  Key* out = reinterpret_cast<Key*>(values.data());
-  std::vector<size_t> next(kTopBuckets);
-  for (size_t d = 0; d < kTopBuckets; ++d) next[d] = buckets[d].begin;
-  for (size_t d = 0; d < kTopBuckets; ++d) {
-    while (next[d] < buckets[d].end) {
-      unsigned __int128 k = out[next[d]];
-      size_t kd = bucketOf(k);
-      // Follows the cycle of displaced keys until one belongs here.
-      while (kd != d) {
-        std::swap(k, out[next[kd]++]);
-        kd = bucketOf(k);
-      }
-      out[next[d]++] = k;
+  for (size_t d = 0; d < buckets; ++d) {
+    begins[d] = sum;
+    for (std::vector<size_t>& counts : places) {
+      const size_t c = counts[d];
+      counts[d] = sum;
+      sum += c;
     }
   }
-  // Within a bucket the bits from `shift` up are the same: its split starts below them.
-  const int firstByte = (shift - 1) / 8;
-  // The largest buckets first, dealt out in turn.
-  std::vector<Bucket> work;
-  for (const Bucket& b : buckets)
-    if (b.end - b.begin > 1) work.push_back(b);
-  std::sort(work.begin(), work.end(),
-            [](const Bucket& a, const Bucket& b) { return a.end - a.begin > b.end - b.begin; });
+  begins[buckets] = sum;
+  // Left uninitialised: every slot is written by the moves.
+  std::unique_ptr<uint64_t[]> significands(new uint64_t[n]);
+  adviseHugePages(significands.get(), n * sizeof(uint64_t));
   runParts(parts, [&](int part, const std::atomic<bool>&) {
-    for (size_t i = static_cast<size_t>(part); i < work.size(); i += static_cast<size_t>(parts))
-      sortKeys(out + work[i].begin, work[i].end - work[i].begin, firstByte);
+    std::vector<size_t>& next = places[static_cast<size_t>(part)];
+    const size_t e = partBegin(n, part + 1, parts);
+    for (size_t i = partBegin(n, part, parts); i < e; ++i) {
+      const unsigned __int128 k = keys[i];
+      significands[next[bucketOf(k)]++] = static_cast<uint64_t>(k);
+    }
+  });
+  // The buckets are taken in turn by whichever core is free, a few at a time.
+  std::atomic<size_t> nextBucket{0};
+  constexpr size_t kGrab = 16;
+  runParts(parts, [&](int, const std::atomic<bool>&) {
+    for (;;) {
+      const size_t first = nextBucket.fetch_add(kGrab);
+      if (first >= buckets) return;
+      const size_t last = std::min(first + kGrab, buckets);
+      for (size_t d = first; d < last; ++d) {
+        uint64_t* a = significands.get() + begins[d];
+        const size_t count = begins[d + 1] - begins[d];
+        sortKeys64(a, count);
+        const unsigned __int128 high = static_cast<unsigned __int128>(bucketExponent[d]) << 64;
+        Key* out = keys + begins[d];
+        for (size_t i = 0; i < count; ++i) out[i] = fromKey(high | a[i]);
+      }
+    }
   });
 }
 
@@ -180,20 +244,14 @@ void sortLarge(std::vector<long double>& values, int parts) {
 void sortExtended(std::vector<long double>& values) {
   Key* keys = reinterpret_cast<Key*>(values.data());
   const size_t n = values.size();
-  const int parts = partCount(n, kLarge);
-  runParts(parts, [&](int part, const std::atomic<bool>&) {
-    const size_t end = partBegin(n, part + 1, parts);
-    for (size_t i = partBegin(n, part, parts); i < end; ++i) keys[i] = toKey(keys[i]);
-  });
-  // A large array is first split by many more buckets than a byte gives, on every core.
-  if (n >= kLarge)
-    sortLarge(values, parts);
-  else
-    sortKeys(keys, n, 9);
-  runParts(parts, [&](int part, const std::atomic<bool>&) {
-    const size_t end = partBegin(n, part + 1, parts);
-    for (size_t i = partBegin(n, part, parts); i < end; ++i) keys[i] = fromKey(keys[i]);
-  });
+  if (n >= kLarge) {
+    // A large array is split by many more buckets than a byte gives, on every core.
+    sortLarge(values, partCount(n, kLarge));
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) keys[i] = toKey(keys[i]);
+  sortKeys(keys, n, 9);
+  for (size_t i = 0; i < n; ++i) keys[i] = fromKey(keys[i]);
 }
 
 bool isSortedExtended(const std::vector<long double>& values) {

@@ -84,7 +84,9 @@ TEST(ValuesAccess, CopiesShareTheArrayUntilOneChanges) {
     c.change(copy);
     EXPECT_EQ(original.data(), start);
     EXPECT_EQ(assigned.data(), start);
-    if (!c.after.empty() || c.stillShared) EXPECT_EQ(copy.data(), c.after);
+    if (!c.after.empty() || c.stillShared) {
+      EXPECT_EQ(copy.data(), c.after);
+    }
     EXPECT_EQ(copy.sharesArrayWith(original), c.stillShared);
   }
   // A sorted sample is left as it is by a sort, so its copies go on sharing it.
@@ -271,6 +273,31 @@ TEST(ValuesSort, OrdersTheWholeRangeOfExtendedReals) {
       ASSERT_EQ(v.data()[i], values[i]) << i;
       ASSERT_EQ(std::signbit(v.data()[i]), std::signbit(values[i])) << i;
     }
+  }
+}
+
+TEST(ValuesSort, LargeArraysOfFewDistinctValues) {
+  // A large array is split by exponent and top significand bits: one value, two values of one
+  // exponent differing in the last bit, and values that all share one bucket.
+  const long double one = 100.125L;
+  const long double next = std::nextafter(one, 200.0L);
+  struct Case {
+    const char* name;
+    std::function<long double(size_t)> value;
+  };
+  const std::vector<Case> cases = {
+      {"one value", [&](size_t) { return one; }},
+      {"two neighbours", [&](size_t i) { return i % 3 ? one : next; }},
+      {"one bucket", [&](size_t i) { return one + static_cast<long double>(i % 97) * 1e-15L; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<long double> values(200000);
+    for (size_t i = 0; i < values.size(); ++i) values[values.size() - 1 - i] = c.value(i);
+    TValues v(values);
+    v.QuickSort();
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(v.data(), values);
   }
 }
 
