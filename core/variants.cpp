@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/fpfault.h"
 #include "core/largearray.h"
+#include "core/parallel.h"
 
 namespace statorium {
 
@@ -224,6 +225,14 @@ long double TVariants::Fn(long double x) const {
 
 namespace {
 
+// Whether every frequency is 1, as in the series of a sample of distinct values: its sums may
+// then leave out the products by the frequencies, which change nothing.
+bool allOnes(const std::vector<int32_t>& counts) {
+  int32_t differ = 0;
+  for (int32_t c : counts) differ |= c ^ 1;
+  return differ == 0;
+}
+
 long double powerSum(long double sum2, long double sum3, long double sum4, long double sumAbs,
                      int power) {
   switch (power) {
@@ -253,13 +262,49 @@ long double TVariants::centralSum(long double mean, int power) const {
     fexcept_t flags;
     fegetexceptflag(&flags, FE_ALL_EXCEPT);
     long double sum2 = 0, sum3 = 0, sum4 = 0, sumAbs = 0;
-    for (size_t i = 0; i < values.size(); ++i) {
-      const long double d = values[i] - mean;
-      const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d;
-      sum2 += counts[i] * d2;
-      sum3 += counts[i] * d3;
-      sum4 += counts[i] * d4;
-      sumAbs += counts[i] * std::fabs(d);
+    if (allOnes(counts)) {
+      // Each frequency 1: the products equal the powers exactly. Two sums a pass keep every
+      // value in the processor's eight extended registers (with four, one goes to memory and
+      // back at every value), and the two passes run on two cores where there are two: each
+      // sum is still added in order, so it is the same to the last bit.
+      const int parts = partCount(values.size()) > 1 ? 2 : 1;
+      runParts(parts, [&](int part, const std::atomic<bool>&) {
+        const long double* x = values.data();
+        const size_t n = values.size();
+        const long double m = mean;
+        // Summed in locals: sums held by reference would go to memory at every value.
+        long double a = 0, b = 0;
+        if (part == 0 || parts == 1) {
+          for (size_t i = 0; i < n; ++i) {
+            const long double d = x[i] - m;
+            const long double d2 = d * d;
+            a += d2;
+            b += d2 * d * d;
+          }
+          sum2 = a;
+          sum4 = b;
+        }
+        if (part == 1 || parts == 1) {
+          a = 0;
+          b = 0;
+          for (size_t i = 0; i < n; ++i) {
+            const long double d = x[i] - m;
+            a += d * d * d;
+            b += std::fabs(d);
+          }
+          sum3 = a;
+          sumAbs = b;
+        }
+      });
+    } else {
+      for (size_t i = 0; i < values.size(); ++i) {
+        const long double d = values[i] - mean;
+        const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d;
+        sum2 += counts[i] * d2;
+        sum3 += counts[i] * d3;
+        sum4 += counts[i] * d4;
+        sumAbs += counts[i] * std::fabs(d);
+      }
     }
     fpBarrier(sum2, sum3, sum4, sumAbs);
     fesetexceptflag(&flags, FE_ALL_EXCEPT);
@@ -309,9 +354,16 @@ long double TVariants::Average(long double* D) const {
   long double sum = 0;
   bool allEqual = true;
   const std::vector<long double>& values = xs();
-  for (size_t i = 0; i < values.size(); ++i) {
-    sum += counts[i] * values[i];
-    allEqual = allEqual && values[i] == values.front();
+  if (allOnes(counts)) {
+    for (size_t i = 0; i < values.size(); ++i) {
+      sum += values[i];  // the same sum, exactly
+      allEqual = allEqual && values[i] == values.front();
+    }
+  } else {
+    for (size_t i = 0; i < values.size(); ++i) {
+      sum += counts[i] * values[i];
+      allEqual = allEqual && values[i] == values.front();
+    }
   }
   const long double N = m_Total;
   long double mean = sum / N;
