@@ -1,6 +1,7 @@
 #include "core/datatable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -183,16 +184,22 @@ struct ParsedLines {
   size_t stoppedAt = SIZE_MAX;  // the index of that line, or SIZE_MAX
 };
 
-void parseLines(const std::vector<std::string_view>& lines, size_t begin, size_t end,
-                TNumberReader numbers, ParsedLines& out) {
+// Each number is read straight from the line, as the first token would be read (the token is a
+// number when the number read ends where the token ends), and goes to the array without a store
+// and a load in between.
+void parseLines(const std::vector<std::string_view>& lines, size_t begin, size_t end, char decimal,
+                ParsedLines& out) {
   out.values.clear();
   out.stoppedAt = SIZE_MAX;
   for (size_t i = begin; i < end; ++i) {
-    size_t b;
-    const std::string_view token = firstToken(lines[i], b);
-    if (token.empty()) continue;  // blank line: no number is due here
-    long double v;
-    if (token.size() > kTokenChars || !numbers.read(token, v)) {
+    const char* p = lines[i].data();
+    const char* const lineEnd = p + lines[i].size();
+    while (p < lineEnd && static_cast<unsigned char>(*p) <= 32) ++p;
+    if (p == lineEnd) continue;  // blank line: no number is due here
+    const char* stop = p;
+    const long double v = scanNumber(p, lineEnd, decimal, stop);
+    if (std::isnan(v) || (stop<lineEnd&& static_cast<unsigned char>(*stop)> 32) ||
+        static_cast<size_t>(stop - p) > kTokenChars) {
       out.stoppedAt = i;
       return;
     }
@@ -274,7 +281,7 @@ TDataTable readSampleTextFile(const std::string& fileName, const Progress& progr
           parts.resize(static_cast<size_t>(count));
           runParts(count, [&](int part, const std::atomic<bool>&) {
             parseLines(lines, partBegin(lines.size(), part, count),
-                       partBegin(lines.size(), part + 1, count), numbers,
+                       partBegin(lines.size(), part + 1, count), numbers.decimal(),
                        parts[static_cast<size_t>(part)]);
           });
           for (const ParsedLines& part : parts) {

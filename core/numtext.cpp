@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace statorium {
 
@@ -92,10 +93,6 @@ long double pow10Exact(int k) {
   return table[k];
 }
 
-// Parses sign, mantissa and exponent with the given separator; the whole text must match.
-// Up to 19 significant digits are gathered into an integer; with a power of ten that is exact
-// in the 64-bit significand, one rounding gives the correctly rounded value. Anything else goes
-// to the C library's conversion.
 // Eight ASCII digits at once (the well-known SWAR technique): whether the 8 bytes are all
 // digits, and their value.
 inline bool eightDigits(const char* p, uint64_t& value) {
@@ -112,11 +109,14 @@ inline bool eightDigits(const char* p, uint64_t& value) {
   return true;
 }
 
-// Stops at the first character that cannot continue the number and leaves `stop` there.
-bool parseNumberPrefix(std::string_view s, char sep, long double& out, const char*& stop) {
-  const char* p = s.data();
-  const char* const end = p + s.size();
-  const char* const begin = p;
+}  // namespace
+
+// Sign, mantissa and exponent with the given separator. Up to 19 significant digits are
+// gathered into an integer; with a power of ten that is exact in the 64-bit significand, one
+// rounding gives the correctly rounded value. Anything else goes to the C library's conversion.
+long double scanNumber(const char* begin, const char* end, char sep, const char*& stop) {
+  constexpr long double kNone = std::numeric_limits<long double>::quiet_NaN();
+  const char* p = begin;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   uint64_t mantissa = 0;
@@ -163,13 +163,13 @@ bool parseNumberPrefix(std::string_view s, char sep, long double& out, const cha
     }
     anyDigit |= p > fractionStart;
   }
-  if (!anyDigit) return false;
+  if (!anyDigit) return kNone;
   long exponent = 0;
   if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
     bool expNegative = false;
     if (p < end && (*p == '+' || *p == '-')) expNegative = *p++ == '-';
-    if (p >= end || static_cast<unsigned>(*p - '0') > 9) return false;
+    if (p >= end || static_cast<unsigned>(*p - '0') > 9) return kNone;
     for (; p < end; ++p) {
       const unsigned d = static_cast<unsigned>(*p - '0');
       if (d > 9) break;
@@ -178,24 +178,28 @@ bool parseNumberPrefix(std::string_view s, char sep, long double& out, const cha
     if (expNegative) exponent = -exponent;
   }
   stop = p;
-  if (mantissa == 0 && exact) {
-    out = negative ? -0.0L : 0.0L;
-    return true;
-  }
+  if (mantissa == 0 && exact) return negative ? -0.0L : 0.0L;
   scale += exponent;
   if (exact && scale >= -kExactPow10 && scale <= kExactPow10) {
     const long double m = static_cast<long double>(mantissa);
     const long double v = scale >= 0 ? m * pow10Exact(static_cast<int>(scale))
                                      : m / pow10Exact(static_cast<int>(-scale));
-    out = negative ? -v : v;
-    return true;
+    return negative ? -v : v;
   }
   // The slow path: the C library converts the validated text with "." as its separator.
   std::string normalized(begin, p);
   for (char& c : normalized)
     if (c == sep) c = '.';
   const long double v = strtold_l(normalized.c_str(), nullptr, cLocale());
-  if (std::isinf(v) || std::isnan(v)) return false;
+  return std::isinf(v) ? kNone : v;
+}
+
+namespace {
+
+// Stops at the first character that cannot continue the number and leaves `stop` there.
+bool parseNumberPrefix(std::string_view s, char sep, long double& out, const char*& stop) {
+  const long double v = scanNumber(s.data(), s.data() + s.size(), sep, stop);
+  if (std::isnan(v)) return false;
   out = v;
   return true;
 }

@@ -54,6 +54,13 @@ bool parseLocaleNumber(std::string_view text, long double& out);
 /// exponent. Returns false for any other text and for a value beyond the extended range.
 bool parseNumberWith(std::string_view text, char decimal, long double& out);
 
+/// Reads the number that starts at `begin` (optional sign, digits with an optional fraction
+/// after `sep`, optional exponent), up to the first character that cannot continue it, where
+/// `stop` is left when a number was read. Returns the correctly rounded value, or NaN when no
+/// number starts there or it lies beyond the extended range. The value comes back in a register: a
+/// reader of millions of values would otherwise store and load each through memory on the way.
+long double scanNumber(const char* begin, const char* end, char sep, const char*& stop);
+
 /// Converts a token of a sample text file: "." as the decimal point whatever the locale,
 /// no surrounding blanks. Returns false when the token is not a number or overflows.
 bool parsePointNumber(std::string_view token, long double& out);
