@@ -96,18 +96,25 @@ void sortKeys(Key* keys, size_t n, int byte) {
     if (b.end - b.begin > 1) sortKeys(keys + b.begin, b.end - b.begin, split - 1);
 }
 
-// Sorts the 64-bit keys a[0, n) in place, all of which agree above bit `top` (at most 63):
-// American-flag splits by the 8 bits below the highest bit in which the keys differ, insertion
-// sorts for the few keys a split leaves together.
+// Insertion sort of a[0, n): quick for few keys, and for keys each already near its place.
+void insertionSort(uint64_t* a, size_t n) {
+  for (size_t i = 1; i < n; ++i) {
+    const uint64_t k = a[i];
+    size_t j = i;
+    for (; j > 0 && a[j - 1] > k; --j) a[j] = a[j - 1];
+    a[j] = k;
+  }
+}
+
+// Keys split by a digit only go on being split where a digit holds more than this many.
+constexpr size_t kInsertion = 32;
+
+// Sorts the 64-bit keys a[0, n) in place: an American-flag split by the 8 bits below the highest
+// bit in which the keys differ, the digits of many keys split again, and one insertion sort over
+// the whole for the digits of few, whose keys are then at most a digit's width from their place.
 void sortKeys64(uint64_t* a, size_t n) {
-  if (n < 2) return;
-  if (n <= 32) {
-    for (size_t i = 1; i < n; ++i) {
-      const uint64_t k = a[i];
-      size_t j = i;
-      for (; j > 0 && a[j - 1] > k; --j) a[j] = a[j - 1];
-      a[j] = k;
-    }
+  if (n <= kInsertion) {
+    insertionSort(a, n);
     return;
   }
   uint64_t differ = 0;
@@ -136,7 +143,9 @@ void sortKeys64(uint64_t* a, size_t n) {
     }
   }
   if (shift == 0) return;  // split by the last bits: each digit's keys are equal
-  for (int d = 0; d < 256; ++d) sortKeys64(a + begins[d], counts[d]);
+  for (int d = 0; d < 256; ++d)
+    if (counts[d] > kInsertion) sortKeys64(a + begins[d], counts[d]);
+  insertionSort(a, n);
 }
 
 // Sorts a large array on `parts` cores by 64-bit keys. The 16 bits of sign and exponent of a
@@ -157,11 +166,7 @@ void sortLarge(std::vector<long double>& values, int parts) {
     std::vector<uint32_t>& counts = exponentCounts[static_cast<size_t>(part)];
     counts.assign(kExponents, 0);
     const size_t e = partBegin(n, part + 1, parts);
-    for (size_t i = partBegin(n, part, parts); i < e; ++i) {
-      const unsigned __int128 k = toKey(keys[i]);
-      keys[i] = k;
-      ++counts[exponentOf(k)];
-    }
+    for (size_t i = partBegin(n, part, parts); i < e; ++i) ++counts[exponentOf(toKey(keys[i]))];
   });
   // Buckets of about this many keys fit a core's first-level cache as 64-bit keys; past some
   // 16384 buckets the moves to them slow down more than the smaller sorts gain (measured: 512 to
@@ -194,7 +199,7 @@ void sortLarge(std::vector<long double>& values, int parts) {
     std::vector<size_t>& counts = places[static_cast<size_t>(part)];
     counts.assign(buckets, 0);
     const size_t e = partBegin(n, part + 1, parts);
-    for (size_t i = partBegin(n, part, parts); i < e; ++i) ++counts[bucketOf(keys[i])];
+    for (size_t i = partBegin(n, part, parts); i < e; ++i) ++counts[bucketOf(toKey(keys[i]))];
   });
   // Each part's keys of a bucket go after the earlier parts' keys of that bucket.
   std::vector<size_t> begins(buckets + 1);
@@ -215,7 +220,7 @@ void sortLarge(std::vector<long double>& values, int parts) {
     std::vector<size_t>& next = places[static_cast<size_t>(part)];
     const size_t e = partBegin(n, part + 1, parts);
     for (size_t i = partBegin(n, part, parts); i < e; ++i) {
-      const unsigned __int128 k = keys[i];
+      const unsigned __int128 k = toKey(keys[i]);
       significands[next[bucketOf(k)]++] = static_cast<uint64_t>(k);
     }
   });
