@@ -21,6 +21,9 @@ constexpr size_t kFormatLines = 200;
 constexpr size_t kFormatBytes = 1 << 20;
 // Only the first token of a sample text file's line counts; no number is longer than this.
 constexpr size_t kTokenChars = 64;
+
+// Runs of lines from this many bytes on are read on every core.
+constexpr size_t kPartBytes = size_t{1} << 16;
 constexpr size_t kTextLineBytes = 4096;
 
 std::string plural(long long n, const char* one, const char* many) {
@@ -178,33 +181,44 @@ std::string_view firstToken(std::string_view line, size_t& begin) {
   return line.substr(b, e - b);
 }
 
-// The numbers of lines [begin, end) of a chunk, up to the first line that holds none.
-struct ParsedLines {
+// The numbers of a run of whole lines, up to the first line that holds none. Aligned to a cache
+// line of its own: the parts of a run are filled on different cores.
+struct alignas(64) ParsedLines {
   std::vector<long double> values;
-  size_t stoppedAt = SIZE_MAX;  // the index of that line, or SIZE_MAX
+  long long lines = 0;         // the lines read, that one included
+  std::string_view stoppedAt;  // that line
+  bool stopped = false;
 };
 
 // Each number is read straight from the line, as the first token would be read (the token is a
-// number when the number read ends where the token ends), and goes to the array without a store
-// and a load in between.
-void parseLines(const std::vector<std::string_view>& lines, size_t begin, size_t end, char decimal,
-                ParsedLines& out) {
-  out.values.clear();
-  out.stoppedAt = SIZE_MAX;
-  for (size_t i = begin; i < end; ++i) {
-    const char* p = lines[i].data();
-    const char* const lineEnd = p + lines[i].size();
+// number when the number read ends where the token ends), and goes to `values` without a store
+// and a load in between. The counts are kept in locals until the end, away from the memory
+// other cores write.
+void parseRun(const char* begin, const char* end, char decimal, std::vector<long double>& values,
+              ParsedLines& out) {
+  long long lines = 0;
+  std::string_view stoppedAt;
+  bool stopped = false;
+  forEachLineOf(begin, end, [&](std::string_view line) {
+    ++lines;
+    const char* p = line.data();
+    const char* const lineEnd = p + line.size();
     while (p < lineEnd && static_cast<unsigned char>(*p) <= 32) ++p;
-    if (p == lineEnd) continue;  // blank line: no number is due here
+    if (p == lineEnd) return true;  // blank line: no number is due here
     const char* stop = p;
     const long double v = scanNumber(p, lineEnd, decimal, stop);
-    if (std::isnan(v) || (stop<lineEnd&& static_cast<unsigned char>(*stop)> 32) ||
-        static_cast<size_t>(stop - p) > kTokenChars) {
-      out.stoppedAt = i;
-      return;
+    const bool tokenGoesOn = stop<lineEnd&& static_cast<unsigned char>(*stop)> 32;
+    if (std::isnan(v) || tokenGoesOn || static_cast<size_t>(stop - p) > kTokenChars) {
+      stoppedAt = line;
+      stopped = true;
+      return false;
     }
-    out.values.push_back(v);
-  }
+    values.push_back(v);
+    return true;
+  });
+  out.lines = lines;
+  out.stoppedAt = stoppedAt;
+  out.stopped = stopped;
 }
 
 }  // namespace
@@ -222,9 +236,9 @@ TDataTable readSampleTextFile(const std::string& fileName, const Progress& progr
   constexpr size_t kSampleLines = 1024;
   bool sized = false;
   bool first = true;
-  // Once the first number has decided the decimal sign, the lines of a chunk are read on every
-  // core, each part up to its first line without a number; the parts are then taken in order up
-  // to the first such line of all, which gives the values and the note of a single pass.
+  // Once the first number has decided the decimal sign, the lines of a run are split and read on
+  // every core, each part up to its first line without a number; the parts are then taken in
+  // order up to the first such line of all, which gives the values and the note of a single pass.
   std::vector<ParsedLines> parts;
   TPagesInAdvance pagesInAdvance;
   const auto stopNote = [&](std::string_view line) {
@@ -261,39 +275,54 @@ TDataTable readSampleTextFile(const std::string& fileName, const Progress& progr
     return false;
   };
   try {
-    forEachLines(
+    forEachLineRun(
         fileName,
-        [&](const std::vector<std::string_view>& lines) {
-          for (std::string_view line : lines) bytesSeen += static_cast<long long>(line.size()) + 1;
+        [&](const char* begin, const char* end) -> long long {
+          bytesSeen += end - begin;
           if (!sized && values.size() >= kSampleLines && fileSize > bytesSeen) {
             sized = true;
             const long double perValue = static_cast<long double>(bytesSeen) / values.size();
-            reserveLarge(values, static_cast<size_t>(fileSize / perValue * 1.05L) + lines.size());
+            reserveLarge(values, static_cast<size_t>(fileSize / perValue * 1.05L) + kSampleLines);
             pagesInAdvance.start(values.data() + values.size(),
                                  (values.capacity() - values.size()) * sizeof(long double));
           }
-          const int count = first || numbers.decimal() == 0 ? 1 : partCount(lines.size(), 4096);
-          if (count == 1) {
-            for (std::string_view line : lines)
-              if (!oneLine(line)) return false;
-            return true;
-          }
+          const int count = first || numbers.decimal() == 0
+                                ? 1
+                                : partCount(static_cast<size_t>(end - begin), kPartBytes);
+          if (count == 1) return forEachLineOf(begin, end, oneLine);
+          // Split at line starts; the first part, on this thread, adds to the values directly.
+          std::vector<const char*> starts(static_cast<size_t>(count) + 1, end);
+          for (int part = 0; part < count; ++part)
+            starts[static_cast<size_t>(part)] = lineStartFrom(
+                begin, end, begin + partBegin(static_cast<size_t>(end - begin), part, count));
           parts.resize(static_cast<size_t>(count));
           runParts(count, [&](int part, const std::atomic<bool>&) {
-            parseLines(lines, partBegin(lines.size(), part, count),
-                       partBegin(lines.size(), part + 1, count), numbers.decimal(),
-                       parts[static_cast<size_t>(part)]);
+            ParsedLines& out = parts[static_cast<size_t>(part)];
+            if (part == 0) {
+              parseRun(starts[0], starts[1], numbers.decimal(), values, out);
+              return;
+            }
+            // A vector of this thread's own while it grows.
+            std::vector<long double> own;
+            own.swap(out.values);
+            own.clear();
+            parseRun(starts[static_cast<size_t>(part)], starts[static_cast<size_t>(part) + 1],
+                     numbers.decimal(), own, out);
+            own.swap(out.values);
           });
-          for (const ParsedLines& part : parts) {
-            values.insert(values.end(), part.values.begin(), part.values.end());
-            if (part.stoppedAt != SIZE_MAX) {
-              lineNumber += static_cast<long long>(part.stoppedAt) + 1;
-              stopNote(lines[part.stoppedAt]);
-              return false;
+          long long taken = 0;
+          for (int part = 0; part < count; ++part) {
+            const ParsedLines& out = parts[static_cast<size_t>(part)];
+            if (part > 0) values.insert(values.end(), out.values.begin(), out.values.end());
+            taken += out.lines;
+            if (out.stopped) {
+              lineNumber += taken;
+              stopNote(out.stoppedAt);
+              return -1;
             }
           }
-          lineNumber += static_cast<long long>(lines.size());
-          return true;
+          lineNumber += taken;
+          return taken;
         },
         progress, kTextLineBytes, LongLines::Cut);
   } catch (const Cancelled&) {

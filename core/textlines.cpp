@@ -202,21 +202,18 @@ void requireReadableFile(const std::string& fileName) {
   FileDescriptor fd(openRegular(fileName, st));
 }
 
-void forEachLine(const std::string& fileName, const std::function<bool(std::string_view)>& onLine,
-                 const Progress& progress, size_t maxLine, LongLines longLines) {
-  forEachLines(
-      fileName,
-      [&onLine](const std::vector<std::string_view>& lines) {
-        for (std::string_view line : lines)
-          if (!onLine(line)) return false;
-        return true;
-      },
-      progress, maxLine, longLines);
+const char* lineStartFrom(const char* begin, const char* end, const char* p) {
+  if (p <= begin) return begin;
+  for (const char* q = p; q < end; ++q) {
+    // A line starts after a line feed, or after a carriage return not followed by one.
+    if (q[-1] == '\n' || (q[-1] == '\r' && *q != '\n')) return q;
+  }
+  return end;
 }
 
-void forEachLines(const std::string& fileName,
-                  const std::function<bool(const std::vector<std::string_view>&)>& onLines,
-                  const Progress& progress, size_t maxLine, LongLines longLines) {
+void forEachLineRun(const std::string& fileName,
+                    const std::function<long long(const char*, const char*)>& onRun,
+                    const Progress& progress, size_t maxLine, LongLines longLines) {
   struct stat st;
   FileDescriptor fd(openRegular(fileName, st));
   TextSource source(fd.get(), fileName);
@@ -232,21 +229,14 @@ void forEachLines(const std::string& fileName,
   bool skipLf = false;    // the previous chunk ended in a carriage return
   bool skipLine = false;  // the rest of a line cut short is passed over
   long long lineNumber = 0;
-  // The lines of the chunk at hand, passed on before the buffer changes.
-  std::vector<std::string_view> lines;
-  const auto passOn = [&] {
-    const bool go = lines.empty() || onLines(lines);
-    lines.clear();
-    return go;
-  };
   for (;;) {
     if (kept >= maxLine) {
       if (longLines == LongLines::Fail)
         throw Error("Line " + std::to_string(lineNumber + 1) + " of \"" + fileName +
                     "\" is longer than " + std::to_string(maxLine) + " bytes.");
-      ++lineNumber;
-      lines.push_back(std::string_view(buffer.data(), maxLine));
-      if (!passOn()) return;
+      const long long took = onRun(buffer.data(), buffer.data() + maxLine);
+      if (took < 0) return;
+      lineNumber += took;
       kept = 0;
       skipLine = true;
     } else if (buffer.size() - kept < 16) {
@@ -255,53 +245,54 @@ void forEachLines(const std::string& fileName,
     const size_t got = source.read(buffer.data() + kept, buffer.size() - kept);
     counter.at(source.passed());
     if (got == 0) {
-      if (kept > 0 && !skipLine) lines.push_back(std::string_view(buffer.data(), kept));
-      passOn();
+      if (kept > 0 && !skipLine) onRun(buffer.data(), buffer.data() + kept);
       return;
     }
-    const char* begin = buffer.data();
-    const char* end = begin + kept + got;
+    const char* const begin = buffer.data();
+    const char* const end = begin + kept + got;
     const char* line = begin;
     if (skipLf) {
       skipLf = false;
       if (*line == '\n') ++line;
     }
-    // The next line feed is looked for once and kept, so that a file of carriage returns alone
-    // is not searched to the end of the chunk for every line.
-    const char* lf = nullptr;
-    auto findLf = [&] {
-      lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
-      if (!lf) lf = end;
-    };
-    findLf();
-    // Most files end their lines with line feeds alone: a chunk without a carriage return spares
-    // the search for one in every line.
-    const bool anyCr = std::memchr(line, '\r', static_cast<size_t>(end - line)) != nullptr;
-    for (;;) {
-      const char* cr =
-          anyCr ? static_cast<const char*>(std::memchr(line, '\r', static_cast<size_t>(lf - line)))
-                : nullptr;
-      const char* stop = cr ? cr : lf;
-      if (stop == end) break;
-      if (skipLine) {
-        skipLine = false;
-      } else {
-        ++lineNumber;
-        lines.push_back(std::string_view(line, static_cast<size_t>(stop - line)));
+    if (skipLine) {
+      // The rest of the line cut short goes up to its end, which this chunk may not hold.
+      const char* stop = line;
+      while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+      if (stop == end) {
+        kept = 0;
+        continue;
       }
+      skipLine = false;
       line = stop + 1;
-      if (stop == cr) {
+      if (*stop == '\r') {
         if (line == end)
           skipLf = true;
         else if (*line == '\n')
           ++line;
       }
-      if (line > lf) findLf();
     }
-    if (!passOn()) return;
-    kept = skipLine ? 0 : static_cast<size_t>(end - line);
-    if (kept > 0 && line != begin) std::memmove(buffer.data(), line, kept);
+    // The whole lines of the chunk: up to its last line end.
+    const char* runEnd = end;
+    while (runEnd > line && runEnd[-1] != '\n' && runEnd[-1] != '\r') --runEnd;
+    if (runEnd > line) {
+      // A carriage return at the end of the chunk may be the first half of a line end.
+      if (runEnd == end && runEnd[-1] == '\r') skipLf = true;
+      const long long took = onRun(line, runEnd);
+      if (took < 0) return;
+      lineNumber += took;
+    }
+    kept = static_cast<size_t>(end - runEnd);
+    if (kept > 0 && runEnd != begin) std::memmove(buffer.data(), runEnd, kept);
   }
+}
+
+void forEachLine(const std::string& fileName, const std::function<bool(std::string_view)>& onLine,
+                 const Progress& progress, size_t maxLine, LongLines longLines) {
+  forEachLineRun(
+      fileName,
+      [&onLine](const char* begin, const char* end) { return forEachLineOf(begin, end, onLine); },
+      progress, maxLine, longLines);
 }
 
 }  // namespace statorium

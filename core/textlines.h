@@ -1,6 +1,7 @@
 #pragma once
 // Line-by-line reading of text files in large chunks, shared by every reader of text formats.
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,13 +40,52 @@ void forEachLine(const std::string& fileName, const std::function<bool(std::stri
                  const Progress& progress = {}, size_t maxLine = kMaxLineBytes,
                  LongLines longLines = LongLines::Fail);
 
-/// forEachLine with the lines passed a chunk at a time: `onLines` gets the lines that the chunk
-/// just read completes, in order (the views hold only during the call), and returns false to
-/// stop. Lines, bounds, failures and progress as forEachLine.
-void forEachLines(const std::string& fileName,
-                  const std::function<bool(const std::vector<std::string_view>&)>& onLines,
-                  const Progress& progress = {}, size_t maxLine = kMaxLineBytes,
-                  LongLines longLines = LongLines::Fail);
+/// forEachLine with the lines passed as text, a run of whole lines at a time, so that a reader
+/// may split them itself (on several cores, say): `onRun` gets [begin, end), which holds one or
+/// more lines in order, each with its line end, except that the last line of a run may lack one
+/// (the file's last line, or a line cut short under LongLines::Cut, which comes as a run of its
+/// own). The text holds only during the call. `onRun` returns the number of lines it took, or a
+/// negative number to stop. Lines, bounds, failures and progress as forEachLine.
+void forEachLineRun(const std::string& fileName,
+                    const std::function<long long(const char* begin, const char* end)>& onRun,
+                    const Progress& progress = {}, size_t maxLine = kMaxLineBytes,
+                    LongLines longLines = LongLines::Fail);
+
+/// Calls `onLine` for the lines of a run (as forEachLineRun passes it), without their ends, and
+/// returns how many there were; -1 when `onLine` returned false, which ends the run there.
+template <class OnLine>
+long long forEachLineOf(const char* begin, const char* end, OnLine&& onLine) {
+  // Most files end their lines with line feeds alone: a run without a carriage return spares
+  // the search for one in every line.
+  const bool anyCr = std::memchr(begin, '\r', static_cast<size_t>(end - begin)) != nullptr;
+  // The next line feed is looked for once and kept, so that a file of carriage returns alone
+  // is not searched to the end of the run for every line.
+  const char* lf = end;
+  const auto findLf = [&lf, end](const char* from) {
+    lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
+    if (!lf) lf = end;
+  };
+  long long count = 0;
+  const char* line = begin;
+  if (line < end) findLf(line);
+  while (line < end) {
+    if (line > lf) findLf(line);
+    const char* cr =
+        anyCr ? static_cast<const char*>(std::memchr(line, '\r', static_cast<size_t>(lf - line)))
+              : nullptr;
+    const char* stop = cr ? cr : lf;
+    ++count;
+    if (!onLine(std::string_view(line, static_cast<size_t>(stop - line)))) return -1;
+    if (stop == end) break;  // the last line, without an end
+    line = stop + 1;
+    if (stop == cr && line < end && *line == '\n') ++line;
+  }
+  return count;
+}
+
+/// The first place at or after `p` in the run [begin, end) where a line starts; `end` if none.
+/// A run split at such places gives runs of whole lines, which together hold the same lines.
+const char* lineStartFrom(const char* begin, const char* end, const char* p);
 
 /// The size of a regular file in bytes; -1 when it cannot be examined or is not a regular file.
 long long regularFileSize(const std::string& fileName);

@@ -129,8 +129,9 @@ TEST_F(SampleFiles, LongFilesReadAsASinglePassWould) {
     const char* name;
     size_t stopLine;  // a line without a number replaces the value there (0: none)
   };
-  for (const Case& c :
-       {Case{"whole", 0}, Case{"stopped late", 150001}, Case{"stopped early", 30}}) {
+  for (const Case& c : {Case{"whole", 0}, Case{"stopped late", 150001}, Case{"stopped early", 30},
+                        Case{"stopped in the second half of a read", 61234},
+                        Case{"stopped at the last line", 200206}}) {
     SCOPED_TRACE(c.name);
     std::string content = text;
     Values values = expected;

@@ -80,18 +80,71 @@ TEST_F(TextLines, SplitsAtLineFeeds) {
 }
 
 TEST_F(TextLines, LinesCrossingTheReadBuffer) {
-  // Lines of growing length put line ends at every position of the 1 MiB buffer, and one line
-  // of three mebibytes outgrows it.
-  Lines expected;
-  std::string content;
-  for (int i = 0; content.size() < (5u << 20); ++i) {
-    expected.push_back(std::string(static_cast<size_t>(i % 4000), static_cast<char>('a' + i % 26)));
-    if (i == 700) expected.back() = std::string(3u << 20, 'x');
-    content += expected.back() + "\n";
+  // Lines of growing length put line ends at every position of the read buffer, one line of
+  // three mebibytes outgrows it, and the ends of two bytes are split between two reads.
+  const struct {
+    const char* name;
+    std::vector<std::string> ends;  // taken in turn
+  } cases[] = {
+      {"line feeds", {"\n"}},
+      {"all three kinds", {"\r\n", "\r", "\n", "\r\n\r\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines expected;
+    std::string content;
+    for (int i = 0; content.size() < (5u << 20); ++i) {
+      expected.push_back(
+          std::string(static_cast<size_t>(i % 4000), static_cast<char>('a' + i % 26)));
+      if (i == 700) expected.back() = std::string(3u << 20, 'x');
+      const std::string& end = c.ends[static_cast<size_t>(i) % c.ends.size()];
+      content += expected.back() + end;
+      if (end == "\r\n\r\n") expected.push_back("");
+    }
+    content += "tail";
+    expected.push_back("tail");
+    EXPECT_EQ(linesOf(content), expected);
   }
-  content += "tail";
-  expected.push_back("tail");
-  EXPECT_EQ(linesOf(content), expected);
+}
+
+TEST_F(TextLines, CarriageReturnAndLineFeedSplitBetweenReads) {
+  // The first read takes the 4096 bytes that tell the encoding: line ends placed around its end.
+  for (size_t at = 4093; at <= 4097; ++at) {
+    SCOPED_TRACE(at);
+    const std::string first(at, 'a');
+    EXPECT_EQ(linesOf(first + "\r\nb\r\n"), (Lines{first, "b"}));
+    EXPECT_EQ(linesOf(first + "\r\r\nb"), (Lines{first, "", "b"}));
+  }
+}
+
+// A run of lines split at the line starts found from any place holds the same lines in its two
+// parts as whole: the way a reader shares a run out between cores.
+TEST(TextLineRuns, SplitAtLineStartsFromEveryPlace) {
+  const std::string runs[] = {"a\nbb\n\nccc\n", "a\r\nb\r\n\r\nc\r\n", "a\rb\r\rc\r",
+                              "1\r\n22\n\r3\r\r\n4", "no end at all"};
+  const auto linesOf = [](const char* begin, const char* end) {
+    Lines lines;
+    const long long count = forEachLineOf(begin, end, [&](std::string_view line) {
+      lines.emplace_back(line);
+      return true;
+    });
+    EXPECT_EQ(count, static_cast<long long>(lines.size()));
+    return lines;
+  };
+  for (const std::string& run : runs) {
+    SCOPED_TRACE(run);
+    const char* begin = run.data();
+    const char* end = begin + run.size();
+    const Lines whole = linesOf(begin, end);
+    for (size_t at = 0; at <= run.size(); ++at) {
+      const char* start = lineStartFrom(begin, end, begin + at);
+      ASSERT_GE(start, begin + at);
+      Lines parts = linesOf(begin, start);
+      const Lines second = linesOf(start, end);
+      parts.insert(parts.end(), second.begin(), second.end());
+      EXPECT_EQ(parts, whole) << "split from " << at;
+    }
+  }
 }
 
 TEST_F(TextLines, StopsWhenTheCallbackSaysSo) {
@@ -144,6 +197,22 @@ TEST_F(TextLines, LongLinesAreBounded) {
   EXPECT_EQ(lines[0].size(), 4096u);
   EXPECT_EQ(lines[0].substr(0, 4), "12 x");
   EXPECT_EQ(lines[1], "next");
+  // The rest of a cut line ends at its line end of whatever kind, wherever the reads split it.
+  for (const char* end : {"\r\n", "\r"}) {
+    const std::string cr =
+        dir.write("long-cr.txt", "12 " + std::string(300000, 'x') + end + "next" + end + "last");
+    lines.clear();
+    forEachLine(
+        cr,
+        [&](std::string_view line) {
+          lines.emplace_back(line);
+          return true;
+        },
+        {}, 4096, LongLines::Cut);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "next");
+    EXPECT_EQ(lines[2], "last");
+  }
 }
 
 TEST_F(TextLines, RegularFileSize) {
