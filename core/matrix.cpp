@@ -167,53 +167,19 @@ long double TMatrix::mydetEval() const {
   return TLUDecomposition(m_a, m_n).determinant();
 }
 
-TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
-                      const Progress& progress) {
-  const int p = static_cast<int>(columns.size());
-  TMatrix s(p, p);
-  // Blocks of observations small enough for the caches to hold every column's part; the sums
-  // carry over from block to block, so each still runs over l in order. Four sums at a time keep
-  // their additions from waiting on one another.
-  constexpr int kBlock = 512;
-  ProgressCounter counter(progress, count, std::max(kBlock, count / 100));
-  FpScope fp;
-  for (int start = 0; start < count; start += kBlock) {
-    const int end = std::min(count, start + kBlock);
-    for (int i = 0; i < p; ++i) {
-      const long double* ci = columns[i];
-      int j = i;
-      for (; j + 4 <= p; j += 4) {
-        const long double *c0 = columns[j], *c1 = columns[j + 1], *c2 = columns[j + 2],
-                          *c3 = columns[j + 3];
-        long double a0 = s.a(i, j), a1 = s.a(i, j + 1), a2 = s.a(i, j + 2), a3 = s.a(i, j + 3);
-        for (int l = start; l < end; ++l) {
-          const long double v = ci[l];
-          a0 += v * c0[l];
-          a1 += v * c1[l];
-          a2 += v * c2[l];
-          a3 += v * c3[l];
-        }
-        s.a(i, j) = a0;
-        s.a(i, j + 1) = a1;
-        s.a(i, j + 2) = a2;
-        s.a(i, j + 3) = a3;
-      }
-      for (; j < p; ++j) {
-        const long double* cj = columns[j];
-        long double a = s.a(i, j);
-        for (int l = start; l < end; ++l) a += ci[l] * cj[l];
-        s.a(i, j) = a;
-      }
-    }
-    counter.at(end);
-  }
-  for (int i = 0; i < p; ++i)
-    for (int j = 0; j < i; ++j) s.a(i, j) = s.a(j, i);
-  fp.check(s.data());
-  return s;
-}
-
 namespace {
+
+// The first row of the matrix of p columns' cross products over `count` observations that a
+// second thread takes: rows [0, split) go to the calling thread, the rest to the second, about
+// half of the p (p + 1) / 2 pairs each; p when the work is too small to share.
+int pairSplit(int p, int count) {
+  const long long pairs = static_cast<long long>(p) * (p + 1) / 2;
+  if (pairs * count < 4000000 || p < 2) return p;
+  long long mine = 0;
+  int split = 0;
+  while (split < p && 2 * (mine + p - split) <= pairs) mine += p - split++;
+  return std::max(split, 1);
+}
 
 // Adds to s the products of the rows [start, end) of the centred columns for the pairs (i, j)
 // with first <= i < last and j >= i, the sums of a pair running over l in order. Two rows i and
@@ -261,23 +227,49 @@ void addCentredBlock(const std::vector<const long double*>& centred, int first, 
 
 }  // namespace
 
+TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
+                      const Progress& progress) {
+  const int p = static_cast<int>(columns.size());
+  TMatrix s(p, p);
+  constexpr int kBlock = 512;
+  const int split = pairSplit(p, count);
+  std::atomic<bool> stop{false};
+  int faults[2] = {0, 0};
+  runInTwo(
+      [&](int part) {
+        const int first = part == 0 ? 0 : split, last = part == 0 ? split : p;
+        if (first >= last) return;
+        ProgressCounter counter(part == 0 ? progress : Progress(), count,
+                                std::max(kBlock, count / 100));
+        clearFpFaults();
+        // Blocks of observations small enough for the caches to hold every column's part; the
+        // sums carry over from block to block, so each still runs over l in order.
+        for (int start = 0; start < count && !stop.load(std::memory_order_relaxed);
+             start += kBlock) {
+          const int end = std::min(count, start + kBlock);
+          addCentredBlock(columns, first, last, start, end, s);
+          counter.at(end);
+        }
+        fpBarrier(s.data());
+        faults[part] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+      },
+      split != p, &stop);
+  // The faults of both threads as the caller's own, so that they fail as a single pass would.
+  FpScope fp;
+  std::feraiseexcept(faults[0] | faults[1]);
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < i; ++j) s.a(i, j) = s.a(j, i);
+  fp.check(s.data());
+  return s;
+}
+
 std::optional<TMatrix> centredCrossProducts(const std::vector<const long double*>& columns,
                                             const std::vector<long double>& means, int count,
                                             const Progress& progress) {
   const int p = static_cast<int>(columns.size());
   TMatrix s(p, p);
   constexpr int kBlock = 512;
-  // Rows [0, split) of the matrix go to the calling thread, the rest to the second: about half
-  // of the p (p + 1) / 2 pairs each.
-  const long long pairs = static_cast<long long>(p) * (p + 1) / 2;
-  const bool twoThreads = pairs * count >= 4000000 && p >= 2;
-  int split = p;
-  if (twoThreads) {
-    long long mine = 0;
-    split = 0;
-    while (split < p && 2 * (mine + p - split) <= pairs) mine += p - split++;
-    split = std::max(split, 1);
-  }
+  const int split = pairSplit(p, count);
   std::atomic<bool> stop{false};
   int faults[2] = {0, 0};
   runInTwo(

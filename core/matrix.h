@@ -77,8 +77,9 @@ class TMatrix {
 /// The matrix of the sums s(i, j) = sum over l < count of columns[i][l] * columns[j][l]: X'X for
 /// the data matrix X whose columns are given (count rows). Each sum adds its products in the
 /// order of l, as the product of the transposed matrix with the matrix does, but the data matrix
-/// is neither copied nor transposed and each sum is formed once for both halves. An overflow
-/// fails with "Floating point overflow". The share of the rows done goes to `progress` (about a
+/// is neither copied nor transposed and each sum is formed once for both halves; the pairs are
+/// shared between two threads when there are enough of them. An overflow fails with "Floating
+/// point overflow". The share of the rows done goes to `progress` (about a
 /// hundred reports for many rows); a stop it asks for throws Cancelled.
 TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
                       const Progress& progress = {});

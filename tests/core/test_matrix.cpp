@@ -172,18 +172,32 @@ TEST(Matrix, ProductsSumsTransposeAndSizes) {
 TEST(Matrix, CrossProductsAreTheProductOfTheTransposeWithTheMatrix) {
   std::mt19937_64 gen(8);
   std::uniform_real_distribution<double> d(-3, 3);
-  constexpr int kRows = 1500, kColumns = 7;  // several blocks and a remainder of columns
-  std::vector<std::vector<long double>> columns(kColumns, std::vector<long double>(kRows));
-  TMatrix X(kRows, kColumns);
-  for (int j = 0; j < kColumns; ++j)
-    for (int l = 0; l < kRows; ++l) X.a(l, j) = columns[j][l] = d(gen);
+  // Several blocks and a remainder of columns on one thread, and a table large enough to share
+  // its pairs between two.
+  for (const auto& [rows, columnCount] : {std::pair{1500, 7}, std::pair{21000, 21}}) {
+    SCOPED_TRACE(columnCount);
+    std::vector<std::vector<long double>> columns(columnCount, std::vector<long double>(rows));
+    TMatrix X(rows, columnCount);
+    for (int j = 0; j < columnCount; ++j)
+      for (int l = 0; l < rows; ++l) X.a(l, j) = columns[j][l] = d(gen);
+    std::vector<const long double*> pointers;
+    for (const auto& c : columns) pointers.push_back(c.data());
+    TMatrix product = X.Clone();
+    product.transp();
+    product.mul(X);
+    // The same sums in the same order: equal to the last bit.
+    EXPECT_EQ(rowsOf(crossProducts(pointers, rows)), rowsOf(product));
+  }
+}
+
+TEST(Matrix, CrossProductsFailForAnOverflowOnTheSecondThread) {
+  // The last column's pairs are the second thread's: its fault is the caller's failure.
+  constexpr int kRows = 21000, kColumns = 21;
+  std::vector<std::vector<long double>> columns(kColumns, std::vector<long double>(kRows, 1));
+  columns.back().assign(kRows, 1e4000L);
   std::vector<const long double*> pointers;
   for (const auto& c : columns) pointers.push_back(c.data());
-  TMatrix product = X.Clone();
-  product.transp();
-  product.mul(X);
-  // The same sums in the same order: equal to the last bit.
-  EXPECT_EQ(rowsOf(crossProducts(pointers, kRows)), rowsOf(product));
+  EXPECT_EQ(errorText([&] { crossProducts(pointers, kRows); }), test::kOverflow);
 }
 
 TEST(Matrix, CentredCrossProductsAreThoseOfTheCentredCopies) {
