@@ -1,6 +1,10 @@
 #include "core/dependence.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cfenv>
 #include <cmath>
+#include <vector>
 
 #include "core/correlationtable.h"  // chartCoordinate
 #include "core/errors.h"
@@ -9,6 +13,7 @@
 #include "core/matrix.h"
 #include "core/numtext.h"
 #include "core/objectmeasures.h"
+#include "core/parallel.h"
 #include "core/propertygrid.h"
 #include "core/quantiles.h"
 #include "core/verdicthint.h"
@@ -157,26 +162,42 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
   out.Series1.reserve(N);
   out.g2.fitted.resize(N);
   std::vector<long double> h(static_cast<size_t>(N));
+  // The fitted values and h_ii of each observation depend on it alone: the observations are
+  // shared between the cores (the first reporting progress for all), and the residuals summed
+  // in order afterwards.
+  const int parts = partCount(static_cast<size_t>(N) * static_cast<size_t>(q) * q, 1 << 20);
+  std::vector<int> faults(static_cast<size_t>(parts), 0);
+  runParts(parts, [&](int part, const std::atomic<bool>& stop) {
+    clearFpFaults();
+    const int first = static_cast<int>(partBegin(N, part, parts));
+    const int last = static_cast<int>(partBegin(N, part + 1, parts));
+    ProgressCounter counter(part == 0 ? progressPart(progress, 0.6, 1) : Progress(), N, 4096);
+    std::vector<long double> x(static_cast<size_t>(q));
+    for (int l = first; l < last; ++l) {
+      if ((l & 4095) == 0 && stop.load(std::memory_order_relaxed)) return;
+      counter.at(std::min(N, l * parts));
+      long double ey = 0, hl = 0;
+      for (int j = 0; j < q; ++j) {
+        x[j] = columns[j][l];
+        ey += out.A[j] * x[j];
+      }
+      for (int j = 0; j < q; ++j) {
+        long double row = 0;
+        for (int m = 0; m < q; ++m) row += C.a(j, m) * x[m];
+        hl += x[j] * row;
+      }
+      out.g2.fitted[l] = ey;
+      h[l] = hl;
+    }
+    fpBarrier(out.g2.fitted, h);
+    faults[static_cast<size_t>(part)] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+  });
   FpScope fp;
+  for (int fault : faults) std::feraiseexcept(fault);
   long double residuals = 0;
-  ProgressCounter counter(progressPart(progress, 0.6, 1), N, 4096);
-  std::vector<long double> x(static_cast<size_t>(q));
   for (int l = 0; l < N; ++l) {
-    counter.at(l);
-    long double ey = 0, hl = 0;
-    for (int j = 0; j < q; ++j) {
-      x[j] = columns[j][l];
-      ey += out.A[j] * x[j];
-    }
-    for (int j = 0; j < q; ++j) {
-      long double row = 0;
-      for (int m = 0; m < q; ++m) row += C.a(j, m) * x[m];
-      hl += x[j] * row;
-    }
-    const long double e = y[l] - ey;
+    const long double e = y[l] - out.g2.fitted[l];
     residuals += e * e;
-    out.g2.fitted[l] = ey;
-    h[l] = hl;
     out.Series1.push_back({chartCoordinate(y[l]), chartCoordinate(e)});
   }
   const long double S2 = std::sqrt(residuals / (N - nn));

@@ -105,6 +105,39 @@ TEST(Dependence, IntervalOfAPartialCorrelation) {
   EXPECT_EQ(partialCorrelationHint(d, 2, 1), "95% in [0,0592;0,7776]");
 }
 
+// A long series shares its observations between the cores: every observation's fitted value is
+// the coefficients' sum of products, and its interval's half-width t S2 sqrt(h_ll) with h_ll
+// from the inverse of X'X, in both halves.
+TEST(Dependence, RegressionOfALongNoisySum) {
+  constexpr int kN = 300000;
+  const TStatsObject obj = noisySum(0.5L, kN);
+  const TRegression r = RegressionOnOtherProperties(obj, 2, multipleCorrelationText(obj, 2));
+  const Values& x1 = obj.Prop(0).data();
+  const Values& x2 = obj.Prop(1).data();
+  const Values& y = obj.Prop(2).data();
+  long double s11 = 0, s12 = 0, s22 = 0, residuals = 0;
+  for (int l = 0; l < kN; ++l) {
+    s11 += x1[l] * x1[l];
+    s12 += x1[l] * x2[l];
+    s22 += x2[l] * x2[l];
+  }
+  const long double det = s11 * s22 - s12 * s12;
+  const long double c11 = s22 / det, c12 = -s12 / det, c22 = s11 / det;
+  ASSERT_EQ(r.g2.fitted.size(), static_cast<size_t>(kN));
+  for (int l = 0; l < kN; ++l) {
+    const long double fitted = 0 + r.A[0] * x1[l] + r.A[1] * x2[l];
+    ASSERT_EQ(r.g2.fitted[l], fitted) << l;
+    residuals += (y[l] - fitted) * (y[l] - fitted);
+  }
+  EXPECT_EQ(r.S2, std::sqrt(residuals / (kN - 3)));
+  const long double t = studentT(0.025L, kN - 3);
+  for (int l = 0; l < kN; l += 997) {
+    const long double h = x1[l] * x1[l] * c11 + 2 * x1[l] * x2[l] * c12 + x2[l] * x2[l] * c22;
+    EXPECT_NEAR_REL(r.g2.high[l] - r.g2.fitted[l], t * r.S2 * std::sqrt(h), 1e-9L) << l;
+    EXPECT_NEAR_REL(r.g2.fitted[l] - r.g2.low[l], t * r.S2 * std::sqrt(h), 1e-9L) << l;
+  }
+}
+
 // The coefficients against the normal equations solved by hand, the standardized coefficients,
 // the intervals of the fitted values and the model check with n1 = 3, n2 = 20 - 3 - 1 = 16.
 TEST(Dependence, RegressionOfANoisySum) {
