@@ -261,14 +261,18 @@ std::string formatFixed(long double v, int decimals) {
   if (!std::isfinite(v)) return nonFinite(v);
   if (decimals < 0) decimals = 0;
   const int kPrecision = 10;
-  const Decimal sig = toDecimal(v, kPrecision);
-  if (v != 0 && sig.exponent >= kPrecision) {
+  // Below 10^(9 - decimals) the ten significant digits reach past the last decimal, so the
+  // value is written as printf writes it: the digits need not be looked at first.
+  const bool plain = v == 0 || (decimals <= kPrecision - 1 &&
+                                std::fabs(v) < pow10Exact(kPrecision - 1 - decimals));
+  const Decimal sig = plain ? Decimal() : toDecimal(v, kPrecision);
+  if (!plain && sig.exponent >= kPrecision) {
     std::string s = sig.negative ? "-" : "";
     s += exponentForm(stripZeros(sig.digits), sig.exponent, g_separator);
     return s;
   }
   std::string body;  // digits without sign, '.' as separator
-  if (v != 0 && sig.exponent + 1 + decimals > kPrecision) {
+  if (!plain && sig.exponent + 1 + decimals > kPrecision) {
     // Ten significant digits end before the last decimal: round there, pad with zeros.
     const int intLen = sig.exponent + 1;
     if (intLen > 0) {
@@ -288,9 +292,14 @@ std::string formatFixed(long double v, int decimals) {
     // Up to ten integer digits, but a tiny value (or zero) may ask for any number of decimals.
     CLocaleScope scope;
     const long double a = std::fabs(v);
-    const int length = std::snprintf(nullptr, 0, "%.*Lf", decimals, a);
-    body.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    std::snprintf(body.data(), body.size() + 1, "%.*Lf", decimals, a);
+    char shortText[64];
+    const int length = std::snprintf(shortText, sizeof shortText, "%.*Lf", decimals, a);
+    if (length >= 0 && static_cast<size_t>(length) < sizeof shortText) {
+      body.assign(shortText, static_cast<size_t>(length));
+    } else {
+      body.resize(length > 0 ? static_cast<size_t>(length) : 0);
+      std::snprintf(body.data(), body.size() + 1, "%.*Lf", decimals, a);
+    }
   }
   bool allZero = true;
   for (char c : body)
