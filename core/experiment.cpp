@@ -1,5 +1,7 @@
 #include "core/experiment.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 
@@ -7,6 +9,7 @@
 #include "core/extendedsort.h"
 #include "core/fpfault.h"
 #include "core/numtext.h"
+#include "core/parallel.h"
 #include "core/quantiles.h"
 #include "core/ttest.h"
 #include "core/ucriteria.h"
@@ -119,9 +122,18 @@ std::string pairMatchCell(const std::vector<long double>& first,
 std::vector<std::string> TExperiment::pairRow(int i, std::vector<std::string>* hints) const {
   std::vector<std::string> row(m_series.size());
   if (hints) hints->assign(m_series.size(), "");
-  for (size_t j = static_cast<size_t>(i) + 1; j < m_series.size(); ++j)
-    row[j] = pairMatchCell(m_series[static_cast<size_t>(i)], m_series[j],
-                           hints ? &(*hints)[j] : nullptr);
+  // Each cell stands alone: a long row's cells are shared between the cores.
+  const size_t first = static_cast<size_t>(i) + 1;
+  const size_t cells = m_series.size() > first ? m_series.size() - first : 0;
+  const size_t values = m_series.empty() ? 0 : m_series.front().size();
+  const int parts =
+      cells < 2 ? 1 : std::min<int>(partCount(cells * values, 1 << 17), static_cast<int>(cells));
+  runParts(parts, [&](int part, const std::atomic<bool>&) {
+    const size_t end = first + partBegin(cells, part + 1, parts);
+    for (size_t j = first + partBegin(cells, part, parts); j < end; ++j)
+      row[j] = pairMatchCell(m_series[static_cast<size_t>(i)], m_series[j],
+                             hints ? &(*hints)[j] : nullptr);
+  });
   return row;
 }
 
