@@ -188,12 +188,16 @@ void TwoDimensionalAnalysis(const TValues& first, const TValues& second, bool in
   if (N < kMinPairs)
     throw Error("The two-dimensional analysis needs at least " + std::to_string(kMinPairs) +
                 " pairs of values.");
-  std::vector<long double> xs, ys;
-  reserveLarge(xs, static_cast<size_t>(N));
-  reserveLarge(ys, static_cast<size_t>(N));
-  xs.assign(first.data().begin(), first.data().begin() + N);
-  ys.assign(second.data().begin(), second.data().begin() + N);
-  TValues X(std::move(xs)), Y(std::move(ys));
+  // A property of that length is shared as it stands (a copy of its values costs the first
+  // touch of fresh memory); a longer one gives its first N values.
+  const auto pairsOf = [N](const TValues& v) {
+    if (v.count() == N) return v;
+    std::vector<long double> values;
+    reserveLarge(values, static_cast<size_t>(N));
+    values.assign(v.data().begin(), v.data().begin() + N);
+    return TValues(std::move(values));
+  };
+  TValues X = pairsOf(first), Y = pairsOf(second);
 
   // "Independent properties": the pair turned to uncorrelated axes.
   if (independent) rotateToIndependent(X, Y);
