@@ -207,7 +207,7 @@ void parseRun(const char* begin, const char* end, char decimal, std::vector<long
     if (p == lineEnd) return true;  // blank line: no number is due here
     const char* stop = p;
     const long double v = scanNumber(p, lineEnd, decimal, stop);
-    const bool tokenGoesOn = stop<lineEnd&& static_cast<unsigned char>(*stop)> 32;
+    const bool tokenGoesOn = stop != lineEnd && static_cast<unsigned char>(*stop) > 32;
     if (std::isnan(v) || tokenGoesOn || static_cast<size_t>(stop - p) > kTokenChars) {
       stoppedAt = line;
       stopped = true;
