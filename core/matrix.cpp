@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/fpfault.h"
@@ -225,13 +228,19 @@ void addCentredBlock(const std::vector<const long double*>& centred, int first, 
     for (int j = i; j < p; ++j) single(i, j);
 }
 
-}  // namespace
+// Rows of observations a block: small enough for the caches to hold every column's part.
+constexpr int kPairBlock = 512;
 
-TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
-                      const Progress& progress) {
-  const int p = static_cast<int>(columns.size());
-  TMatrix s(p, p);
-  constexpr int kBlock = 512;
+// A thread's work on one block of observations [start, end) for its rows of the matrix.
+using PairBlockAdder = std::function<void(int start, int end)>;
+
+// Runs the blocks of `count` observations in order, rows [0, split) of the matrix of p columns
+// on the calling thread and the rest on a second (see pairSplit), each thread with the adder
+// that adderFor(first, last) makes for its rows; the sums carry over from block to block, so
+// each still runs over the observations in order. Only the calling thread reports to
+// `progress`. Returns the floating-point faults that either thread raised.
+int addPairBlocks(int p, int count, const Progress& progress, TMatrix& s,
+                  const std::function<PairBlockAdder(int first, int last)>& adderFor) {
   const int split = pairSplit(p, count);
   std::atomic<bool> stop{false};
   int faults[2] = {0, 0};
@@ -239,24 +248,37 @@ TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
       [&](int part) {
         const int first = part == 0 ? 0 : split, last = part == 0 ? split : p;
         if (first >= last) return;
+        const PairBlockAdder add = adderFor(first, last);
         ProgressCounter counter(part == 0 ? progress : Progress(), count,
-                                std::max(kBlock, count / 100));
+                                std::max(kPairBlock, count / 100));
         clearFpFaults();
-        // Blocks of observations small enough for the caches to hold every column's part; the
-        // sums carry over from block to block, so each still runs over l in order.
         for (int start = 0; start < count && !stop.load(std::memory_order_relaxed);
-             start += kBlock) {
-          const int end = std::min(count, start + kBlock);
-          addCentredBlock(columns, first, last, start, end, s);
+             start += kPairBlock) {
+          const int end = std::min(count, start + kPairBlock);
+          add(start, end);
           counter.at(end);
         }
         fpBarrier(s.data());
         faults[part] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
       },
       split != p, &stop);
+  return faults[0] | faults[1];
+}
+
+}  // namespace
+
+TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
+                      const Progress& progress) {
+  const int p = static_cast<int>(columns.size());
+  TMatrix s(p, p);
+  const int faults = addPairBlocks(p, count, progress, s, [&](int first, int last) {
+    return [&columns, &s, first, last](int start, int end) {
+      addCentredBlock(columns, first, last, start, end, s);
+    };
+  });
   // The faults of both threads as the caller's own, so that they fail as a single pass would.
   FpScope fp;
-  std::feraiseexcept(faults[0] | faults[1]);
+  std::feraiseexcept(faults);
   for (int i = 0; i < p; ++i)
     for (int j = 0; j < i; ++j) s.a(i, j) = s.a(j, i);
   fp.check(s.data());
@@ -268,40 +290,26 @@ std::optional<TMatrix> centredCrossProducts(const std::vector<const long double*
                                             const Progress& progress) {
   const int p = static_cast<int>(columns.size());
   TMatrix s(p, p);
-  constexpr int kBlock = 512;
-  const int split = pairSplit(p, count);
-  std::atomic<bool> stop{false};
-  int faults[2] = {0, 0};
-  runInTwo(
-      [&](int part) {
-        const int first = part == 0 ? 0 : split, last = part == 0 ? split : p;
-        if (first >= last) return;
-        // Only the columns from `first` on take part in this thread's pairs.
-        std::vector<long double> buffer(static_cast<size_t>(p - first) * kBlock);
-        std::vector<const long double*> centred(p, nullptr);
-        for (int k = first; k < p; ++k)
-          centred[k] = buffer.data() + static_cast<size_t>(k - first) * kBlock;
-        ProgressCounter counter(part == 0 ? progress : Progress(), count,
-                                std::max(kBlock, count / 100));
-        clearFpFaults();
-        for (int start = 0; start < count && !stop.load(std::memory_order_relaxed);
-             start += kBlock) {
-          const int end = std::min(count, start + kBlock);
-          for (int k = first; k < p; ++k) {
-            long double* c = buffer.data() + static_cast<size_t>(k - first) * kBlock;
-            const long double* x = columns[k] + start;
-            const long double mean = means[k];
-            for (int l = 0; l < end - start; ++l) c[l] = x[l] - mean;
-          }
-          // The block's columns are indexed from its first row.
-          addCentredBlock(centred, first, last, 0, end - start, s);
-          counter.at(end);
-        }
-        fpBarrier(s.data());
-        faults[part] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
-      },
-      split != p, &stop);
-  if (faults[0] != 0 || faults[1] != 0) return std::nullopt;
+  const int faults = addPairBlocks(p, count, progress, s, [&](int first, int last) {
+    // Each block is centred into a buffer of the thread's own; only the columns from `first` on
+    // take part in its pairs.
+    auto buffer =
+        std::make_shared<std::vector<long double>>(static_cast<size_t>(p - first) * kPairBlock);
+    auto centred = std::make_shared<std::vector<const long double*>>(p, nullptr);
+    for (int k = first; k < p; ++k)
+      (*centred)[k] = buffer->data() + static_cast<size_t>(k - first) * kPairBlock;
+    return [&columns, &means, &s, p, first, last, buffer, centred](int start, int end) {
+      for (int k = first; k < p; ++k) {
+        long double* c = buffer->data() + static_cast<size_t>(k - first) * kPairBlock;
+        const long double* x = columns[k] + start;
+        const long double mean = means[k];
+        for (int l = 0; l < end - start; ++l) c[l] = x[l] - mean;
+      }
+      // The block's columns are indexed from its first row.
+      addCentredBlock(*centred, first, last, 0, end - start, s);
+    };
+  });
+  if (faults != 0) return std::nullopt;
   for (int i = 0; i < p; ++i)
     for (int j = 0; j < i; ++j) s.a(i, j) = s.a(j, i);
   return s;
