@@ -344,8 +344,11 @@ TEST(NDAnalysis, ALargeStatobjectGivesTheOneThreadResults) {
   const TDeterminant r = R(obj);
   for (int i = 0; i < kProperties; ++i) {
     EXPECT_EQ(a.gAvg.cell(i, 1), formatFixed(obj.Prop(i).Average(), 4));
-    for (int j = 0; j < kProperties; ++j)
-      if (i != j) EXPECT_EQ(a.gR.cell(i + 1, j + 1), formatFixed(r.a(i, j), 4));
+    for (int j = 0; j < kProperties; ++j) {
+      if (i != j) {
+        EXPECT_EQ(a.gR.cell(i + 1, j + 1), formatFixed(r.a(i, j), 4));
+      }
+    }
   }
   std::vector<long double> mean(kProperties), s(kProperties);
   for (int k = 0; k < kProperties; ++k) {
