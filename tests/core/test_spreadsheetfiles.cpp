@@ -283,7 +283,8 @@ std::string repeated(const std::string& text, size_t times) {
 // Elements nested by the ten thousand, as no spreadsheet program writes them, in the shared
 // strings of a workbook, in a cell's inline string and as groups of rows of an OpenDocument
 // spreadsheet: each is a damaged part, not a reading that recurses until the stack runs out.
-// Groups nested a hundred deep, as outlines may be, are still read.
+// Groups nested a hundred deep, as outlines may be, are still read, and so is a workbook part
+// of a million nested elements.
 TEST(SpreadsheetFiles, ElementsNestedTooDeepAreADamagedPart) {
   const auto nested = [](const std::string& open, const std::string& close, size_t depth,
                          const std::string& inside) {
@@ -296,6 +297,11 @@ TEST(SpreadsheetFiles, ElementsNestedTooDeepAreADamagedPart) {
   for (auto& [name, bytes] : deepString)
     if (name == "xl/sharedStrings.xml")
       bytes.replace(bytes.find("x</t>"), 1, nested("<a>", "</a>", 50000, "x"));
+  // The workbook's part is read whole, as a tree, but walked without recursion.
+  Parts deepWorkbook = test::workbookParts({"<row><c><v>4</v></c></row>"});
+  for (auto& [name, bytes] : deepWorkbook)
+    if (name == "xl/workbook.xml")
+      bytes.insert(bytes.find("<sheets>"), nested("<a>", "</a>", 1000000, ""));
   struct Case {
     const char* name;
     Parts parts;
@@ -314,6 +320,7 @@ TEST(SpreadsheetFiles, ElementsNestedTooDeepAreADamagedPart) {
       {"outline.ods",
        test::odsParts({nested("<table:table-row-group>", "</table:table-row-group>", 100, row)}),
        ""},
+      {"deep workbook.xlsx", deepWorkbook, ""},
   };
   TempDir dir;
   for (const Case& c : cases) {
