@@ -121,6 +121,19 @@ constexpr int kMaxXmlDepth = 256;
 // bounded far below the sheets' parts.
 constexpr size_t kSmallPartBytes = size_t{8} << 20;
 
+// A cell holds at most 32767 characters in the spreadsheet programs, 128 KB at most in UTF-8: no
+// text of a cell is kept longer, however long the part makes it.
+constexpr size_t kMaxTextBytes = size_t{1} << 17;
+
+// The parser holds a tag, a comment or a declaration whole until it ends; none is longer than this
+// in a spreadsheet.
+constexpr long long kMaxTokenBytes = 1LL << 24;
+
+// Appends `run` to `text` as far as kMaxTextBytes allows.
+void appendCapped(std::string& text, std::string_view run) {
+  if (text.size() < kMaxTextBytes) text.append(run.substr(0, kMaxTextBytes - text.size()));
+}
+
 // The archive, closed without writing anything back.
 class ZipArchive {
  public:
@@ -238,9 +251,13 @@ class XmlReader {
   virtual void start(std::string_view name, const char** attributes) = 0;
   // The element at depth() closes.
   virtual void end() = 0;
-  // A run of text directly inside the element at depth(), between two tags. A run of blanks only
-  // is left out (it lays the part out), unless it is a CDATA section.
+  // A run of text directly inside the element at depth(), between two tags, of at most
+  // kMaxTextBytes. A run of blanks only is left out (it lays the part out), unless it is a CDATA
+  // section.
   virtual void text(std::string_view run) = 0;
+  // Whether the element at depth() is one whose text the reader takes; the text of others is
+  // not even gathered.
+  virtual bool wantsText() const = 0;
 
   int depth() const { return m_depth; }
   // Asks that the part be read no further: the reader has what it needs.
@@ -293,6 +310,10 @@ class XmlStream {
     XML_SetElementHandler(m_parser.get(), &XmlStream::onStart, &XmlStream::onEnd);
     XML_SetCharacterDataHandler(m_parser.get(), &XmlStream::onText);
     XML_SetCdataSectionHandler(m_parser.get(), &XmlStream::onCdataStart, &XmlStream::onCdataEnd);
+    // Comments and processing instructions are passed over, but seen, so that the parser's
+    // position moves past them.
+    XML_SetCommentHandler(m_parser.get(), &XmlStream::onComment);
+    XML_SetProcessingInstructionHandler(m_parser.get(), &XmlStream::onInstruction);
     // A spreadsheet's parts declare no entities; declared ones serve only to expand a few bytes
     // into gigabytes.
     XML_SetEntityDeclHandler(m_parser.get(), &XmlStream::onEntity);
@@ -303,9 +324,16 @@ class XmlStream {
   // and with what the reader throws. `progress` receives the share of the part read.
   bool run(const ZipArchive& zip, const std::function<void(double)>& progress = {}) {
     bool parsed = true;
+    long long fed = 0;
     const bool found = zip.read(m_partName, [&](const char* data, size_t size, double done) {
       if (XML_Parse(m_parser.get(), data, static_cast<int>(size), XML_FALSE) != XML_STATUS_OK) {
         parsed = false;
+        return false;
+      }
+      // What the parser has passed no event for since is the token it holds.
+      fed += static_cast<long long>(size);
+      if (fed - m_seen > kMaxTokenBytes) {
+        m_damage = "a tag longer than " + std::to_string(kMaxTokenBytes >> 20) + " MB";
         return false;
       }
       if (progress) progress(done);
@@ -343,8 +371,9 @@ class XmlStream {
 
   // Tells the reader the text gathered since the last tag.
   void flush() {
-    if (!m_run.empty() && (m_cdata || !isBlankRun(m_run))) m_reader.text(m_run);
+    if (!m_run.empty() && (m_cdata || !m_runBlank)) m_reader.text(m_run);
     m_run.clear();
+    m_runBlank = true;
   }
 
   // Runs `step` of the reader, keeping what it throws.
@@ -359,8 +388,19 @@ class XmlStream {
     if (m_reader.finished()) stop();
   }
 
-  static void onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+  // Notes where the parser is: everything before has been passed on.
+  static XmlStream& at(void* self) {
     auto& s = *static_cast<XmlStream*>(self);
+    const XML_Index index = XML_GetCurrentByteIndex(s.m_parser.get());
+    if (index > s.m_seen) s.m_seen = index;
+    return s;
+  }
+
+  static void onComment(void* self, const XML_Char*) { at(self); }
+  static void onInstruction(void* self, const XML_Char*, const XML_Char*) { at(self); }
+
+  static void onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+    auto& s = at(self);
     if (s.m_stopped) return;
     s.guarded([&] {
       s.flush();
@@ -375,7 +415,7 @@ class XmlStream {
   }
 
   static void onEnd(void* self, const XML_Char*) {
-    auto& s = *static_cast<XmlStream*>(self);
+    auto& s = at(self);
     if (s.m_stopped) return;
     s.guarded([&] {
       s.flush();
@@ -386,19 +426,22 @@ class XmlStream {
   }
 
   static void onText(void* self, const XML_Char* text, int size) {
-    auto& s = *static_cast<XmlStream*>(self);
-    if (!s.m_stopped) s.m_run.append(text, static_cast<size_t>(size));
+    auto& s = at(self);
+    if (s.m_stopped || !s.m_reader.wantsText()) return;
+    const std::string_view run(text, static_cast<size_t>(size));
+    s.m_runBlank = s.m_runBlank && isBlankRun(run);
+    appendCapped(s.m_run, run);
   }
 
   static void onCdataStart(void* self) {
-    auto& s = *static_cast<XmlStream*>(self);
+    auto& s = at(self);
     if (s.m_stopped) return;
     s.guarded([&] { s.flush(); });
     s.m_cdata = true;
   }
 
   static void onCdataEnd(void* self) {
-    auto& s = *static_cast<XmlStream*>(self);
+    auto& s = at(self);
     if (s.m_stopped) return;
     s.guarded([&] { s.flush(); });
     s.m_cdata = false;
@@ -416,9 +459,11 @@ class XmlStream {
   const std::string& m_partName;
   XmlReader& m_reader;
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> m_parser;
-  std::string m_run;  // the text since the last tag
+  std::string m_run;       // the text since the last tag, as far as it is kept
+  bool m_runBlank = true;  // and whether all of it is blanks
   bool m_cdata = false;
   bool m_stopped = false;
+  long long m_seen = 0;  // the offset in the part of the last event
   std::string m_damage;
   std::exception_ptr m_error;
 };
@@ -614,9 +659,10 @@ class StringItemText {
   void text(std::string_view run, bool keep) {
     if (!m_taking) return;
     m_holdsText = m_holdsText || !run.empty();
-    if (keep) m_text += run;
+    if (keep) appendCapped(m_text, run);
   }
   bool holdsText() const { return m_holdsText; }
+  bool taking() const { return m_taking != 0; }
   std::string& text() { return m_text; }
 
  private:
@@ -678,9 +724,8 @@ class SharedStringsReader : public XmlReader {
       m_inTable = false;
     }
   }
-  void text(std::string_view run) override {
-    if (m_inItem && depth() > 2) m_item.text(run, m_keep);
-  }
+  void text(std::string_view run) override { m_item.text(run, m_keep); }
+  bool wantsText() const override { return m_inItem && m_item.taking(); }
 
  private:
   SharedStrings& m_shared;
@@ -773,6 +818,10 @@ class WorksheetReader : public XmlReader {
       default:
         if (m_inInline) m_item.end(depth() - 5);
     }
+  }
+
+  bool wantsText() const override {
+    return (m_inValue && depth() == 5 && !m_hasValueText) || (m_inInline && m_item.taking());
   }
 
   void text(std::string_view run) override {
@@ -1047,7 +1096,7 @@ class OdfSheetReader : public OdfTables {
       m_columnRepeat = repeatCount(attributeValue(attributes, "table:number-columns-repeated"));
       m_text.clear();
     } else if (kind == Kind::Paragraph && !m_text.empty()) {
-      m_text += '\n';
+      appendCapped(m_text, "\n");
     }
   }
 
@@ -1062,10 +1111,12 @@ class OdfSheetReader : public OdfTables {
       finish();  // the rest of the part is other tables
   }
 
-  void text(std::string_view run) override {
-    const Kind kind = m_kinds[static_cast<size_t>(depth())];
-    if (kind == Kind::Paragraph || kind == Kind::InParagraph) m_text += run;
+  bool wantsText() const override {
+    const size_t d = static_cast<size_t>(depth());
+    return d < m_kinds.size() && (m_kinds[d] == Kind::Paragraph || m_kinds[d] == Kind::InParagraph);
   }
+
+  void text(std::string_view run) override { appendCapped(m_text, run); }
 
  private:
   enum class Kind : unsigned char { Other, Table, Group, Row, Cell, Paragraph, InParagraph };

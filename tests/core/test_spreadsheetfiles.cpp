@@ -339,6 +339,25 @@ TEST(SpreadsheetFiles, ElementsNestedTooDeepAreADamagedPart) {
   }
 }
 
+// The parser holds a tag or a comment whole until it ends: one of more than 16 MB, which no
+// spreadsheet program writes, makes a damaged part rather than a buffer as long as the part.
+TEST(SpreadsheetFiles, ATagOrCommentTooLongIsADamagedPart) {
+  const std::string huge(17 << 20, 'c');
+  TempDir dir;
+  const std::pair<const char*, std::string> cases[] = {
+      {"comment.ods", "<!--" + huge + "-->"},
+      {"attribute.ods", "<table:table-row table:style-name=\"" + huge + "\"/>"},
+  };
+  for (const auto& [name, rows] : cases) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.file(name);
+    test::writeZip(path, test::odsParts({rows}));
+    EXPECT_EQ(errorText([&] { readSpreadsheetFile(path); }),
+              "Cannot read \"" + path +
+                  "\": its part \"content.xml\" is damaged (a tag longer than 16 MB).");
+  }
+}
+
 // Lowers the limit of the process's address space to `headroom` bytes beyond what it maps now,
 // while it lives: an allocation beyond fails as on a machine out of memory.
 class AddressSpaceLimit {
