@@ -2,7 +2,6 @@
 // archives of XML parts; one sheet of either (the first, unless a chooser or the caller names
 // another) becomes a table as a CSV file does.
 
-#include <expat.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "core/packagefiles.h"
 #include "core/textlines.h"
 #include "core/values.h"
+#include "core/xmlstream.h"
 
 namespace statorium {
 
@@ -111,28 +111,10 @@ class SheetBuilder {
   bool m_seenFirst = false;
 };
 
-// Deeper than any part a spreadsheet program writes (a sheet's cells lie 4 to 8 elements deep,
-// outline groups add a few), far shallower than the elements a hostile part nests by the
-// hundred thousand: such a part is damaged.
-constexpr int kMaxXmlDepth = 256;
-
 // The parts read whole into a tree, the workbook and its relations, list the sheets and little
 // else (10000 sheets take about 1 MB); a tree costs up to some 17 times its part, so they are
 // bounded far below the sheets' parts.
 constexpr size_t kSmallPartBytes = size_t{8} << 20;
-
-// A cell holds at most 32767 characters in the spreadsheet programs, 128 KB at most in UTF-8: no
-// text of a cell is kept longer, however long the part makes it.
-constexpr size_t kMaxTextBytes = size_t{1} << 17;
-
-// The parser holds a tag, a comment or a declaration whole until it ends; none is longer than this
-// in a spreadsheet.
-constexpr long long kMaxTokenBytes = 1LL << 24;
-
-// Appends `run` to `text` as far as kMaxTextBytes allows.
-void appendCapped(std::string& text, std::string_view run) {
-  if (text.size() < kMaxTextBytes) text.append(run.substr(0, kMaxTextBytes - text.size()));
-}
 
 // The archive, closed without writing anything back.
 class ZipArchive {
@@ -241,232 +223,23 @@ class ZipArchive {
   zip_t* m_zip = nullptr;
 };
 
-// What a part's elements say, told to a reader as the part streams by: nothing of the part is
-// kept but what the reader keeps, and the nesting is counted, never recursed into.
-class XmlReader {
- public:
-  virtual ~XmlReader() = default;
-  // An element opens at depth() (the root is at 1); `attributes` are pairs of name and value,
-  // ending with a null name.
-  virtual void start(std::string_view name, const char** attributes) = 0;
-  // The element at depth() closes.
-  virtual void end() = 0;
-  // A run of text directly inside the element at depth(), between two tags, of at most
-  // kMaxTextBytes. A run of blanks only is left out (it lays the part out), unless it is a CDATA
-  // section.
-  virtual void text(std::string_view run) = 0;
-  // Whether the element at depth() is one whose text the reader takes; the text of others is
-  // not even gathered.
-  virtual bool wantsText() const = 0;
-
-  int depth() const { return m_depth; }
-  // Asks that the part be read no further: the reader has what it needs.
-  void finish() { m_finished = true; }
-  bool finished() const { return m_finished; }
-
- private:
-  friend class XmlStream;
-  int m_depth = 0;
-  bool m_finished = false;
-};
-
-// The value of the attribute named `name` exactly, or "".
-const char* attributeValue(const char** attributes, std::string_view name) {
-  for (const char** a = attributes; *a; a += 2)
-    if (name == a[0]) return a[1];
-  return "";
-}
-
-// The element's name without its namespace prefix.
-std::string_view localName(std::string_view name) {
-  const size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-// The value of the first attribute whose name without prefix is `local`, or "".
-const char* localAttribute(const char** attributes, std::string_view local) {
-  for (const char** a = attributes; *a; a += 2)
-    if (localName(a[0]) == local) return a[1];
-  return "";
-}
-
-bool isBlankRun(std::string_view run) {
-  return std::all_of(run.begin(), run.end(),
-                     [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-}
-
-// One pass of the XML parser over a part. The parser's callbacks run inside its C code, so
-// nothing is thrown through them: what a reader throws is kept, the parser stopped, and the
-// exception thrown again once it has returned.
-class XmlStream {
- public:
-  XmlStream(const std::string& fileName, const std::string& partName, XmlReader& reader)
-      : m_fileName(fileName),
-        m_partName(partName),
-        m_reader(reader),
-        m_parser(XML_ParserCreate(nullptr), &XML_ParserFree) {
-    if (!m_parser) throw std::bad_alloc();
-    XML_SetUserData(m_parser.get(), this);
-    XML_SetElementHandler(m_parser.get(), &XmlStream::onStart, &XmlStream::onEnd);
-    XML_SetCharacterDataHandler(m_parser.get(), &XmlStream::onText);
-    XML_SetCdataSectionHandler(m_parser.get(), &XmlStream::onCdataStart, &XmlStream::onCdataEnd);
-    // Comments and processing instructions are passed over, but seen, so that the parser's
-    // position moves past them.
-    XML_SetCommentHandler(m_parser.get(), &XmlStream::onComment);
-    XML_SetProcessingInstructionHandler(m_parser.get(), &XmlStream::onInstruction);
-    // A spreadsheet's parts declare no entities; declared ones serve only to expand a few bytes
-    // into gigabytes.
-    XML_SetEntityDeclHandler(m_parser.get(), &XmlStream::onEntity);
-  }
-
-  // Reads the part through the reader: false when the archive has no such part. Fails with the
-  // part "is damaged (...)" for XML that is not well formed or nested deeper than kMaxXmlDepth,
-  // and with what the reader throws. `progress` receives the share of the part read.
-  bool run(const ZipArchive& zip, const std::function<void(double)>& progress = {}) {
-    bool parsed = true;
-    long long fed = 0;
-    const bool found = zip.read(m_partName, [&](const char* data, size_t size, double done) {
-      if (XML_Parse(m_parser.get(), data, static_cast<int>(size), XML_FALSE) != XML_STATUS_OK) {
-        parsed = false;
-        return false;
-      }
-      // What the parser has passed no event for since is the token it holds.
-      fed += static_cast<long long>(size);
-      if (fed - m_seen > kMaxTokenBytes) {
-        m_damage = "a tag longer than " + std::to_string(kMaxTokenBytes >> 20) + " MB";
-        return false;
-      }
-      if (progress) progress(done);
-      return true;
-    });
-    if (!found) return false;
-    if (parsed && !m_stopped)
-      parsed = XML_Parse(m_parser.get(), nullptr, 0, XML_TRUE) == XML_STATUS_OK;
-    if (m_error) std::rethrow_exception(m_error);
-    if (!m_damage.empty()) throw damaged(m_damage);
-    if (!parsed && !m_reader.finished()) throw damaged(parserError());
+// Reads the part `partName` through `reader` as it expands: false when the archive has no such
+// part. Fails with the part "is damaged (...)" for a document XmlStream finds damaged, and with
+// what the reader throws. `progress` receives the share of the part read.
+bool readPart(const ZipArchive& zip, const std::string& fileName, const std::string& partName,
+              XmlReader& reader, const std::function<void(double)>& progress = {}) {
+  XmlStream stream(reader);
+  const bool found = zip.read(partName, [&](const char* data, size_t size, double done) {
+    if (!stream.feed(data, size)) return false;
+    if (progress) progress(done);
     return true;
-  }
-
- private:
-  Error damaged(const std::string& why) const {
-    return cannotRead(m_fileName, "its part \"" + m_partName + "\" is damaged (" + why + ").");
-  }
-
-  // The parser's complaint, in the words the readers have always used for the commonest ones.
-  std::string parserError() const {
-    const XML_Error code = XML_GetErrorCode(m_parser.get());
-    if (code == XML_ERROR_TAG_MISMATCH || (code == XML_ERROR_NO_ELEMENTS && m_reader.depth() > 0))
-      return "Start-end tags mismatch";
-    if (code == XML_ERROR_NO_ELEMENTS) return "No document element found";
-    std::string why = XML_ErrorString(code) ? XML_ErrorString(code) : "unknown error";
-    if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-    return why + " at line " + std::to_string(XML_GetCurrentLineNumber(m_parser.get()));
-  }
-
-  void stop() {
-    if (!m_stopped) XML_StopParser(m_parser.get(), XML_FALSE);
-    m_stopped = true;
-  }
-
-  // Tells the reader the text gathered since the last tag.
-  void flush() {
-    if (!m_run.empty() && (m_cdata || !m_runBlank)) m_reader.text(m_run);
-    m_run.clear();
-    m_runBlank = true;
-  }
-
-  // Runs `step` of the reader, keeping what it throws.
-  template <typename Step>
-  void guarded(Step step) {
-    try {
-      step();
-    } catch (...) {
-      m_error = std::current_exception();
-      stop();
-    }
-    if (m_reader.finished()) stop();
-  }
-
-  // Notes where the parser is: everything before has been passed on.
-  static XmlStream& at(void* self) {
-    auto& s = *static_cast<XmlStream*>(self);
-    const XML_Index index = XML_GetCurrentByteIndex(s.m_parser.get());
-    if (index > s.m_seen) s.m_seen = index;
-    return s;
-  }
-
-  static void onComment(void* self, const XML_Char*) { at(self); }
-  static void onInstruction(void* self, const XML_Char*, const XML_Char*) { at(self); }
-
-  static void onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
-    auto& s = at(self);
-    if (s.m_stopped) return;
-    s.guarded([&] {
-      s.flush();
-      if (s.m_reader.m_depth == kMaxXmlDepth) {
-        s.m_damage = "elements nested deeper than " + std::to_string(kMaxXmlDepth);
-        s.stop();
-        return;
-      }
-      ++s.m_reader.m_depth;
-      s.m_reader.start(name, attributes);
-    });
-  }
-
-  static void onEnd(void* self, const XML_Char*) {
-    auto& s = at(self);
-    if (s.m_stopped) return;
-    s.guarded([&] {
-      s.flush();
-      s.m_reader.end();
-      // What follows the root is of no interest, whatever it is.
-      if (--s.m_reader.m_depth == 0) s.m_reader.finish();
-    });
-  }
-
-  static void onText(void* self, const XML_Char* text, int size) {
-    auto& s = at(self);
-    if (s.m_stopped || !s.m_reader.wantsText()) return;
-    const std::string_view run(text, static_cast<size_t>(size));
-    s.m_runBlank = s.m_runBlank && isBlankRun(run);
-    appendCapped(s.m_run, run);
-  }
-
-  static void onCdataStart(void* self) {
-    auto& s = at(self);
-    if (s.m_stopped) return;
-    s.guarded([&] { s.flush(); });
-    s.m_cdata = true;
-  }
-
-  static void onCdataEnd(void* self) {
-    auto& s = at(self);
-    if (s.m_stopped) return;
-    s.guarded([&] { s.flush(); });
-    s.m_cdata = false;
-  }
-
-  static void onEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-                       const XML_Char*, const XML_Char*, const XML_Char*) {
-    auto& s = *static_cast<XmlStream*>(self);
-    if (s.m_stopped) return;
-    s.m_damage = "it declares entities";
-    s.stop();
-  }
-
-  const std::string& m_fileName;
-  const std::string& m_partName;
-  XmlReader& m_reader;
-  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> m_parser;
-  std::string m_run;       // the text since the last tag, as far as it is kept
-  bool m_runBlank = true;  // and whether all of it is blanks
-  bool m_cdata = false;
-  bool m_stopped = false;
-  long long m_seen = 0;  // the offset in the part of the last event
-  std::string m_damage;
-  std::exception_ptr m_error;
-};
+  });
+  if (!found) return false;
+  const std::string why = stream.end();
+  if (!why.empty())
+    throw cannotRead(fileName, "its part \"" + partName + "\" is damaged (" + why + ").");
+  return true;
+}
 
 // A small part parsed whole, in place: the document points into the bytes it keeps. Only the
 // workbook and its relations are read so; code that walks it goes by loops, never by recursion.
@@ -485,13 +258,13 @@ void parseXml(XmlPart& part, const std::string& fileName, const std::string& nam
 
 pugi::xml_node child(pugi::xml_node node, std::string_view local) {
   for (pugi::xml_node c : node.children())
-    if (localName(c.name()) == local) return c;
+    if (xmlLocalName(c.name()) == local) return c;
   return {};
 }
 
 const char* attribute(pugi::xml_node node, std::string_view local) {
   for (pugi::xml_attribute a : node.attributes())
-    if (localName(a.name()) == local) return a.value();
+    if (xmlLocalName(a.name()) == local) return a.value();
   return "";
 }
 
@@ -643,7 +416,7 @@ class StringItemText {
   }
   void start(std::string_view name, int level) {
     if (m_taking) return;
-    const std::string_view n = localName(name);
+    const std::string_view n = xmlLocalName(name);
     if (level == 1 && n == "t")
       m_taking = 1;
     else if (level == 1 && n == "r")
@@ -659,7 +432,7 @@ class StringItemText {
   void text(std::string_view run, bool keep) {
     if (!m_taking) return;
     m_holdsText = m_holdsText || !run.empty();
-    if (keep) appendCapped(m_text, run);
+    if (keep) appendXmlText(m_text, run);
   }
   bool holdsText() const { return m_holdsText; }
   bool taking() const { return m_taking != 0; }
@@ -696,9 +469,9 @@ class SharedStringsReader : public XmlReader {
   void start(std::string_view name, const char**) override {
     const int d = depth();
     if (d == 1) {
-      m_inTable = !m_tableSeen && localName(name) == "sst";
+      m_inTable = !m_tableSeen && xmlLocalName(name) == "sst";
       m_tableSeen = true;
-    } else if (d == 2 && m_inTable && localName(name) == "si") {
+    } else if (d == 2 && m_inTable && xmlLocalName(name) == "si") {
       m_inItem = true;
       m_keep =
           m_wanted.count(m_index) > 0 ||
@@ -740,7 +513,7 @@ void readSharedStrings(const ZipArchive& zip, const std::string& fileName, Share
                        const std::unordered_set<size_t>& wanted, bool early) {
   const std::string name = "xl/sharedStrings.xml";
   SharedStringsReader reader(shared, wanted, early);
-  XmlStream(fileName, name, reader).run(zip);
+  readPart(zip, fileName, name, reader);
 }
 
 // "BC12" into the column (from 0) and the row (from 1); false for anything else.
@@ -767,7 +540,7 @@ class WorksheetReader : public XmlReader {
   const std::unordered_set<size_t>& firstRowStrings() const { return m_rowStrings; }
 
   void start(std::string_view name, const char** attributes) override {
-    const std::string_view n = localName(name);
+    const std::string_view n = xmlLocalName(name);
     switch (depth()) {
       case 1:
         m_inSheet = n == "worksheet";
@@ -841,7 +614,7 @@ class WorksheetReader : public XmlReader {
 
   void startRow(const char** attributes) {
     long long number = m_lastRow + 1;
-    const char* r = localAttribute(attributes, "r");
+    const char* r = xmlLocalAttribute(attributes, "r");
     if (*r && (!parseCount(r, number) || number <= m_lastRow))
       throw damaged("row " + std::string(r));
     m_lastRow = number;
@@ -852,12 +625,12 @@ class WorksheetReader : public XmlReader {
 
   void startCell(const char** attributes) {
     long long at = m_column + 1, cellRow = m_lastRow;
-    const char* ref = localAttribute(attributes, "r");
+    const char* ref = xmlLocalAttribute(attributes, "r");
     if (*ref && (!parseReference(ref, at, cellRow) || at <= m_column || cellRow != m_lastRow))
       throw damaged("cell " + std::string(ref));
     if (at >= kMaxColumns) throw damaged("a cell beyond the last column");
     m_column = at;
-    m_type = localAttribute(attributes, "t");
+    m_type = xmlLocalAttribute(attributes, "t");
     m_hasValue = m_hasInline = m_hasValueText = false;
     m_value.clear();
     m_item.reset();
@@ -937,7 +710,7 @@ std::vector<WorkbookSheet> workbookSheets(const ZipArchive& zip, const std::stri
   parseXml(workbook, fileName, "xl/workbook.xml");
   std::vector<WorkbookSheet> sheets;
   for (pugi::xml_node s : child(child(workbook.document, "workbook"), "sheets").children())
-    if (localName(s.name()) == "sheet") {
+    if (xmlLocalName(s.name()) == "sheet") {
       if (sheets.size() == limits.sheets) throw tooManySheets(fileName, limits);
       sheets.push_back({attribute(s, "name"), attribute(s, "id")});
     }
@@ -978,7 +751,7 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
   readSharedStrings(zip, fileName, shared, {}, true);
   if (!shared.holdsText.empty()) {
     WorksheetReader firstRow(fileName, shared, nullptr);
-    if (!XmlStream(fileName, sheetPart, firstRow).run(zip))
+    if (!readPart(zip, fileName, sheetPart, firstRow))
       throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
     const std::unordered_set<size_t>& wanted = firstRow.firstRowStrings();
     if (std::any_of(wanted.begin(), wanted.end(),
@@ -992,9 +765,8 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
 
   SheetBuilder builder(fileName, limits);
   WorksheetReader rows(fileName, shared, &builder);
-  if (!XmlStream(fileName, sheetPart, rows).run(zip, [&](double done) {
-        reportProgress(progress, 0.1 + 0.85 * done);
-      }))
+  if (!readPart(zip, fileName, sheetPart, rows,
+                [&](double done) { reportProgress(progress, 0.1 + 0.85 * done); }))
     throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
   TDataTable table = builder.finish();
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
@@ -1072,7 +844,7 @@ class OdfSheetReader : public OdfTables {
     const long long table = tableStarting(name);
     if (table >= 0) {
       if (names.size() == m_limits.sheets) throw tooManySheets(m_fileName, m_limits);
-      names.emplace_back(attributeValue(attributes, "table:name"));
+      names.emplace_back(xmlAttribute(attributes, "table:name"));
     }
     const size_t d = static_cast<size_t>(depth());
     m_kinds.resize(d + 1, Kind::Other);
@@ -1086,17 +858,17 @@ class OdfSheetReader : public OdfTables {
     if (kind == Kind::Row) {
       m_cells.clear();
       m_column = 0;
-      m_rowRepeat = repeatCount(attributeValue(attributes, "table:number-rows-repeated"));
+      m_rowRepeat = repeatCount(xmlAttribute(attributes, "table:number-rows-repeated"));
     } else if (kind == Kind::Cell) {
-      m_type = attributeValue(attributes, "office:value-type");
-      m_value = attributeValue(attributes, "office:value");
-      m_boolean = attributeValue(attributes, "office:boolean-value");
-      m_date = attributeValue(attributes, "office:date-value");
-      m_time = attributeValue(attributes, "office:time-value");
-      m_columnRepeat = repeatCount(attributeValue(attributes, "table:number-columns-repeated"));
+      m_type = xmlAttribute(attributes, "office:value-type");
+      m_value = xmlAttribute(attributes, "office:value");
+      m_boolean = xmlAttribute(attributes, "office:boolean-value");
+      m_date = xmlAttribute(attributes, "office:date-value");
+      m_time = xmlAttribute(attributes, "office:time-value");
+      m_columnRepeat = repeatCount(xmlAttribute(attributes, "table:number-columns-repeated"));
       m_text.clear();
     } else if (kind == Kind::Paragraph && !m_text.empty()) {
-      appendCapped(m_text, "\n");
+      appendXmlText(m_text, "\n");
     }
   }
 
@@ -1116,7 +888,7 @@ class OdfSheetReader : public OdfTables {
     return d < m_kinds.size() && (m_kinds[d] == Kind::Paragraph || m_kinds[d] == Kind::InParagraph);
   }
 
-  void text(std::string_view run) override { appendCapped(m_text, run); }
+  void text(std::string_view run) override { appendXmlText(m_text, run); }
 
  private:
   enum class Kind : unsigned char { Other, Table, Group, Row, Cell, Paragraph, InParagraph };
@@ -1197,7 +969,7 @@ void requireUnlocked(const ZipArchive& zip, const std::string& fileName) {
 void readOdfContent(const ZipArchive& zip, const std::string& fileName, OdfSheetReader& reader,
                     const std::function<void(double)>& progress = {}) {
   const std::string name = "content.xml";
-  if (!XmlStream(fileName, name, reader).run(zip, progress))
+  if (!readPart(zip, fileName, name, reader, progress))
     throw cannotRead(fileName, "it has no part \"content.xml\".");
   if (reader.names.empty()) throw cannotRead(fileName, "it holds no spreadsheet.");
 }
