@@ -341,20 +341,34 @@ TEST(SpreadsheetFiles, ElementsNestedTooDeepAreADamagedPart) {
 
 // The parser holds a tag or a comment whole until it ends: one of more than 16 MB, which no
 // spreadsheet program writes, makes a damaged part rather than a buffer as long as the part.
-TEST(SpreadsheetFiles, ATagOrCommentTooLongIsADamagedPart) {
+// Declared entities, which serve only to expand a few bytes into gigabytes, make one too.
+TEST(SpreadsheetFiles, ATagTooLongOrADeclaredEntityIsADamagedPart) {
   const std::string huge(17 << 20, 'c');
+  const std::string tooLong = "a tag longer than 16 MB";
   TempDir dir;
-  const std::pair<const char*, std::string> cases[] = {
-      {"comment.ods", "<!--" + huge + "-->"},
-      {"attribute.ods", "<table:table-row table:style-name=\"" + huge + "\"/>"},
+  using Parts = std::vector<std::pair<std::string, std::string>>;
+  Parts entities = test::workbookParts({"<row><c t=\"s\"><v>0</v></c></row>"}, {"&b;"});
+  for (auto& [name, bytes] : entities)
+    if (name == "xl/sharedStrings.xml")
+      bytes.insert(bytes.find("<sst"),
+                   "<!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>");
+  const struct {
+    const char* name;
+    Parts parts;
+    std::string error;  // after "Cannot read "FILE": its part "
+  } cases[] = {
+      {"comment.ods", test::odsParts({"<!--" + huge + "-->"}),
+       "content.xml\" is damaged (" + tooLong},
+      {"attribute.ods", test::odsParts({"<table:table-row table:style-name=\"" + huge + "\"/>"}),
+       "content.xml\" is damaged (" + tooLong},
+      {"entities.xlsx", entities, "xl/sharedStrings.xml\" is damaged (it declares entities"},
   };
-  for (const auto& [name, rows] : cases) {
-    SCOPED_TRACE(name);
-    const std::string path = dir.file(name);
-    test::writeZip(path, test::odsParts({rows}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    test::writeZip(path, c.parts);
     EXPECT_EQ(errorText([&] { readSpreadsheetFile(path); }),
-              "Cannot read \"" + path +
-                  "\": its part \"content.xml\" is damaged (a tag longer than 16 MB).");
+              "Cannot read \"" + path + "\": its part \"" + c.error + ").");
   }
 }
 
