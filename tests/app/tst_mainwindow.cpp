@@ -231,6 +231,37 @@ class TestMainWindow : public QObject, public TAppFixture<> {
              QStringList{QString::fromStdString("Left out 2 missing values of \"" + path + "\".")});
   }
 
+  // A column without any number is left out, and the information box says which: a named column
+  // of empty cells in a CSV file, a numeric variable of system-missing values in a package file.
+  void aColumnWithoutNumbersIsNamedInTheInformationBox_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CSV file") << "gaps.csv";
+    QTest::newRow("package file") << "gaps.sav";
+  }
+
+  void aColumnWithoutNumbersIsNamedInTheInformationBox() {
+    QFETCH(QString, name);
+    const std::vector<double> x = {1.5, 2, 4, 7, 11, 16};
+    std::string path, note;
+    if (name.endsWith(".csv")) {
+      std::string csv = "weight,empty\n";
+      for (double v : x) csv += QString::number(v).toStdString() + ",\n";
+      path = dir->write(name.toStdString(), csv);
+      note = "Column 2 (\"empty\") of \"" + path + "\" holds no numbers and was left out.";
+    } else {
+      path = dir->file(name.toStdString());
+      statorium::test::writePackageFile(
+          path, {statorium::test::numericVariable("weight", x),
+                 statorium::test::numericVariable("empty", std::vector<double>(x.size(), NAN))});
+      note = "The variable \"empty\" of \"" + path + "\" holds no numbers and was left out.";
+    }
+    open(path);
+    QCOMPARE(sampleValues(), (std::vector<long double>{1.5L, 2, 4, 7, 11, 16}));
+    QCOMPARE(prompter->messages, QStringList{QString::fromStdString(note)});
+    QCOMPARE(prompter->captions, QStringList{"Information"});
+    QVERIFY(prompter->errors.isEmpty());
+  }
+
   void unreadableFileShowsOneErrorAndTheWindowStaysUsable_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");

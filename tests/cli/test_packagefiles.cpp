@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,46 @@ TEST(CliPackageFiles, EveryCommandReadsThemAsTheSameNumbersInACsvFile) {
       EXPECT_EQ(actual.code, 0) << actual.err;
       EXPECT_EQ(actual.out, expected.out);
     }
+  }
+}
+
+// A column without any number is left out, and standard error says which: a named column of
+// empty cells in a CSV file and in a workbook, a numeric variable of system-missing values in a
+// package file. The rest of the file is read as ever.
+TEST(CliPackageFiles, AColumnWithoutNumbersIsNamedOnStandardError) {
+  TempDir dir;
+  std::string csv = "X,EMPTY,Y\n";
+  std::string sheetRows =
+      "<row><c t=\"inlineStr\"><is><t>X</t></is></c><c t=\"inlineStr\"><is><t>EMPTY</t></is>"
+      "</c><c t=\"inlineStr\"><is><t>Y</t></is></c></row>";
+  for (size_t i = 0; i < kX.size(); ++i) {
+    csv += number(kX[i]) + ",," + number(kY[i]) + "\n";
+    sheetRows +=
+        "<row><c><v>" + number(kX[i]) + "</v></c><c/><c><v>" + number(kY[i]) + "</v></c></row>";
+  }
+  const std::string reference = dir.write("reference.csv", csv);
+  const std::string xlsx = dir.file("gaps.xlsx");
+  statorium::test::writeZip(xlsx, statorium::test::workbookParts({sheetRows}));
+  const std::string sav = dir.file("gaps.sav");
+  statorium::test::writePackageFile(
+      sav, {statorium::test::numericVariable("X", kX),
+            statorium::test::numericVariable("EMPTY", std::vector<double>(kX.size(), NAN)),
+            statorium::test::numericVariable("Y", kY)});
+  const std::string tail = "\" holds no numbers and was left out.\n";
+  const struct {
+    std::string file, err;
+  } cases[] = {
+      {reference, "Column 2 (\"EMPTY\") of \"" + reference + tail},
+      {xlsx, "Column B (\"EMPTY\") of \"" + xlsx + tail},
+      {sav, "The variable \"EMPTY\" of \"" + sav + tail},
+  };
+  const Outcome expected = run({"describe", reference, "--property", "Y"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Outcome o = run({"describe", c.file, "--property", "Y"});
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(o.out, expected.out);
   }
 }
 

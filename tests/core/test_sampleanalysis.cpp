@@ -577,6 +577,52 @@ INSTANTIATE_TEST_SUITE_P(
                 "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05)."}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+// From five values on, the normal law fitted to the sample is judged by Lilliefors' law of the
+// distance (sqrt(N) times the distance from both sides of each step); below five by Kolmogorov's
+// series, as every other law. One value far above the others: Lilliefors' criterion rejects at
+// 0.05 where Kolmogorov's would accept, so the line changes with the rule. The figures for 5 and
+// 6 values are nortest's lillie.test (its distance from pnorm with the sample's standard
+// deviation, its Dallal-Wilkinson probability) evaluated in 40-digit arithmetic; for 4 values,
+// which lillie.test refuses, Kolmogorov's distance of the series and Bolshev's four terms
+// (KolmogorovsProbability's formula) in the same arithmetic. The law's distribution function
+// is within 1e-7 of pnorm.
+TEST(AnalysisFit, TheNormalLawOfFiveValuesOrMoreIsJudgedByLilliefors) {
+  const char* const accepted = "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).";
+  const char* const rejected =
+      "Kolmogorov's criteria: H0: Fn(x)=F(x) is rejected, significance level is equal to 0.05.";
+  const struct {
+    Xs values;
+    long double lambda, p;
+    const char* line;
+    const char* hint;
+  } cases[] = {
+      {{10, 11, 12, 23}, 1.25881849413L, 0.0590393904137L, accepted, "lambda = 1.2588, p = 0.0590"},
+      {{10, 11, 12, 13, 24},
+       0.826499668229L,
+       0.0243445504072L,
+       rejected,
+       "lambda = 0.8265, p = 0.0243"},
+      {{10, 11, 12, 13, 14, 26},
+       0.871790382369L,
+       0.016839012203L,
+       rejected,
+       "lambda = 0.8718, p = 0.0168"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values.size());
+    TSampleAnalysis a;
+    loadInto(a, c.values);
+    a.level = 0.05L;
+    a.lawIndex = 0;
+    a.lawChosen();
+    EXPECT_EQ(a.criteria1Text, c.line);
+    ASSERT_TRUE(a.kolmogorovP.has_value());
+    EXPECT_NEAR_ABS(a.kolmogorovLambda, c.lambda, 1e-6L);
+    EXPECT_NEAR_ABS(*a.kolmogorovP, c.p, 1e-6L);
+    EXPECT_EQ(a.criteria1Hint(), c.hint);
+  }
+}
+
 TEST(AnalysisFit, CurvesHave201PointsOverTheRange) {
   TSampleAnalysis a;
   loadInto(a, normalSample());

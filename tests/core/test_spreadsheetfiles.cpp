@@ -202,6 +202,42 @@ TEST(SpreadsheetFiles, TheSheetNamedOrChosenIsRead) {
   }
 }
 
+// A spreadsheet program keeps the part of a sheet when the sheet is moved or another deleted:
+// here "Summary" was moved before "Raw", so the workbook's first sheet is the part sheet2.xml
+// and its second sheet1.xml, as the relations say. Every way of reading takes the sheet the
+// workbook's order names, never the part of the same number.
+TEST(SpreadsheetFiles, EachSheetIsThePartItsRelationNames) {
+  auto parts = test::workbookParts({"<row><c t=\"s\"><v>0</v></c></row>"
+                                    "<row><c><v>1.5</v></c></row><row><c><v>2.5</v></c></row>",
+                                    "<row><c t=\"s\"><v>1</v></c></row><row><c><v>4</v></c></row>"},
+                                   {"raw", "total"});
+  for (auto& [name, bytes] : parts)
+    if (name == "xl/workbook.xml")
+      bytes =
+          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+          "<sheets><sheet name=\"Summary\" sheetId=\"2\" r:id=\"rId2\"/>"
+          "<sheet name=\"Raw\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  TempDir dir;
+  const std::string path = dir.file("moved.xlsx");
+  test::writeZip(path, parts);
+  EXPECT_EQ(spreadsheetSheetNames(path), (std::vector<std::string>{"Summary", "Raw"}));
+
+  const TDataTable first = readSpreadsheetFile(path);
+  ASSERT_EQ(first.columns.size(), 1u);
+  expectColumn(first.columns[0], "total", {4}, {});
+  EXPECT_EQ(first.notes,
+            ReadNotes{"Read the first of 2 sheets of \"" + path + "\" (\"Summary\")."});
+  const TDataTable summary = readSpreadsheetSheet(path, 0);
+  ASSERT_EQ(summary.columns.size(), 1u);
+  expectColumn(summary.columns[0], "total", {4}, {});
+  const TDataTable raw = readSpreadsheetSheet(path, 1);
+  ASSERT_EQ(raw.columns.size(), 1u);
+  expectColumn(raw.columns[0], "raw", {1.5L, 2.5L}, {});
+  EXPECT_EQ(raw.notes, ReadNotes{});
+}
+
 TEST(SpreadsheetFiles, DamagedOrHostileFilesFailNamingTheFile) {
   TempDir dir;
   using Parts = std::vector<std::pair<std::string, std::string>>;

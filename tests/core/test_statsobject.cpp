@@ -466,6 +466,22 @@ TEST_F(StatsObjectFiles, CsvColumnsBecomeProperties) {
        {0, 0}},
       {"semicolon form, a short line", ',', "1,5;2;3\n4\n", {{1.5L, 4}, {2}, {3}}, {0, 1, 1}},
       {"NA, NaN and empty cells", '.', "x;y\n1;NA\n2;\nNaN;3\n", {{1, 2}, {3}}, {1, 2}},
+      // Separators inside quoted names are text: they tell nothing of the file's separator.
+      {"quoted names holding semicolons in a comma file",
+       ',',
+       "\"length; mm\",\"mass; g; dry\"\n1.5,2\n3,4\n",
+       {{1.5L, 3}, {2, 4}},
+       {0, 0}},
+      {"quoted names holding commas in a semicolon file",
+       '.',
+       "\"length, mm\";\"mass, g, dry\"\n1,5;2\n3;4,25\n",
+       {{1.5L, 3}, {2, 4.25L}},
+       {0, 0}},
+      {"quoted names holding commas and semicolons, separated by blanks",
+       '.',
+       "\"length, mm\" \"mass; g\"\n1.5 2\n3 4\n",
+       {{1.5L, 3}, {2, 4}},
+       {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

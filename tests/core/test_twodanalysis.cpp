@@ -330,6 +330,49 @@ TEST(TwoDAnalysis, ExactParabola) {
   }
 }
 
+// R's significance takes n - 2 degrees of freedom, for few pairs as for many: each t below lies
+// between the 2.5% points of Student's law of n - 2 and of n - 1 degrees of freedom (4.3027 and
+// 3.1824 for 4 pairs, 3.1824 and 2.7764 for 5, 2.0484 and 2.0452 for 30), so that only n - 2
+// leaves R unimportant. The expected t and p are cor.test's, t = sqrt(n - 2) r / sqrt(1 - r^2)
+// and p = 2 pt(-|t|, n - 2), evaluated in 40-digit arithmetic.
+TEST(TwoDAnalysis, TheSignificanceOfRTakesNMinusTwoDegreesOfFreedom) {
+  const struct {
+    std::vector<long double> x, y;
+    long double t, p;
+    const char* line;
+  } cases[] = {
+      {{1, 2, 3, 4},
+       {1, 2, 6, 14},
+       3.87717942906996L,
+       0.0605440054837809L,
+       "R=0 (t=3.8772) - not important"},
+      {{1, 2, 3, 4, 5},
+       {1, 2, 3, 8, 6},
+       3.02371578407382L,
+       0.0565920879662717L,
+       "R=0 (t=3.0237) - not important"},
+      {{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
+       {11, 2,  15, 11, 11, 3,  8,  37, 25, 18, 19, 26, 28, 24, 20,
+        11, 17, 34, 3,  12, 24, 12, 24, 35, 10, 5,  33, 32, 13, 40},
+       2.04745622026673L,
+       0.0500993706385526L,
+       "R=0 (t=2.0475) - not important"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x.size());
+    const T2DAnalysis a = analyse(c.x, c.y);
+    ASSERT_GT(a.lines.size(), 6u);
+    EXPECT_EQ(a.lines[6], c.line);
+    ASSERT_TRUE(a.p.R.has_value());
+    EXPECT_NEAR_REL(*a.p.R, c.p, 1e-12L);
+    ASSERT_FALSE(a.verdicts.empty());
+    EXPECT_EQ(a.verdicts[0].name, "t");
+    EXPECT_NEAR_REL(a.verdicts[0].value, c.t, 1e-13L);
+    EXPECT_NEAR_REL(a.verdicts[0].p, c.p, 1e-12L);
+  }
+}
+
 // One T2DAnalysis for all the runs: each run replaces the report and the series of the last.
 TEST(TwoDAnalysis, EachVerdict) {
   struct Case {

@@ -9,7 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "core/extendedsort.h"
 #include "core/numtext.h"
+#include "core/parallel.h"
 #include "core/values.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
@@ -298,6 +300,63 @@ TEST(ValuesSort, LargeArraysOfFewDistinctValues) {
     v.QuickSort();
     std::sort(values.begin(), values.end());
     EXPECT_EQ(v.data(), values);
+  }
+}
+
+// A large array is counted by exponent on each core, every core over its own part, before the
+// keys move to their buckets; a key a count misses is moved into another exponent's bucket and
+// comes back as another number, in a place that may still look sorted. The parts of 1 to 4
+// cores each end here on the only key of its exponent, and the other keys mix negatives, both
+// zeros, subnormals, repeats and keys of few and of many exponents. Several sizes above the
+// threshold of the parallel sort move the ends of the parts. The sort must give back every
+// value, bit for bit: the input's multiset in ascending order, -0 before +0.
+TEST(ValuesSort, LargeArraysKeepEveryValue) {
+  const auto before = [](long double a, long double b) {
+    return a < b || (a == 0 && b == 0 && std::signbit(a) && !std::signbit(b));
+  };
+  for (const size_t size : {size_t{65536}, size_t{65537}, size_t{100003}, size_t{262147}}) {
+    SCOPED_TRACE(size);
+    std::mt19937_64 rng(size);
+    // [1, 2) with every bit of the significand drawn.
+    const auto unit = [&rng] { return 1 + static_cast<long double>(rng() >> 1) * 0x1p-63L; };
+    std::uniform_int_distribution<int> wide(-16440, 3000), narrow(-3, 3), kind(0, 5);
+    std::vector<long double> values;
+    while (values.size() < size) {
+      const long double sign = rng() % 2 ? 1 : -1;
+      switch (kind(rng)) {
+        case 0:
+          values.push_back(sign * std::ldexp(unit(), wide(rng)));
+          break;
+        case 1:
+          values.push_back(sign * std::ldexp(unit(), narrow(rng)));
+          break;
+        case 2:  // subnormal
+          values.push_back(sign * std::numeric_limits<long double>::denorm_min() *
+                           static_cast<long double>(rng() % 100000 + 1));
+          break;
+        case 3:
+          values.push_back(sign * 0.0L);
+          break;
+        default:  // a repeat
+          values.push_back(values.empty() ? 1 : values[rng() % values.size()]);
+      }
+    }
+    // Exponents from 3001 on belong to the last keys of the parts alone, one each.
+    int exponent = 3001;
+    for (int parts = 1; parts <= 4; ++parts)
+      for (int part = 1; part <= parts; ++part) {
+        const long double sign = exponent % 2 ? 1 : -1;
+        values[partBegin(size, part, parts) - 1] = sign * std::ldexp(unit(), exponent++);
+      }
+
+    std::vector<long double> expected = values;
+    std::sort(expected.begin(), expected.end(), before);
+    sortExtended(values);
+    ASSERT_EQ(values.size(), size);
+    for (size_t i = 0; i < size; ++i) {
+      ASSERT_EQ(values[i], expected[i]) << i;
+      ASSERT_EQ(std::signbit(values[i]), std::signbit(expected[i])) << i;
+    }
   }
 }
 
