@@ -49,9 +49,11 @@ inline constexpr long long kPackageMinValues = 1LL << 24;
 /// The bounds of a spreadsheet's reading: no part of the archive is expanded beyond partBytes,
 /// no sheet is read into more than cells cells (rows with something in them times columns), and
 /// a file of more than `sheets` sheets (the most a spreadsheet program makes) is refused rather
-/// than offered as a list of sheets no one can choose from.
+/// than offered as a list of sheets no one can choose from. The sheets' parts are read as they
+/// expand, so their size costs time, not memory: partBytes is about what the XML of a sheet of
+/// `cells` numbers takes (some 32 bytes a cell). The few parts read whole are bounded far lower.
 struct SheetLimits {
-  size_t partBytes = size_t{128} << 20;
+  size_t partBytes = size_t{1} << 30;
   long long cells = 1LL << 25;
   size_t sheets = 10000;
 };

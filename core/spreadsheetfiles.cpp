@@ -9,10 +9,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <pugixml.hpp>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/csvfields.h"
 #include "core/errors.h"
@@ -20,6 +25,7 @@
 #include "core/packagefiles.h"
 #include "core/textlines.h"
 #include "core/values.h"
+#include "core/xmlstream.h"
 
 namespace statorium {
 
@@ -105,6 +111,11 @@ class SheetBuilder {
   bool m_seenFirst = false;
 };
 
+// The parts read whole into a tree, the workbook and its relations, list the sheets and little
+// else (10000 sheets take about 1 MB); a tree costs up to some 17 times its part, so they are
+// bounded far below the sheets' parts.
+constexpr size_t kSmallPartBytes = size_t{8} << 20;
+
 // The archive, closed without writing anything back.
 class ZipArchive {
  public:
@@ -127,44 +138,83 @@ class ZipArchive {
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
 
-  // The bytes of the part `name`; nothing when the archive has no such part. A part that
-  // expands beyond the bound is refused as soon as it does, whatever its header claims.
-  std::optional<std::string> part(const std::string& name) const {
+  // What receives a part's bytes block by block, with the share of the part read so far (0 when
+  // the archive does not say its size); it returns false to read no further.
+  using Sink = std::function<bool(const char* data, size_t size, double done)>;
+
+  // Passes the bytes of the part `name` to `sink`; false when the archive has no such part. A
+  // part that expands beyond `bound` bytes (at most the limits' partBytes) is refused as soon as
+  // it does, whatever its header claims.
+  bool read(const std::string& name, const Sink& sink, size_t bound = SIZE_MAX) const {
+    bound = std::min(bound, m_limits.partBytes);
     const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE);
-    if (index < 0) return std::nullopt;
+    if (index < 0) return false;
     const auto beyond = [&] {
       return cannotRead(m_fileName, "its part \"" + name + "\" expands beyond " +
-                                        std::to_string(m_limits.partBytes >> 20) + " MB.");
+                                        std::to_string(bound >> 20) + " MB.");
     };
     zip_stat_t st;
     zip_stat_init(&st);
+    double size = 0;
     if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st) == 0) {
       if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
         throw cannotRead(m_fileName, "it is protected by a password.");
-      if ((st.valid & ZIP_STAT_SIZE) && st.size > m_limits.partBytes) throw beyond();
+      if ((st.valid & ZIP_STAT_SIZE) && st.size > bound) throw beyond();
+      if (st.valid & ZIP_STAT_SIZE) size = static_cast<double>(st.size);
     }
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
         zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0), &zip_fclose);
     if (!file)
       throw cannotRead(m_fileName, "its part \"" + name + "\": " + zip_strerror(m_zip) + ".");
-    std::string bytes;
-    char block[1 << 16];
+    std::vector<char> block(size_t{1} << 16);
+    size_t total = 0;
     for (;;) {
-      const zip_int64_t n = zip_fread(file.get(), block, sizeof block);
+      const zip_int64_t n = zip_fread(file.get(), block.data(), block.size());
       if (n < 0)
         throw cannotRead(m_fileName, "its part \"" + name +
                                          "\" is damaged: " + zip_file_strerror(file.get()) + ".");
       if (n == 0) break;
-      if (bytes.size() + static_cast<size_t>(n) > m_limits.partBytes) throw beyond();
-      bytes.append(block, static_cast<size_t>(n));
+      total += static_cast<size_t>(n);
+      if (total > bound) throw beyond();
+      if (!sink(block.data(), static_cast<size_t>(n),
+                size > 0 ? std::min(1.0, static_cast<double>(total) / size) : 0))
+        break;
     }
+    return true;
+  }
+
+  // The bytes of the part `name`, of at most `bound` bytes; nothing when there is no such part.
+  std::optional<std::string> part(const std::string& name, size_t bound) const {
+    std::string bytes;
+    const bool found = read(
+        name,
+        [&](const char* data, size_t size, double) {
+          bytes.append(data, size);
+          return true;
+        },
+        bound);
+    if (!found) return std::nullopt;
     return bytes;
   }
 
-  std::string requiredPart(const std::string& name) const {
-    std::optional<std::string> bytes = part(name);
+  std::string requiredPart(const std::string& name, size_t bound) const {
+    std::optional<std::string> bytes = part(name, bound);
     if (!bytes) throw cannotRead(m_fileName, "it has no part \"" + name + "\".");
     return std::move(*bytes);
+  }
+
+  // Whether the part `name` holds `text`, looked for block by block.
+  bool partHolds(const std::string& name, std::string_view text) const {
+    std::string window;
+    bool holds = false;
+    read(name, [&](const char* data, size_t size, double) {
+      window.append(data, size);
+      holds = window.find(text) != std::string::npos;
+      // Only the tail that could begin a match spanning into the next block is kept.
+      if (window.size() >= text.size()) window.erase(0, window.size() - text.size() + 1);
+      return !holds;
+    });
+    return holds;
   }
 
  private:
@@ -173,7 +223,26 @@ class ZipArchive {
   zip_t* m_zip = nullptr;
 };
 
-// An XML part parsed in place: the document points into the bytes it keeps.
+// Reads the part `partName` through `reader` as it expands: false when the archive has no such
+// part. Fails with the part "is damaged (...)" for a document XmlStream finds damaged, and with
+// what the reader throws. `progress` receives the share of the part read.
+bool readPart(const ZipArchive& zip, const std::string& fileName, const std::string& partName,
+              XmlReader& reader, const std::function<void(double)>& progress = {}) {
+  XmlStream stream(reader);
+  const bool found = zip.read(partName, [&](const char* data, size_t size, double done) {
+    if (!stream.feed(data, size)) return false;
+    if (progress) progress(done);
+    return true;
+  });
+  if (!found) return false;
+  const std::string why = stream.end();
+  if (!why.empty())
+    throw cannotRead(fileName, "its part \"" + partName + "\" is damaged (" + why + ").");
+  return true;
+}
+
+// A small part parsed whole, in place: the document points into the bytes it keeps. Only the
+// workbook and its relations are read so; code that walks it goes by loops, never by recursion.
 struct XmlPart {
   std::string bytes;
   pugi::xml_document document;
@@ -187,33 +256,16 @@ void parseXml(XmlPart& part, const std::string& fileName, const std::string& nam
                      "its part \"" + name + "\" is damaged (" + result.description() + ").");
 }
 
-// The element's name without its namespace prefix.
-std::string_view localName(const char* name) {
-  const std::string_view n(name);
-  const size_t colon = n.find(':');
-  return colon == std::string_view::npos ? n : n.substr(colon + 1);
-}
-
 pugi::xml_node child(pugi::xml_node node, std::string_view local) {
   for (pugi::xml_node c : node.children())
-    if (localName(c.name()) == local) return c;
+    if (xmlLocalName(c.name()) == local) return c;
   return {};
 }
 
 const char* attribute(pugi::xml_node node, std::string_view local) {
   for (pugi::xml_attribute a : node.attributes())
-    if (localName(a.name()) == local) return a.value();
+    if (xmlLocalName(a.name()) == local) return a.value();
   return "";
-}
-
-// All the text inside `node`, in document order.
-void appendText(pugi::xml_node node, std::string& text) {
-  for (pugi::xml_node c : node.children()) {
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-      text += c.value();
-    else if (c.type() == pugi::node_element)
-      appendText(c, text);
-  }
 }
 
 bool parseCount(std::string_view text, long long& out) {
@@ -321,6 +373,10 @@ std::string sheetsNote(const std::string& fileName, size_t sheets, const std::st
 // reading on any other thread never asks anything and reads the first sheet.
 thread_local const SheetChooser* t_sheetChooser = nullptr;
 
+bool sheetChooserInstalled() {
+  return t_sheetChooser && *t_sheetChooser;
+}
+
 // The sheet (from 0) of a workbook whose sheets are `names` (one at least) that a reading takes:
 // `sheet` when the caller names one; else, of several, the one the installed chooser answers
 // (its cancel cancels the reading); else the first, and then `note` says so.
@@ -336,7 +392,7 @@ size_t pickSheet(const std::string& fileName, const std::vector<std::string>& na
     return *sheet;
   }
   if (names.size() == 1) return 0;
-  if (t_sheetChooser && *t_sheetChooser) {
+  if (sheetChooserInstalled()) {
     const std::optional<size_t> chosen = (*t_sheetChooser)(fileName, names);
     if (!chosen) throw Cancelled();
     if (*chosen >= names.size()) throw none(*chosen);
@@ -348,19 +404,116 @@ size_t pickSheet(const std::string& fileName, const std::vector<std::string>& na
 
 // ---- Office Open XML ----
 
-// The text of a shared string or an inline string: its runs, without their phonetic hints.
-std::string stringItem(pugi::xml_node item) {
-  std::string text;
-  for (pugi::xml_node c : item.children()) {
-    const std::string_view n = localName(c.name());
-    if (n == "t") {
-      appendText(c, text);
-    } else if (n == "r") {
-      for (pugi::xml_node t : c.children())
-        if (localName(t.name()) == "t") appendText(t, text);
+// The text of a shared string or an inline string as its elements stream by: its runs, without
+// their phonetic hints. Levels count from the item's children (1).
+class StringItemText {
+ public:
+  void reset() {
+    m_text.clear();
+    m_taking = 0;
+    m_inRun = false;
+    m_holdsText = false;
+  }
+  void start(std::string_view name, int level) {
+    if (m_taking) return;
+    const std::string_view n = xmlLocalName(name);
+    if (level == 1 && n == "t")
+      m_taking = 1;
+    else if (level == 1 && n == "r")
+      m_inRun = true;
+    else if (level == 2 && m_inRun && n == "t")
+      m_taking = 2;
+  }
+  void end(int level) {
+    if (level == m_taking) m_taking = 0;
+    if (level == 1) m_inRun = false;
+  }
+  // A run of text at `level`; kept only when `keep`, else only noted.
+  void text(std::string_view run, bool keep) {
+    if (!m_taking) return;
+    m_holdsText = m_holdsText || !run.empty();
+    if (keep) appendXmlText(m_text, run);
+  }
+  bool holdsText() const { return m_holdsText; }
+  bool taking() const { return m_taking != 0; }
+  std::string& text() { return m_text; }
+
+ private:
+  std::string m_text;
+  int m_taking = 0;  // the level of the text element being taken, 0 outside one
+  bool m_inRun = false;
+  bool m_holdsText = false;
+};
+
+// What the reading keeps of the shared strings: whether each holds any text, and the text of
+// those the first row of the sheet shows (its header, perhaps). The text of the others never
+// matters, since a text cell below the first row is only a missing one; so a part of millions
+// of strings costs a bit each, not its size many times over.
+struct SharedStrings {
+  std::vector<bool> holdsText;
+  std::unordered_map<size_t, std::string> texts;
+};
+
+// A workbook writes its strings in the order they first appear, so the first row's come first:
+// the texts of the first strings are kept up to this many bytes, so that their part is read
+// once, not twice, for an ordinary header.
+constexpr size_t kEarlyStringBytes = size_t{1} << 20;
+
+// Reads xl/sharedStrings.xml into `shared`, keeping the texts of the strings `wanted` and, when
+// `early`, of the first ones up to kEarlyStringBytes.
+class SharedStringsReader : public XmlReader {
+ public:
+  SharedStringsReader(SharedStrings& shared, const std::unordered_set<size_t>& wanted, bool early)
+      : m_shared(shared), m_wanted(wanted), m_early(early) {}
+
+  void start(std::string_view name, const char**) override {
+    const int d = depth();
+    if (d == 1) {
+      m_inTable = !m_tableSeen && xmlLocalName(name) == "sst";
+      m_tableSeen = true;
+    } else if (d == 2 && m_inTable && xmlLocalName(name) == "si") {
+      m_inItem = true;
+      m_keep =
+          m_wanted.count(m_index) > 0 ||
+          (m_early && m_index < static_cast<size_t>(kMaxColumns) && m_kept < kEarlyStringBytes);
+      m_item.reset();
+    } else if (d > 2 && m_inItem) {
+      m_item.start(name, d - 2);
     }
   }
-  return text;
+  void end() override {
+    const int d = depth();
+    if (d > 2 && m_inItem) {
+      m_item.end(d - 2);
+    } else if (d == 2 && m_inItem) {
+      m_inItem = false;
+      if (m_index == m_shared.holdsText.size()) m_shared.holdsText.push_back(m_item.holdsText());
+      if (m_keep) {
+        m_kept += m_item.text().size();
+        m_shared.texts[m_index] = std::move(m_item.text());
+      }
+      ++m_index;
+    } else if (d == 1) {
+      m_inTable = false;
+    }
+  }
+  void text(std::string_view run) override { m_item.text(run, m_keep); }
+  bool wantsText() const override { return m_inItem && m_item.taking(); }
+
+ private:
+  SharedStrings& m_shared;
+  const std::unordered_set<size_t>& m_wanted;
+  StringItemText m_item;
+  bool m_early;
+  size_t m_index = 0, m_kept = 0;
+  bool m_tableSeen = false, m_inTable = false, m_inItem = false, m_keep = false;
+};
+
+void readSharedStrings(const ZipArchive& zip, const std::string& fileName, SharedStrings& shared,
+                       const std::unordered_set<size_t>& wanted, bool early) {
+  const std::string name = "xl/sharedStrings.xml";
+  SharedStringsReader reader(shared, wanted, early);
+  readPart(zip, fileName, name, reader);
 }
 
 // "BC12" into the column (from 0) and the row (from 1); false for anything else.
@@ -375,6 +528,164 @@ bool parseReference(std::string_view ref, long long& column, long long& row) {
   --column;
   return parseCount(ref.substr(i), row) && row >= 1;
 }
+
+// Reads the rows of a worksheet part as they stream by, into the builder; or, when `builder` is
+// null, only as far as the first row with something in it, to learn which shared strings it
+// shows (firstRowStrings).
+class WorksheetReader : public XmlReader {
+ public:
+  WorksheetReader(const std::string& fileName, const SharedStrings& shared, SheetBuilder* builder)
+      : m_fileName(fileName), m_shared(shared), m_builder(builder) {}
+
+  const std::unordered_set<size_t>& firstRowStrings() const { return m_rowStrings; }
+
+  void start(std::string_view name, const char** attributes) override {
+    const std::string_view n = xmlLocalName(name);
+    switch (depth()) {
+      case 1:
+        m_inSheet = n == "worksheet";
+        break;
+      case 2:
+        m_inData = m_inSheet && !m_dataSeen && n == "sheetData";
+        m_dataSeen = m_dataSeen || m_inData;
+        break;
+      case 3:
+        m_inRow = m_inData && n == "row";
+        if (m_inRow) startRow(attributes);
+        break;
+      case 4:
+        m_inCell = m_inRow && n == "c";
+        if (m_inCell) startCell(attributes);
+        break;
+      case 5:
+        // A cell's first value and first inline string count, as its only ones should.
+        m_inValue = m_inCell && n == "v" && !m_hasValue;
+        m_hasValue = m_hasValue || m_inValue;
+        m_inInline = m_inCell && n == "is" && !m_hasInline;
+        m_hasInline = m_hasInline || m_inInline;
+        break;
+      default:
+        if (m_inInline) m_item.start(name, depth() - 5);
+    }
+  }
+
+  void end() override {
+    switch (depth()) {
+      case 1:
+        m_inSheet = false;
+        break;
+      case 2:
+        m_inData = false;
+        break;
+      case 3:
+        if (m_inRow) endRow();
+        m_inRow = false;
+        break;
+      case 4:
+        if (m_inCell) endCell();
+        m_inCell = false;
+        break;
+      case 5:
+        m_inValue = m_inInline = false;
+        break;
+      default:
+        if (m_inInline) m_item.end(depth() - 5);
+    }
+  }
+
+  bool wantsText() const override {
+    return (m_inValue && depth() == 5 && !m_hasValueText) || (m_inInline && m_item.taking());
+  }
+
+  void text(std::string_view run) override {
+    // A value is its first run of text.
+    if (m_inValue && depth() == 5 && !m_hasValueText) {
+      m_value.assign(run);
+      m_hasValueText = true;
+    } else if (m_inInline && depth() > 5) {
+      m_item.text(run, true);
+    }
+  }
+
+ private:
+  Error damaged(const std::string& what) const {
+    return cannotRead(m_fileName, "its sheet is damaged (" + what + ").");
+  }
+
+  void startRow(const char** attributes) {
+    long long number = m_lastRow + 1;
+    const char* r = xmlLocalAttribute(attributes, "r");
+    if (*r && (!parseCount(r, number) || number <= m_lastRow))
+      throw damaged("row " + std::string(r));
+    m_lastRow = number;
+    m_cells.clear();
+    m_column = -1;
+    if (!m_builder) m_rowStrings.clear();
+  }
+
+  void startCell(const char** attributes) {
+    long long at = m_column + 1, cellRow = m_lastRow;
+    const char* ref = xmlLocalAttribute(attributes, "r");
+    if (*ref && (!parseReference(ref, at, cellRow) || at <= m_column || cellRow != m_lastRow))
+      throw damaged("cell " + std::string(ref));
+    if (at >= kMaxColumns) throw damaged("a cell beyond the last column");
+    m_column = at;
+    m_type = xmlLocalAttribute(attributes, "t");
+    m_hasValue = m_hasInline = m_hasValueText = false;
+    m_value.clear();
+    m_item.reset();
+  }
+
+  void endCell() {
+    const long long at = m_column;
+    const char* v = m_value.c_str();
+    if (m_type == "inlineStr") {
+      keep(m_cells, textCell(at, std::move(m_item.text())));
+    } else if (!m_hasValue) {
+      return;  // an empty cell, perhaps with a style
+    } else if (m_type == "s") {
+      long long index;
+      if (!parseCount(v, index) || index >= static_cast<long long>(m_shared.holdsText.size()))
+        throw damaged("a shared string that is none");
+      const size_t i = static_cast<size_t>(index);
+      const auto text = m_shared.texts.find(i);
+      if (text != m_shared.texts.end())
+        keep(m_cells, textCell(at, text->second));
+      else if (m_shared.holdsText[i])
+        // Below the first row a text cell is a missing one, whatever it says.
+        keep(m_cells, textCell(at, "text"));
+      if (!m_builder && m_shared.holdsText[i]) m_rowStrings.insert(i);
+    } else if (m_type == "b") {
+      keep(m_cells, numberCell(at, m_value == "1" ? 1 : 0));
+    } else if (m_type == "d") {
+      long double day;
+      keep(m_cells, parseDate(m_value, day) ? numberCell(at, day) : textCell(at, m_value));
+    } else if (m_type == "str" || m_type == "e") {
+      keep(m_cells, textCell(at, m_value));
+    } else {
+      keep(m_cells, numberOrText(at, v));
+    }
+  }
+
+  void endRow() {
+    if (m_builder)
+      m_builder->row(m_cells);
+    else if (!m_cells.empty())
+      finish();  // the first row with something in it: its strings are known
+  }
+
+  const std::string& m_fileName;
+  const SharedStrings& m_shared;
+  SheetBuilder* m_builder;
+  std::unordered_set<size_t> m_rowStrings;
+  std::vector<SheetCell> m_cells;
+  StringItemText m_item;
+  std::string m_type, m_value;
+  long long m_lastRow = 0, m_column = -1;
+  bool m_inSheet = false, m_inData = false, m_dataSeen = false, m_inRow = false, m_inCell = false;
+  bool m_inValue = false, m_inInline = false, m_hasValue = false, m_hasInline = false;
+  bool m_hasValueText = false;
+};
 
 std::string partTarget(const std::string& target) {
   if (!target.empty() && target[0] == '/') return target.substr(1);
@@ -395,11 +706,11 @@ Error tooManySheets(const std::string& fileName, const SheetLimits& limits) {
 std::vector<WorkbookSheet> workbookSheets(const ZipArchive& zip, const std::string& fileName,
                                           const SheetLimits& limits) {
   XmlPart workbook;
-  workbook.bytes = zip.requiredPart("xl/workbook.xml");
+  workbook.bytes = zip.requiredPart("xl/workbook.xml", kSmallPartBytes);
   parseXml(workbook, fileName, "xl/workbook.xml");
   std::vector<WorkbookSheet> sheets;
   for (pugi::xml_node s : child(child(workbook.document, "workbook"), "sheets").children())
-    if (localName(s.name()) == "sheet") {
+    if (xmlLocalName(s.name()) == "sheet") {
       if (sheets.size() == limits.sheets) throw tooManySheets(fileName, limits);
       sheets.push_back({attribute(s, "name"), attribute(s, "id")});
     }
@@ -425,7 +736,7 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
 
   std::string sheetPart;
   XmlPart relations;
-  relations.bytes = zip.requiredPart("xl/_rels/workbook.xml.rels");
+  relations.bytes = zip.requiredPart("xl/_rels/workbook.xml.rels", kSmallPartBytes);
   parseXml(relations, fileName, "xl/_rels/workbook.xml.rels");
   for (pugi::xml_node r : child(relations.document, "Relationships").children())
     if (attribute(r, "Id") == relation) sheetPart = partTarget(attribute(r, "Target"));
@@ -434,70 +745,29 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
                                    ? std::string("its first sheet has no part.")
                                    : "its sheet " + std::to_string(chosen + 1) + " has no part.");
 
-  std::vector<std::string> shared;
-  {
-    XmlPart strings;
-    if (std::optional<std::string> bytes = zip.part("xl/sharedStrings.xml")) {
-      strings.bytes = std::move(*bytes);
-      parseXml(strings, fileName, "xl/sharedStrings.xml");
-      for (pugi::xml_node si : child(strings.document, "sst").children())
-        if (localName(si.name()) == "si") shared.push_back(stringItem(si));
+  // Which shared strings hold text, with the texts of the first ones; then, from the sheet's
+  // first row with something in it, the ones whose text counts; then their texts, unless kept.
+  SharedStrings shared;
+  readSharedStrings(zip, fileName, shared, {}, true);
+  if (!shared.holdsText.empty()) {
+    WorksheetReader firstRow(fileName, shared, nullptr);
+    if (!readPart(zip, fileName, sheetPart, firstRow))
+      throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
+    const std::unordered_set<size_t>& wanted = firstRow.firstRowStrings();
+    if (std::any_of(wanted.begin(), wanted.end(),
+                    [&](size_t i) { return !shared.texts.count(i); })) {
+      SharedStrings again;
+      readSharedStrings(zip, fileName, again, wanted, false);
+      shared.texts = std::move(again.texts);
     }
   }
-  reportProgress(progress, 0.2);
+  reportProgress(progress, 0.1);
 
-  XmlPart sheet;
-  sheet.bytes = zip.requiredPart(sheetPart);
-  parseXml(sheet, fileName, sheetPart);
-  reportProgress(progress, 0.6);
-
-  const auto damaged = [&](const std::string& what) {
-    return cannotRead(fileName, "its sheet is damaged (" + what + ").");
-  };
   SheetBuilder builder(fileName, limits);
-  std::vector<SheetCell> cells;
-  long long lastRow = 0;
-  for (pugi::xml_node row : child(child(sheet.document, "worksheet"), "sheetData").children()) {
-    if (localName(row.name()) != "row") continue;
-    long long number = lastRow + 1;
-    const char* r = attribute(row, "r");
-    if (*r && (!parseCount(r, number) || number <= lastRow)) throw damaged("row " + std::string(r));
-    lastRow = number;
-    cells.clear();
-    long long column = -1;
-    for (pugi::xml_node c : row.children()) {
-      if (localName(c.name()) != "c") continue;
-      long long at = column + 1, cellRow = number;
-      const char* ref = attribute(c, "r");
-      if (*ref && (!parseReference(ref, at, cellRow) || at <= column || cellRow != number))
-        throw damaged("cell " + std::string(ref));
-      if (at >= kMaxColumns) throw damaged("a cell beyond the last column");
-      column = at;
-      const std::string_view type = attribute(c, "t");
-      const pugi::xml_node value = child(c, "v");
-      const char* v = value.child_value();
-      if (type == "inlineStr") {
-        keep(cells, textCell(at, stringItem(child(c, "is"))));
-      } else if (!value) {
-        continue;  // an empty cell, perhaps with a style
-      } else if (type == "s") {
-        long long index;
-        if (!parseCount(v, index) || index >= static_cast<long long>(shared.size()))
-          throw damaged("a shared string that is none");
-        keep(cells, textCell(at, shared[static_cast<size_t>(index)]));
-      } else if (type == "b") {
-        keep(cells, numberCell(at, std::string_view(v) == "1" ? 1 : 0));
-      } else if (type == "d") {
-        long double day;
-        keep(cells, parseDate(v, day) ? numberCell(at, day) : textCell(at, v));
-      } else if (type == "str" || type == "e") {
-        keep(cells, textCell(at, v));
-      } else {
-        keep(cells, numberOrText(at, v));
-      }
-    }
-    builder.row(cells);
-  }
+  WorksheetReader rows(fileName, shared, &builder);
+  if (!readPart(zip, fileName, sheetPart, rows,
+                [&](double done) { reportProgress(progress, 0.1 + 0.85 * done); }))
+    throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
   TDataTable table = builder.finish();
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
@@ -505,122 +775,231 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
 
 // ---- OpenDocument ----
 
-long long repeatCount(pugi::xml_node node, const char* name) {
-  const char* text = node.attribute(name).value();
+long long repeatCount(const char* text) {
   long long n = 1;
   if (*text && (!parseCount(text, n) || n < 1)) return 1;
   return n;
 }
 
-SheetCell odfCell(pugi::xml_node cell, long long column) {
-  const std::string_view type = cell.attribute("office:value-type").value();
-  long double v;
-  if (type == "float" || type == "percentage" || type == "currency")
-    return numberOrText(column, cell.attribute("office:value").value());
-  if (type == "boolean")
-    return numberCell(
-        column, std::string_view(cell.attribute("office:boolean-value").value()) == "true" ? 1 : 0);
-  if (type == "date" && parseDate(cell.attribute("office:date-value").value(), v))
-    return numberCell(column, v);
-  if (type == "time" && parseDuration(cell.attribute("office:time-value").value(), v))
-    return numberCell(column, v);
-  if (type.empty()) return textCell(column, "");
-  std::string text;
-  for (pugi::xml_node p : cell.children()) {
-    if (std::strcmp(p.name(), "text:p") != 0) continue;
-    if (!text.empty()) text += '\n';
-    appendText(p, text);
+// The path of a spreadsheet's tables in its content: the root, the body, the spreadsheet.
+bool onTablePath(int depth, std::string_view name) {
+  switch (depth) {
+    case 1:
+      return name == "office:document-content";
+    case 2:
+      return name == "office:body";
+    case 3:
+      return name == "office:spreadsheet";
+    default:
+      return false;
   }
-  return textCell(column, std::move(text));
 }
 
-class OdfSheet {
+// Follows the first element of each level on the path to the tables, and counts the tables
+// (table:table) below it as they open. Of each level only the first element of the path's name
+// counts, as a document has only one body and one spreadsheet.
+class OdfTables : public XmlReader {
  public:
-  OdfSheet(const std::string& fileName, SheetBuilder& builder)
-      : m_fileName(fileName), m_builder(builder) {}
+  // The table (from 0) that opens now at depth 4, or -1 for any other element.
+  long long tableStarting(std::string_view name) {
+    const int d = depth();
+    if (d <= 3) {
+      m_onPath[d] = m_onPath[d - 1] && !m_seen[d] && onTablePath(d, name);
+      m_seen[d] = m_seen[d] || m_onPath[d];
+      return -1;
+    }
+    if (d == 4 && m_onPath[3] && name == "table:table") return m_tables++;
+    return -1;
+  }
+  void pathEnds() {
+    if (depth() <= 3) m_onPath[depth()] = false;
+  }
+  long long tables() const { return m_tables; }
 
-  void rows(pugi::xml_node parent) {
-    for (pugi::xml_node node : parent.children()) {
-      const std::string_view name = node.name();
-      if (name == "table:table-row")
-        row(node);
-      else if (name == "table:table-row-group" || name == "table:table-header-rows" ||
-               name == "table:table-rows")
-        rows(node);
+ private:
+  bool m_onPath[4] = {true, false, false, false};
+  bool m_seen[4] = {};
+  long long m_tables = 0;
+};
+
+// Reads the names of the tables of content.xml in order and, with a builder, the rows of table
+// `table` into it as they stream by: the rows directly in the table or in its groups of rows
+// (nested to any depth the part allows), each cell's value, or the text of its paragraphs. With
+// `allNames` false the reading ends with that table.
+class OdfSheetReader : public OdfTables {
+ public:
+  OdfSheetReader(const std::string& fileName, const SheetLimits& limits, long long table,
+                 SheetBuilder* builder, bool allNames)
+      : m_fileName(fileName),
+        m_limits(limits),
+        m_table(builder ? table : -1),
+        m_builder(builder),
+        m_allNames(allNames) {
+    m_kinds.reserve(kMaxXmlDepth + 1);
+  }
+
+  std::vector<std::string> names;
+
+  void start(std::string_view name, const char** attributes) override {
+    const long long table = tableStarting(name);
+    if (table >= 0) {
+      if (names.size() == m_limits.sheets) throw tooManySheets(m_fileName, m_limits);
+      names.emplace_back(xmlAttribute(attributes, "table:name"));
+    }
+    const size_t d = static_cast<size_t>(depth());
+    m_kinds.resize(d + 1, Kind::Other);
+    Kind kind = Kind::Other;
+    if (d == 4) {
+      if (table == m_table) kind = Kind::Table;
+    } else if (d > 4) {
+      kind = childKind(m_kinds[d - 1], name);
+    }
+    m_kinds[d] = kind;
+    if (kind == Kind::Row) {
+      m_cells.clear();
+      m_column = 0;
+      m_rowRepeat = repeatCount(xmlAttribute(attributes, "table:number-rows-repeated"));
+    } else if (kind == Kind::Cell) {
+      m_type = xmlAttribute(attributes, "office:value-type");
+      m_value = xmlAttribute(attributes, "office:value");
+      m_boolean = xmlAttribute(attributes, "office:boolean-value");
+      m_date = xmlAttribute(attributes, "office:date-value");
+      m_time = xmlAttribute(attributes, "office:time-value");
+      m_columnRepeat = repeatCount(xmlAttribute(attributes, "table:number-columns-repeated"));
+      m_text.clear();
+    } else if (kind == Kind::Paragraph && !m_text.empty()) {
+      appendXmlText(m_text, "\n");
     }
   }
 
+  void end() override {
+    pathEnds();
+    const Kind kind = m_kinds[static_cast<size_t>(depth())];
+    if (kind == Kind::Cell)
+      endCell();
+    else if (kind == Kind::Row)
+      endRow();
+    else if (kind == Kind::Table && !m_allNames)
+      finish();  // the rest of the part is other tables
+  }
+
+  bool wantsText() const override {
+    const size_t d = static_cast<size_t>(depth());
+    return d < m_kinds.size() && (m_kinds[d] == Kind::Paragraph || m_kinds[d] == Kind::InParagraph);
+  }
+
+  void text(std::string_view run) override { appendXmlText(m_text, run); }
+
  private:
-  void row(pugi::xml_node node) {
-    m_cells.clear();
-    long long column = 0;
-    for (pugi::xml_node cell : node.children()) {
-      const std::string_view name = cell.name();
-      if (name != "table:table-cell" && name != "table:covered-table-cell") continue;
-      const long long repeat = repeatCount(cell, "table:number-columns-repeated");
-      SheetCell value = odfCell(cell, column);
-      if (value.isNumber || !value.text.empty()) {
-        // A repeated cell is written once for all its columns.
-        if (column + repeat > kMaxColumns)
-          throw cannotRead(m_fileName,
-                           "its sheet has more than " + std::to_string(kMaxColumns) + " columns.");
-        for (long long k = 0; k < repeat; ++k) {
-          value.column = column + k;
-          m_cells.push_back(value);
-        }
-      }
-      column = std::min(column + repeat, kMaxColumns);
+  enum class Kind : unsigned char { Other, Table, Group, Row, Cell, Paragraph, InParagraph };
+
+  static Kind childKind(Kind parent, std::string_view name) {
+    switch (parent) {
+      case Kind::Table:
+      case Kind::Group:
+        if (name == "table:table-row") return Kind::Row;
+        if (name == "table:table-row-group" || name == "table:table-header-rows" ||
+            name == "table:table-rows")
+          return Kind::Group;
+        return Kind::Other;
+      case Kind::Row:
+        return name == "table:table-cell" || name == "table:covered-table-cell" ? Kind::Cell
+                                                                                : Kind::Other;
+      case Kind::Cell:
+        return name == "text:p" ? Kind::Paragraph : Kind::Other;
+      case Kind::Paragraph:
+      case Kind::InParagraph:
+        return Kind::InParagraph;
+      default:
+        return Kind::Other;
     }
+  }
+
+  SheetCell cellValue() {
+    const long long column = m_column;
+    long double v;
+    if (m_type == "float" || m_type == "percentage" || m_type == "currency")
+      return numberOrText(column, m_value.c_str());
+    if (m_type == "boolean") return numberCell(column, m_boolean == "true" ? 1 : 0);
+    if (m_type == "date" && parseDate(m_date, v)) return numberCell(column, v);
+    if (m_type == "time" && parseDuration(m_time, v)) return numberCell(column, v);
+    if (m_type.empty()) return textCell(column, "");
+    return textCell(column, std::move(m_text));
+  }
+
+  void endCell() {
+    const long long repeat = m_columnRepeat;
+    SheetCell value = cellValue();
+    if (value.isNumber || !value.text.empty()) {
+      // A repeated cell is written once for all its columns.
+      if (m_column + repeat > kMaxColumns)
+        throw cannotRead(m_fileName,
+                         "its sheet has more than " + std::to_string(kMaxColumns) + " columns.");
+      for (long long k = 0; k < repeat; ++k) {
+        value.column = m_column + k;
+        m_cells.push_back(value);
+      }
+    }
+    m_column = std::min(m_column + repeat, kMaxColumns);
+  }
+
+  void endRow() {
     if (m_cells.empty()) return;  // however often an empty row repeats, it holds nothing
-    m_builder.row(m_cells, repeatCount(node, "table:number-rows-repeated"));
+    m_builder->row(m_cells, m_rowRepeat);
   }
 
   const std::string& m_fileName;
-  SheetBuilder& m_builder;
+  const SheetLimits& m_limits;
+  long long m_table;  // -1 when no table's rows are read
+  SheetBuilder* m_builder;
+  bool m_allNames;
+  std::vector<Kind> m_kinds;  // by depth: what each open element is to the table read
   std::vector<SheetCell> m_cells;
+  long long m_column = 0, m_rowRepeat = 1, m_columnRepeat = 1;
+  std::string m_type, m_value, m_boolean, m_date, m_time, m_text;
 };
 
-// The content of an OpenDocument spreadsheet, parsed, with its tables in order; fails when it
-// has none.
-struct OdfContent {
-  XmlPart content;
-  std::vector<pugi::xml_node> tables;
-};
-
-void readOdfContent(const std::string& fileName, const SheetLimits& limits, OdfContent& out) {
-  const ZipArchive zip(fileName, limits);
-  const std::optional<std::string> manifest = zip.part("META-INF/manifest.xml");
-  if (manifest && manifest->find("encryption-data") != std::string::npos)
+// Refuses an OpenDocument spreadsheet whose content is encrypted.
+void requireUnlocked(const ZipArchive& zip, const std::string& fileName) {
+  if (zip.partHolds("META-INF/manifest.xml", "encryption-data"))
     throw cannotRead(fileName, "it is protected by a password.");
-  out.content.bytes = zip.requiredPart("content.xml");
-  parseXml(out.content, fileName, "content.xml");
-  const pugi::xml_node spreadsheet = out.content.document.child("office:document-content")
-                                         .child("office:body")
-                                         .child("office:spreadsheet");
-  for (pugi::xml_node t : spreadsheet.children("table:table")) {
-    if (out.tables.size() == limits.sheets) throw tooManySheets(fileName, limits);
-    out.tables.push_back(t);
-  }
-  if (out.tables.empty()) throw cannotRead(fileName, "it holds no spreadsheet.");
 }
 
-std::vector<std::string> tableNames(const OdfContent& odf) {
-  std::vector<std::string> names;
-  names.reserve(odf.tables.size());
-  for (pugi::xml_node t : odf.tables) names.emplace_back(t.attribute("table:name").value());
-  return names;
+// Reads content.xml through `reader`; fails when it has no table.
+void readOdfContent(const ZipArchive& zip, const std::string& fileName, OdfSheetReader& reader,
+                    const std::function<void(double)>& progress = {}) {
+  const std::string name = "content.xml";
+  if (!readPart(zip, fileName, name, reader, progress))
+    throw cannotRead(fileName, "it has no part \"content.xml\".");
+  if (reader.names.empty()) throw cannotRead(fileName, "it holds no spreadsheet.");
 }
 
 TDataTable readOdfSpreadsheet(const std::string& fileName, std::optional<size_t> sheetIndex,
                               const Progress& progress, const SheetLimits& limits) {
   reportProgress(progress, 0.05);
-  OdfContent odf;
-  readOdfContent(fileName, limits, odf);
-  reportProgress(progress, 0.6);
-  std::string sheetNote;
-  const size_t chosen = pickSheet(fileName, tableNames(odf), sheetIndex, sheetNote);
+  const ZipArchive zip(fileName, limits);
+  requireUnlocked(zip, fileName);
   SheetBuilder builder(fileName, limits);
-  OdfSheet(fileName, builder).rows(odf.tables[chosen]);
+  std::string sheetNote;
+  size_t chosen;
+  if (sheetIndex || !sheetChooserInstalled()) {
+    // The table read is known before its name is: the content is read once, for the names of
+    // all tables and the rows of that one.
+    const long long table = static_cast<long long>(sheetIndex.value_or(0));
+    OdfSheetReader reader(fileName, limits, table, &builder, true);
+    readOdfContent(zip, fileName, reader,
+                   [&](double done) { reportProgress(progress, 0.05 + 0.9 * done); });
+    chosen = pickSheet(fileName, reader.names, sheetIndex, sheetNote);
+  } else {
+    // A choice needs the names first: the content is read for them, then for the rows chosen.
+    OdfSheetReader names(fileName, limits, -1, nullptr, true);
+    readOdfContent(zip, fileName, names,
+                   [&](double done) { reportProgress(progress, 0.05 + 0.25 * done); });
+    chosen = pickSheet(fileName, names.names, sheetIndex, sheetNote);
+    OdfSheetReader reader(fileName, limits, static_cast<long long>(chosen), &builder, false);
+    readOdfContent(zip, fileName, reader,
+                   [&](double done) { reportProgress(progress, 0.3 + 0.65 * done); });
+  }
   TDataTable table = builder.finish();
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
@@ -655,9 +1034,11 @@ std::vector<std::string> spreadsheetSheetNames(const std::string& fileName,
   if (ext == ".xlsx")
     return sheetNames(workbookSheets(ZipArchive(fileName, limits), fileName, limits));
   if (ext == ".ods") {
-    OdfContent odf;
-    readOdfContent(fileName, limits, odf);
-    return tableNames(odf);
+    const ZipArchive zip(fileName, limits);
+    requireUnlocked(zip, fileName);
+    OdfSheetReader reader(fileName, limits, -1, nullptr, true);
+    readOdfContent(zip, fileName, reader);
+    return std::move(reader.names);
   }
   throw cannotRead(fileName, "it is no spreadsheet.");
 }

@@ -1,7 +1,10 @@
 // Workbooks and OpenDocument spreadsheets, zipped from XML the tests write, read as statobjects.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +15,7 @@
 #include "core/statsobject.h"
 #include "tests/core/errortext.h"
 #include "tests/core/packagewriters.h"
+#include "tests/support/hostilefiles.h"
 #include "tests/support/near.h"
 #include "tests/support/tempdir.h"
 
@@ -303,6 +307,192 @@ TEST(SpreadsheetFiles, DamagedOrHostileFilesFailNamingTheFile) {
                   "\": it is no spreadsheet archive (damaged, or protected by a password).");
     EXPECT_EQ(obj.propCount(), 0);
   }
+}
+
+std::string repeated(const std::string& text, size_t times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Elements nested by the ten thousand, as no spreadsheet program writes them, in the shared
+// strings of a workbook, in a cell's inline string and as groups of rows of an OpenDocument
+// spreadsheet: each is a damaged part, not a reading that recurses until the stack runs out.
+// Groups nested a hundred deep, as outlines may be, are still read, and so is a workbook part
+// of a million nested elements.
+TEST(SpreadsheetFiles, ElementsNestedTooDeepAreADamagedPart) {
+  const auto nested = [](const std::string& open, const std::string& close, size_t depth,
+                         const std::string& inside) {
+    return repeated(open, depth) + inside + repeated(close, depth);
+  };
+  const std::string number = "<table:table-cell office:value-type=\"float\" office:value=\"4\"/>";
+  const std::string row = "<table:table-row>" + number + "</table:table-row>";
+  using Parts = std::vector<std::pair<std::string, std::string>>;
+  Parts deepString = test::workbookParts({"<row><c t=\"s\"><v>0</v></c></row>"}, {"x"});
+  for (auto& [name, bytes] : deepString)
+    if (name == "xl/sharedStrings.xml")
+      bytes.replace(bytes.find("x</t>"), 1, nested("<a>", "</a>", 50000, "x"));
+  // The workbook's part is read whole, as a tree, but walked without recursion.
+  Parts deepWorkbook = test::workbookParts({"<row><c><v>4</v></c></row>"});
+  for (auto& [name, bytes] : deepWorkbook)
+    if (name == "xl/workbook.xml")
+      bytes.insert(bytes.find("<sheets>"), nested("<a>", "</a>", 1000000, ""));
+  struct Case {
+    const char* name;
+    Parts parts;
+    std::string error;  // after "Cannot read "FILE": ", or "" for a table of one number, 4
+  };
+  const Case cases[] = {
+      {"deep string.xlsx", deepString,
+       "its part \"xl/sharedStrings.xml\" is damaged (elements nested deeper than 256)."},
+      {"deep inline.xlsx",
+       test::workbookParts({"<row><c><v>4</v></c><c t=\"inlineStr\"><is>" +
+                            nested("<r>", "</r>", 50000, "") + "</is></c></row>"}),
+       "its part \"xl/worksheets/sheet1.xml\" is damaged (elements nested deeper than 256)."},
+      {"deep groups.ods",
+       test::odsParts({nested("<table:table-row-group>", "</table:table-row-group>", 80000, row)}),
+       "its part \"content.xml\" is damaged (elements nested deeper than 256)."},
+      {"outline.ods",
+       test::odsParts({nested("<table:table-row-group>", "</table:table-row-group>", 100, row)}),
+       ""},
+      {"deep workbook.xlsx", deepWorkbook, ""},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    test::writeZip(path, c.parts);
+    if (c.error.empty()) {
+      const TDataTable table = readSpreadsheetFile(path);
+      ASSERT_EQ(table.columns.size(), 1u);
+      expectColumn(table.columns[0], "", {4}, {});
+      continue;
+    }
+    TStatsObject obj;
+    EXPECT_EQ(errorText([&] { obj.readObject(path); }), "Cannot read \"" + path + "\": " + c.error);
+    EXPECT_EQ(obj.propCount(), 0);
+  }
+}
+
+// The parser holds a tag or a comment whole until it ends: one of more than 16 MB, which no
+// spreadsheet program writes, makes a damaged part rather than a buffer as long as the part.
+// Declared entities, which serve only to expand a few bytes into gigabytes, make one too.
+TEST(SpreadsheetFiles, ATagTooLongOrADeclaredEntityIsADamagedPart) {
+  const std::string huge(17 << 20, 'c');
+  const std::string tooLong = "a tag longer than 16 MB";
+  TempDir dir;
+  using Parts = std::vector<std::pair<std::string, std::string>>;
+  Parts entities = test::workbookParts({"<row><c t=\"s\"><v>0</v></c></row>"}, {"&b;"});
+  for (auto& [name, bytes] : entities)
+    if (name == "xl/sharedStrings.xml")
+      bytes.insert(bytes.find("<sst"),
+                   "<!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>");
+  const struct {
+    const char* name;
+    Parts parts;
+    std::string error;  // after "Cannot read "FILE": its part "
+  } cases[] = {
+      {"comment.ods", test::odsParts({"<!--" + huge + "-->"}),
+       "content.xml\" is damaged (" + tooLong},
+      {"attribute.ods", test::odsParts({"<table:table-row table:style-name=\"" + huge + "\"/>"}),
+       "content.xml\" is damaged (" + tooLong},
+      {"entities.xlsx", entities, "xl/sharedStrings.xml\" is damaged (it declares entities"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    test::writeZip(path, c.parts);
+    EXPECT_EQ(errorText([&] { readSpreadsheetFile(path); }),
+              "Cannot read \"" + path + "\": its part \"" + c.error + ").");
+  }
+}
+
+// Lowers the limit of the process's address space to `headroom` bytes beyond what it maps now,
+// while it lives: an allocation beyond fails as on a machine out of memory.
+class AddressSpaceLimit {
+ public:
+  explicit AddressSpaceLimit(rlim_t headroom) {
+    ::getrlimit(RLIMIT_AS, &m_saved);
+    unsigned long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    rlimit lower = m_saved;
+    lower.rlim_cur =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + headroom;
+    if (pages > 0 && lower.rlim_cur < m_saved.rlim_cur) ::setrlimit(RLIMIT_AS, &lower);
+  }
+  ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &m_saved); }
+  AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+  AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+ private:
+  rlimit m_saved;
+};
+
+// A part of 8 MB of empty elements in the few kilobytes of an archive, in the content of an
+// OpenDocument spreadsheet, in a workbook's shared strings (1.6 million strings without text)
+// and among a sheet's rows: the elements keep nothing, so each file reads to its one number
+// within 64 MB more than the process had, where a tree of the elements takes some 130 MB.
+TEST(SpreadsheetFiles, AFloodOfElementsIsReadInBoundedMemory) {
+  if (test::underSanitizer()) GTEST_SKIP() << "the sanitizers reserve the address space";
+  constexpr size_t kElements = 2 << 20;
+  const std::string flood = repeated("<a/>", kElements);
+  const std::string number = "<table:table-cell office:value-type=\"float\" office:value=\"4\"/>";
+  using Parts = std::vector<std::pair<std::string, std::string>>;
+  Parts strings =
+      test::workbookParts({"<row><c><v>4</v></c><c t=\"s\"><v>1</v></c></row>"}, {"x", "y"});
+  for (auto& [name, bytes] : strings)
+    if (name == "xl/sharedStrings.xml")
+      bytes.insert(bytes.find("<si>"), repeated("<si/>", kElements * 4 / 5));
+  const std::pair<const char*, Parts> cases[] = {
+      {"flood.ods", test::odsParts({"<table:table-row>" + number + "</table:table-row>" + flood})},
+      {"strings.xlsx", strings},
+      {"rows.xlsx", test::workbookParts({"<row><c><v>4</v></c></row>" + flood})},
+  };
+  TempDir dir;
+  for (const auto& [name, parts] : cases) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.file(name);
+    test::writeZip(path, parts);
+    std::optional<TDataTable> table;
+    {
+      const AddressSpaceLimit limit(64 << 20);
+      try {
+        table = readSpreadsheetFile(path);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->columns.size(), 1u);
+    expectColumn(table->columns[0], "", {4}, {});
+  }
+}
+
+// The first row of a workbook with something in it names the columns, whichever row it is and
+// wherever its strings are among the shared ones, here after one of a megabyte; shared strings
+// without text, in it and below, are empty cells, and those with text below it are missing ones.
+TEST(SpreadsheetFiles, TheHeaderTakesItsSharedStringsFromTheFirstRowWithText) {
+  const std::string rows =
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+      "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>4</v></c><c r=\"B2\" t=\"s\"><v>2</v></c>"
+      "<c r=\"C2\" t=\"s\"><v>0</v></c><c r=\"D2\" t=\"s\"><v>3</v></c></row>"
+      "<row r=\"3\"><c r=\"A3\"><v>1</v></c><c r=\"B3\" t=\"s\"><v>1</v></c>"
+      "<c r=\"C3\" t=\"s\"><v>0</v></c><c r=\"D3\"><v>5</v></c></row>"
+      "<row r=\"4\"><c r=\"A4\"><v>2</v></c><c r=\"B4\"><v>3</v></c><c r=\"D4\"><v>6</v></c></row>";
+  TempDir dir;
+  const std::string path = dir.file("late header.xlsx");
+  test::writeZip(
+      path, test::workbookParts({rows}, {"", std::string(1 << 20, 'w'), "mass", "size", "time"}));
+  const TDataTable table = readSpreadsheetFile(path);
+  EXPECT_EQ(table.rows, 2);
+  ASSERT_EQ(table.columns.size(), 3u);
+  expectColumn(table.columns[0], "time", {1, 2}, {});
+  expectColumn(table.columns[1], "mass", {3}, {0});
+  expectColumn(table.columns[2], "size", {5, 6}, {});
 }
 
 TEST(SpreadsheetFiles, ASheetWithoutNumbersOrTooManyCellsIsRefused) {
