@@ -294,6 +294,10 @@ void TChartView::applyRanges() {
 
 void TChartView::applyLegend() {
   legend->clearItems();
+  // The entries go in one under the other first; the wrap of an earlier long legend would lay
+  // them out in rows, among cells that stay empty.
+  legend->setWrap(0);
+  legend->setFillOrder(QCPLayoutGrid::foRowsFirst, false);
   const std::vector<statorium::TLegendEntry> entries = statorium::legendEntries(m_chart);
   const bool shown = entries.size() >= 2;  // legendShown
   // A short legend stands in the plot, in the corner that hides the least (placeLegend); a long
@@ -307,8 +311,8 @@ void TChartView::applyLegend() {
     QCPAbstractPlottable* plottable = m_drawn[static_cast<std::size_t>(entry.series)].plottable;
     plottable->setName(QString::fromStdString(entry.name));
     plottable->addToLegend(legend);
-    widest =
-        std::max(widest, legend->item(legend->itemCount() - 1)->minimumOuterSizeHint().width());
+    if (const QCPLayoutElement* item = legend->itemWithPlottable(plottable))
+      widest = std::max(widest, item->minimumOuterSizeHint().width());
   }
   const int columns =
       below ? std::max(1, (width() - 2 * kLegendBelowMargin) / (widest + legend->columnSpacing()))
