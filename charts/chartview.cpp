@@ -4,34 +4,21 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <algorithm>
-#include <cfenv>
 #include <functional>
 
 #include "charts/graph.h"
 #include "charts/numberpattern.h"
 #include "charts/paintbuffer.h"
+#include "core/fpfault.h"
 #include "core/numtext.h"
 #include "core/safefile.h"
 
+using statorium::KeepFpFlags;
 using statorium::TAxisKind;
 using statorium::TChartSeries;
 using statorium::TSeriesKind;
 
 namespace {
-
-// Keeps the floating-point status flags as they were. The program reads those flags to decide
-// whether a computation failed, and a redraw asked for in the middle of an action (refresh)
-// must not leave a flag of its own behind.
-class KeepFpFlags {
- public:
-  KeepFpFlags() { fegetexceptflag(&m_saved, FE_ALL_EXCEPT); }
-  ~KeepFpFlags() { fesetexceptflag(&m_saved, FE_ALL_EXCEPT); }
-  KeepFpFlags(const KeepFpFlags&) = delete;
-  KeepFpFlags& operator=(const KeepFpFlags&) = delete;
-
- private:
-  fexcept_t m_saved;
-};
 
 // The thousands separator that goes with the program's decimal separator: the system locale's
 // when that locale uses the same decimal separator, else the usual partner of the separator.
