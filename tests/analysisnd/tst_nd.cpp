@@ -470,10 +470,9 @@ class TestND : public QObject, public TAppFixture<> {
     QFETCH(QString, text);
     const std::string source =
         std::string(STATORIUM_SOURCE_DIR) + "/data/examples/" + file.toStdString();
-    const std::string path = dir->write(
-        file.toStdString(), text.isEmpty() ? TempDir::read(source) : text.toStdString());
-    const statorium::test::CliOutcome printed =
-        statorium::test::runCli({"regression", path, "2"});
+    const std::string path =
+        dir->write(file.toStdString(), text.isEmpty() ? TempDir::read(source) : text.toStdString());
+    const statorium::test::CliOutcome printed = statorium::test::runCli({"regression", path, "2"});
     QCOMPARE(printed.code, 0);
 
     win()->resize(820, 600);
