@@ -33,9 +33,15 @@ class TClassTableModel : public QAbstractTableModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!m_series || !index.isValid()) return {};
-    if (role == Qt::DisplayRole)
-      return QString::fromStdString(
-          statorium::classTableCell(*m_series, index.row(), index.column()));
+    if (role == Qt::DisplayRole) {
+      // Asked while the grid paints, where no exception may pass: a cell that fails stays blank.
+      try {
+        return QString::fromStdString(
+            statorium::classTableCell(*m_series, index.row(), index.column()));
+      } catch (...) {
+        return {};
+      }
+    }
     // The first column is the fixed caption column.
     if (role == Qt::BackgroundRole && index.column() == 0) return QColor(0xF0, 0xF0, 0xF0);
     return {};

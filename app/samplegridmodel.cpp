@@ -19,6 +19,11 @@ int TSampleGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TSampleGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !m_sample || role != Qt::DisplayRole) return {};
-  return QString::fromStdString(
-      statorium::sampleCellText(*m_sample, m_layout, index.row(), index.column()));
+  // Asked while the grid paints, where no exception may pass: a cell that fails stays blank.
+  try {
+    return QString::fromStdString(
+        statorium::sampleCellText(*m_sample, m_layout, index.row(), index.column()));
+  } catch (...) {
+    return {};
+  }
 }

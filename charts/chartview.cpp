@@ -4,34 +4,21 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <algorithm>
-#include <cfenv>
 #include <functional>
 
 #include "charts/graph.h"
 #include "charts/numberpattern.h"
 #include "charts/paintbuffer.h"
+#include "core/fpfault.h"
 #include "core/numtext.h"
 #include "core/safefile.h"
 
+using statorium::KeepFpFlags;
 using statorium::TAxisKind;
 using statorium::TChartSeries;
 using statorium::TSeriesKind;
 
 namespace {
-
-// Keeps the floating-point status flags as they were. The program reads those flags to decide
-// whether a computation failed, and a redraw asked for in the middle of an action (refresh)
-// must not leave a flag of its own behind.
-class KeepFpFlags {
- public:
-  KeepFpFlags() { fegetexceptflag(&m_saved, FE_ALL_EXCEPT); }
-  ~KeepFpFlags() { fesetexceptflag(&m_saved, FE_ALL_EXCEPT); }
-  KeepFpFlags(const KeepFpFlags&) = delete;
-  KeepFpFlags& operator=(const KeepFpFlags&) = delete;
-
- private:
-  fexcept_t m_saved;
-};
 
 // The thousands separator that goes with the program's decimal separator: the system locale's
 // when that locale uses the same decimal separator, else the usual partner of the separator.
@@ -294,6 +281,10 @@ void TChartView::applyRanges() {
 
 void TChartView::applyLegend() {
   legend->clearItems();
+  // The entries go in one under the other first; the wrap of an earlier long legend would lay
+  // them out in rows, among cells that stay empty.
+  legend->setWrap(0);
+  legend->setFillOrder(QCPLayoutGrid::foRowsFirst, false);
   const std::vector<statorium::TLegendEntry> entries = statorium::legendEntries(m_chart);
   const bool shown = entries.size() >= 2;  // legendShown
   // A short legend stands in the plot, in the corner that hides the least (placeLegend); a long
@@ -307,8 +298,8 @@ void TChartView::applyLegend() {
     QCPAbstractPlottable* plottable = m_drawn[static_cast<std::size_t>(entry.series)].plottable;
     plottable->setName(QString::fromStdString(entry.name));
     plottable->addToLegend(legend);
-    widest =
-        std::max(widest, legend->item(legend->itemCount() - 1)->minimumOuterSizeHint().width());
+    if (const QCPLayoutElement* item = legend->itemWithPlottable(plottable))
+      widest = std::max(widest, item->minimumOuterSizeHint().width());
   }
   const int columns =
       below ? std::max(1, (width() - 2 * kLegendBelowMargin) / (widest + legend->columnSpacing()))

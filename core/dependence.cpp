@@ -91,6 +91,8 @@ std::string partialCorrelationHint(const PropertyDependence& dependence, int col
 std::string RegressionIntervals::cell(int column, int row) const {
   if (row < 0 || row >= rowCount()) throw listIndexError(row);
   if (column < 0 || column >= columnCount()) throw listIndexError(column);
+  // The cells are formatted as the grid paints them, when the flags hold what the drawing left;
+  // every value was checked when the regression computed it.
   static const char* const kHeaders[] = {"", "value-", "value", "value+"};
   if (row == 0) return kHeaders[column];
   if (row == 1) {
@@ -98,11 +100,11 @@ std::string RegressionIntervals::cell(int column, int row) const {
       case 0:
         return "D*D";
       case 1:
-        return reportNumber(varianceLow);
+        return reportCheckedNumber(varianceLow);
       case 2:
-        return reportNumber(variance);
+        return reportCheckedNumber(variance);
       default:
-        return reportNumber(varianceHigh);
+        return reportCheckedNumber(varianceHigh);
     }
   }
   if (row == 2) return "";
@@ -114,11 +116,11 @@ std::string RegressionIntervals::cell(int column, int row) const {
       return header;
     }
     case 1:
-      return reportNumber(low[i]);
+      return reportCheckedNumber(low[i]);
     case 2:
-      return reportNumber(fitted[i]);
+      return reportCheckedNumber(fitted[i]);
     default:
-      return reportNumber(high[i]);
+      return reportCheckedNumber(high[i]);
   }
 }
 

@@ -71,7 +71,8 @@ struct RegressionIntervals {
 
   int columnCount() const { return 4; }
   int rowCount() const { return static_cast<int>(fitted.size()) + 3; }
-  /// The text of a cell; "List index out of bounds" outside the grid.
+  /// The text of a cell; "List index out of bounds" outside the grid. Reads no floating-point
+  /// flag (the values were checked when computed), so the grid may ask for it while painting.
   std::string cell(int column, int row) const;
 };
 

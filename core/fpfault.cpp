@@ -31,6 +31,10 @@ void checkFpFaults() {
 
 long double finiteOrThrow(long double v) {
   checkFpFaults();
+  return finiteValue(v);
+}
+
+long double finiteValue(long double v) {
   if (std::isnan(v)) throw FloatError(FloatError::Kind::Invalid);
   if (std::isinf(v)) throw FloatError(FloatError::Kind::Overflow);
   return v;

@@ -4,6 +4,8 @@
 // raised divide-by-zero, invalid or overflow flag becomes a FloatError. Underflow and inexact stay
 // silent.
 
+#include <cfenv>
+
 #include "core/errors.h"
 
 namespace statorium {
@@ -42,8 +44,31 @@ class FpScope {
   }
 };
 
+/// Keeps the floating-point status flags as they were, for its lifetime: for code run in the
+/// middle of a computation or an action (a redraw, the events handled while progress is shown),
+/// whose flags must not count as the computation's, nor its clearing of them hide the
+/// computation's own.
+class KeepFpFlags {
+ public:
+  KeepFpFlags() { std::fegetexceptflag(&m_saved, FE_ALL_EXCEPT); }
+  ~KeepFpFlags() { std::fesetexceptflag(&m_saved, FE_ALL_EXCEPT); }
+  KeepFpFlags(const KeepFpFlags&) = delete;
+  KeepFpFlags& operator=(const KeepFpFlags&) = delete;
+
+ private:
+  std::fexcept_t m_saved;
+};
+
 /// Returns v, or throws when it is not finite (an infinity or NaN that came from a fault whose
 /// flag was already consumed, or from outside): a guard for results about to be stored or shown.
+/// Checks the fault flags first, as checkFpFaults does: only for the computation that produced v,
+/// after its own clearing of the flags.
 long double finiteOrThrow(long double v);
+
+/// Returns v, or throws the FloatError of a value that is not finite (invalid for NaN, overflow
+/// for an infinity). Reads no status flag: for a value checked when it was computed and formatted
+/// later, such as a grid cell formatted as it is painted, where the flags hold whatever the
+/// drawing code left.
+long double finiteValue(long double v);
 
 }  // namespace statorium

@@ -15,6 +15,10 @@ std::string reportNumber(long double v) {
   return formatFixed(finiteOrThrow(v), 4);
 }
 
+std::string reportCheckedNumber(long double v) {
+  return formatFixed(finiteValue(v), 4);
+}
+
 void LinearRegressionStep(const TValues& x, const TValues& y, const PairEstimates& e,
                           std::vector<std::string>& lines, LinearRegression& out) {
   if (x.count() < e.N) throw listIndexError(x.count());

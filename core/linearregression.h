@@ -45,4 +45,9 @@ void LinearRegressionStep(const TValues& x, const TValues& y, const PairEstimate
 /// value that is not finite, fails with the FloatError instead of reaching the text.
 std::string reportNumber(long double v);
 
+/// reportNumber of a value that was checked when it was computed: reads no floating-point flag,
+/// so a grid cell may be formatted with it while it is painted; fails only when v itself is not
+/// finite.
+std::string reportCheckedNumber(long double v);
+
 }  // namespace statorium

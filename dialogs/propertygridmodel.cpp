@@ -19,7 +19,12 @@ int TPropertyGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TPropertyGridModel::data(const QModelIndex& index, int role) const {
   if (!m_obj || !index.isValid() || role != Qt::DisplayRole) return {};
-  return QString::fromStdString(statorium::propertyCellText(*m_obj, index.row(), index.column()));
+  // Asked while the grid paints, where no exception may pass: a cell that fails stays blank.
+  try {
+    return QString::fromStdString(statorium::propertyCellText(*m_obj, index.row(), index.column()));
+  } catch (...) {
+    return {};
+  }
 }
 
 QVariant TPropertyGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -29,6 +29,16 @@ int TFunctionGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TFunctionGridModel::data(const QModelIndex& index, int role) const {
+  // The view asks while it paints, where an exception would leave the paint half done and end
+  // in the toolkit's own code: a cell that cannot be made stays blank.
+  try {
+    return cellData(index, role);
+  } catch (...) {
+    return {};
+  }
+}
+
+QVariant TFunctionGridModel::cellData(const QModelIndex& index, int role) const {
   if (!index.isValid() || !m_text) return {};
   const bool fixed = index.row() < m_fixedRows || index.column() < m_fixedColumns;
   switch (role) {

@@ -27,9 +27,13 @@ class TFunctionGridModel : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  /// The cell's text, hint, ground or alignment; nothing for a cell whose text or hint function
+  /// throws. Never throws.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
+  QVariant cellData(const QModelIndex& index, int role) const;
+
   int m_columns = 0, m_rows = 0, m_fixedColumns = 0, m_fixedRows = 0;
   CellText m_text;
   CellText m_hint;

@@ -10,6 +10,9 @@
 
 void runGuarded(TPrompter& prompter, QWidget* parent, const std::function<void()>& handler) {
   QString message;
+  // The user's action starts from clear fault flags: what painting or the toolkit left raised
+  // is no fault of the action's computations.
+  statorium::clearFpFaults();
   try {
     handler();
     return;

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "core/fpfault.h"
 #include "widgets/choicedialog.h"
 
 namespace {
@@ -117,6 +118,9 @@ class TQtProgress : public TProgress {
     m_dialog.setAutoReset(false);
   }
   bool setValue(int value) override {
+    // The work reports from the middle of its arithmetic: the painting and the handlers run
+    // here leave its fault flags as they were.
+    const statorium::KeepFpFlags keep;
     m_dialog.setValue(value);
     // A window-modal dialog processes events in setValue only while shown: keep the window
     // painted and the Cancel button answering in between as well. Until the dialog shows, the

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -265,6 +266,61 @@ class TestTwoD : public QObject, public TAppFixture<> {
     QCOMPARE(view->legend->itemCount(), legend.size());
     QCOMPARE(view->xAxis->label(), QStringLiteral("X: height"));
     QCOMPARE(view->yAxis->label(), QStringLiteral("Y: weight"));
+  }
+
+  // The example file's default pair, painted after each of the user's steps: the field's long
+  // legend wraps below the plot, and unticking a box, a resize, two exports, a double click
+  // and a second file each draw it again.
+  void theExampleFieldIsDrawnAgainAfterEveryStep() {
+    auto example = [&](const char* name) {
+      const std::string source = std::string(STATORIUM_SOURCE_DIR) + "/data/examples/" + name;
+      return QString::fromStdString(dir->write(name, TempDir::read(source)));
+    };
+    auto* view = win()->findChild<TChartView*>("Chart1");
+    auto painted = [&](const char* step) {
+      QApplication::processEvents();
+      const QImage picture = win()->grab().toImage();
+      QVERIFY2(!picture.isNull(), step);
+      QVERIFY2(prompter->errors.isEmpty(), qPrintable(step + (": " + prompter->errors.join("; "))));
+      // Every drawn kind is named once, below the plot.
+      QStringList names;
+      for (int i = 0; i < view->legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(view->legend->item(i)))
+          names << item->plottable()->name();
+      QStringList expected;
+      for (const statorium::TLegendEntry& e : statorium::legendEntries(view->chart()))
+        expected << QString::fromStdString(e.name);
+      QVERIFY2(names == expected, qPrintable(step + (": " + names.join(", "))));
+      QVERIFY2(view->legend->outerRect().top() > view->axisRect()->outerRect().bottom(), step);
+    };
+    win()->resize(900, 700);
+    win()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(win()));
+    // Four properties: the selection dialog is accepted with its first two.
+    prompter->dialogScripts.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    open(example("body-north.csv"));
+    QCOMPARE(prompter->dialogsShown, (QStringList{"frmSelect", "frmNTransform"}));
+    QCOMPARE(view->chart().axisTitle(statorium::TAxisKind::Bottom), "X: height");
+    painted("analysed");
+    box(9)->setChecked(false);
+    painted("grid unticked");
+    win()->resize(760, 620);
+    painted("resized");
+    for (const char* name : {"field1.png", "field2.png"}) {
+      const std::string path = dir->file(name);
+      prompter->saveFileAnswers.push_back(QString::fromStdString(path));
+      prompter->inputAnswers.push_back(QStringLiteral("640x480"));
+      view->findChild<QMenu*>()->findChild<QAction*>("Export1")->trigger();
+      QCOMPARE(QImage(QString::fromStdString(path)).size(), QSize(640, 480));
+      painted(name);
+    }
+    const QPoint centre = view->axisRect()->rect().center();
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre);
+    painted("double-clicked");
+    prompter->dialogScripts.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    open(example("body-south.csv"));
+    QVERIFY(win()->windowTitle().endsWith("body-south.csv"));
+    painted("second file");
   }
 
   // The table page's axes: a tick at every class edge of both properties, from the least value

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+#include <cfenv>
 #include <random>
 
 #include "analysis2d/ntransform.h"
@@ -22,6 +23,7 @@
 #include "core/dependence.h"
 #include "core/statsobject.h"
 #include "dialogs/statobjcreation.h"
+#include "tests/cli/clirunner.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
@@ -420,6 +422,109 @@ class TestND : public QObject, public TAppFixture<> {
                  .seriesByName("Series1")
                  ->count(),
              3000);
+  }
+
+  // The texts of a grid's rows, cells joined by tabs as the batch program prints them.
+  static QStringList rowsOf(const TStringGrid* grid) {
+    QStringList rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < grid->model()->columnCount(); ++c) cells << grid->cellText(r, c);
+      rows << cells.join('\t');
+    }
+    return rows;
+  }
+  // The share of the picture's pixels that are dark.
+  static double darkShare(const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 64;
+    return double(dark) / std::max(1, image.width() * image.height());
+  }
+  // Paints the window as the screen would, with the fault flags raised beforehand as drawing
+  // code leaves them.
+  static QImage paintedAfterFaults(QWidget* w) {
+    std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    QApplication::processEvents();
+    std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    return w->grab().toImage();
+  }
+
+  // The worked example of the dependence page: an example file opened, Evaluate, and a click on
+  // the multiple correlation of property #2, every step painted after drawing code left the
+  // fault flags raised. The regression window shows what the batch program prints for the same
+  // regression, its results and diagram are drawn, and both windows close and go cleanly.
+  void theExampleRegressionShowsWhatTheBatchProgramPrints_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");  // empty: the example file of the name
+    QTest::newRow("body-north.csv") << "body-north.csv" << QString();
+    // Two properties: the second regressed on the first alone.
+    QString pair = "x,y\n";
+    for (int i = 0; i < 30; ++i)
+      pair += QStringLiteral("%1,%2\n").arg(10 + i).arg(3 + 2 * (10 + i) + (i * 7) % 5 - 2);
+    QTest::newRow("pair.csv") << "pair.csv" << pair;
+  }
+
+  void theExampleRegressionShowsWhatTheBatchProgramPrints() {
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    const std::string source =
+        std::string(STATORIUM_SOURCE_DIR) + "/data/examples/" + file.toStdString();
+    const std::string path =
+        dir->write(file.toStdString(), text.isEmpty() ? TempDir::read(source) : text.toStdString());
+    const statorium::test::CliOutcome printed = statorium::test::runCli({"regression", path, "2"});
+    QCOMPARE(printed.code, 0);
+
+    win()->resize(820, 600);
+    win()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(win()));
+    open(QString::fromStdString(path));
+    win()->findChild<QTabWidget*>("MMC")->setCurrentIndex(1);
+    paintedAfterFaults(win());
+    win()->findChild<QPushButton*>("bEval")->click();
+    paintedAfterFaults(win());
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+
+    QString shown;
+    QImage results, diagram;
+    prompter->dialogScripts.push_back([&](QDialog* d) {
+      paintedAfterFaults(d);
+      d->resize(900, 700);
+      paintedAfterFaults(d);
+      QStringList lines{QStringLiteral("Regression parameters")};
+      lines << rowsOf(d->findChild<TStringGrid*>("gA")) << QString() << QStringLiteral("Intervals")
+            << rowsOf(d->findChild<TStringGrid*>("g2")) << QString()
+            << d->findChild<QPlainTextEdit*>("textResults")->toPlainText();
+      shown = lines.join('\n') + '\n';
+      results = paintedAfterFaults(d->findChild<QPlainTextEdit*>("textResults")->viewport());
+      diagram = paintedAfterFaults(d->findChild<TChartView*>("Chart1"));
+      return int(QDialog::Accepted);
+    });
+    // The user's click on the cell of #2.
+    TStringGrid* correlations = grid("gMR");
+    const QModelIndex second = correlations->model()->index(1, 1);
+    QVERIFY(!cell("gMR", 1, 1).isEmpty());
+    QTest::mouseClick(correlations->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      correlations->visualRect(second).center());
+    QCOMPARE(prompter->dialogsShown.last(), QStringLiteral("frmRegression"));
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+    QCOMPARE(shown, QString::fromStdString(printed.out));
+    // The results are dark words on a light ground, and the diagram's points are red.
+    QVERIFY2(darkShare(results) < 0.2, qPrintable(QString::number(darkShare(results))));
+    int red = 0;
+    for (int y = 0; y < diagram.height(); ++y)
+      for (int x = 0; x < diagram.width(); ++x) red += (diagram.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    QVERIFY(red > 20);
+    QVERIFY2(darkShare(diagram) < 0.2, qPrintable(QString::number(darkShare(diagram))));
+
+    // Closed and destroyed with the flags raised as well.
+    std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    windows->frmRegression->close();
+    win()->close();
+    QApplication::processEvents();
+    QVERIFY(prompter->unexpected.isEmpty());
+    windows.reset();
+    std::feclearexcept(FE_ALL_EXCEPT);
   }
 
   void theSimilarityCheckOpensFromTheMenu() {

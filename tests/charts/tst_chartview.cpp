@@ -403,6 +403,64 @@ class TestChartView : public QObject {
     QVERIFY(view->axisRect()->rect().contains(view->legend->outerRect()));
   }
 
+  // Every length of legend, from none to one wrapped into rows below the plot, is drawn, drawn
+  // again, resized, exported twice and undone from a double click, and lists each name once
+  // every time: a legend once laid out in rows must take its entries again from scratch.
+  void everyLegendLengthIsDrawnAgainAndAgain_data() {
+    QTest::addColumn<int>("entries");
+    for (int n = 0; n <= 8; ++n) QTest::addRow("%d entries", n) << n;
+  }
+
+  void everyLegendLengthIsDrawnAgainAndAgain() {
+    QFETCH(int, entries);
+    QStringList expected;
+    for (int k = 0; k < entries; ++k) {
+      TChartSeries& line = chart().addSeries("line", TSeriesKind::Line, rgb(30 * k, 0, 0));
+      line.setLegendName("Line number " + std::to_string(k + 1));
+      line.AddXY(0, k);
+      line.AddXY(1, k + 1);
+      expected << QStringLiteral("Line number %1").arg(k + 1);
+    }
+    if (entries < 2) expected.clear();  // a single series needs no key
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    const bool below = entries > static_cast<int>(TChartView::kLegendInPlotAtMost);
+    auto legendStands = [&](const char* step) {
+      const QByteArray where = QByteArray(step) + ": " + legendNames().join(", ").toUtf8();
+      QVERIFY2(legendNames() == expected, where.constData());
+      QVERIFY2(view->legend->visible() == (entries >= 2), where.constData());
+      if (!view->legend->visible()) return;
+      const QRect plot = view->axisRect()->outerRect();
+      if (below)
+        QVERIFY2(view->legend->outerRect().top() > plot.bottom(), where.constData());
+      else
+        QVERIFY2(view->axisRect()->rect().contains(view->legend->outerRect()), where.constData());
+    };
+    picture();
+    legendStands("drawn");
+    view->refresh();
+    picture();
+    legendStands("drawn again");
+    // Narrow enough that a long legend wraps into rows of fewer columns, then wide again.
+    view->resize(260, 360);
+    picture();
+    legendStands("narrowed");
+    if (entries == 8) QVERIFY(view->legend->rowCount() > 2);
+    view->resize(640, 420);
+    picture();
+    legendStands("widened");
+    statorium::test::TempDir dir;
+    for (const char* name : {"one.png", "two.png"}) {
+      const QString file = QString::fromStdString(dir.file(name));
+      QVERIFY(view->savePicture(file, 800, 600));
+      QCOMPARE(QImage(file).size(), QSize(800, 600));
+      legendStands(name);
+    }
+    sendMouse(QEvent::MouseButtonDblClick, QPoint(200, 100), Qt::LeftButton, Qt::LeftButton);
+    picture();
+    legendStands("double-clicked");
+  }
+
   // A saved picture carries the axis titles and the legend: laid out as on the screen, at the
   // screen's size, the legend's frame and its words are in the picture's pixels.
   void aSavedPictureCarriesTheTitlesAndTheLegend() {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <limits>
 
 #include "core/dependence.h"
 #include "core/linearregression.h"  // reportNumber
@@ -232,6 +234,33 @@ TEST(Dependence, RegressionOfANoisySum) {
 }
 
 // A weak multiple correlation gives a regression that is not important; a shown 0 gives none.
+// The intervals' cells are formatted as the window paints them, when the fault flags hold what
+// the drawing code left: every cell reads the same with the flags raised as with them clear,
+// and the flags are left as they were.
+TEST(Dependence, IntervalCellsIgnoreFlagsLeftByOthers) {
+  const TStatsObject obj = noisySum(0.5L);
+  const TRegression r = RegressionOnOtherProperties(obj, 2, multipleCorrelationText(obj, 2));
+  const RegressionIntervals& g = r.g2;
+  for (int row = 0; row < g.rowCount(); ++row)
+    for (int column = 0; column < g.columnCount(); ++column) {
+      std::feclearexcept(FE_ALL_EXCEPT);
+      const std::string clear = g.cell(column, row);
+      std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+      std::string raised;
+      EXPECT_EQ(errorText([&] { raised = g.cell(column, row); }), "<no error>")
+          << column << "," << row;
+      EXPECT_EQ(raised, clear) << column << "," << row;
+      EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW),
+                FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    }
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(g.cell(2, 1), reportNumber(r.S2 * r.S2));
+  // A value that is not finite still never reaches a cell.
+  RegressionIntervals broken = g;
+  broken.fitted[0] = std::numeric_limits<long double>::infinity();
+  EXPECT_EQ(errorText([&] { broken.cell(2, 3); }), test::kOverflow);
+}
+
 TEST(Dependence, ImportanceOfTheRegression) {
   const TStatsObject obj = noisySum(0.5L);
   const TRegression weak = RegressionOnOtherProperties(obj, 2, "0.3000");
