@@ -219,6 +219,8 @@ TEST(PackageFiles, FilesThatContradictThemselvesAreDamaged) {
        "its header announces 4 cases, it holds 3"},
       {"cut inside a record", ".xpt", false,
        [](std::string b) { return b.substr(0, b.size() - 37); }, "it ends inside a record"},
+      {"cut inside the blanks after its last observation", ".xpt", false,
+       [](std::string b) { return b.substr(0, b.size() - 10); }, "it ends inside a record"},
       {"cut inside an observation at the end of a record", ".xpt", false,
        [](std::string b) { return b.substr(0, b.size() - 80); }, "it ends inside a record"},
   };
