@@ -87,8 +87,8 @@ SavHeader readSavHeader(const std::string& fileName) {
     throw cannotRead(fileName, damaged("its header names the unknown compression " +
                                        std::to_string(out.compression)));
   if (out.cases < -1)
-    throw cannotRead(fileName, damaged("its header announces " + std::to_string(out.cases) +
-                                       " cases"));
+    throw cannotRead(fileName,
+                     damaged("its header announces " + std::to_string(out.cases) + " cases"));
   // Compressed numbers are small integers stored as their sum with the bias, always 100.
   if (out.compression == 1 && doubleAt(h + 84, bigEndian) != 100)
     throw cannotRead(fileName, damaged("its header gives a compression bias other than 100"));
@@ -123,7 +123,7 @@ int inputClose(void* context) {
 
 readstat_off_t inputSeek(readstat_off_t offset, readstat_io_flags_t whence, void* context) {
   auto& in = *static_cast<PackageInput*>(context);
-  const int how = whence == READSTAT_SEEK_SET ? SEEK_SET
+  const int how = whence == READSTAT_SEEK_SET   ? SEEK_SET
                   : whence == READSTAT_SEEK_CUR ? SEEK_CUR
                                                 : SEEK_END;
   const off_t at = ::lseek(in.fd, static_cast<off_t>(offset), how);
@@ -174,7 +174,7 @@ struct PackageReading {
   long long values = 0;  // cells taken so far, numbers and missing ones
   long long rows = 0;
   long long announcedRows = -1;  // as the header gives it, -1 when it does not
-  std::vector<int> columnOf;  // by variable index: the column, or -1 for a variable left out
+  std::vector<int> columnOf;     // by variable index: the column, or -1 for a variable left out
   std::vector<TDataColumn> columns;
   std::vector<std::string> textVariables;
   long long caseUnits = 0;     // 8-byte units the variables take in an SPSS case
@@ -281,10 +281,9 @@ int onProgress(double done, void* context) {
 void checkSavReading(const std::string& fileName, const SavHeader& header,
                      const PackageInput& input, const PackageReading& r) {
   if (header.caseSize != -1 && r.caseUnitsKnown && r.caseUnits != header.caseSize)
-    throw cannotRead(fileName, damaged("its header gives a case of " +
-                                       std::to_string(header.caseSize) +
-                                       " units, its variables take " +
-                                       std::to_string(r.caseUnits)));
+    throw cannotRead(fileName,
+                     damaged("its header gives a case of " + std::to_string(header.caseSize) +
+                             " units, its variables take " + std::to_string(r.caseUnits)));
   // Plain cases fill whole reads; bytecodes come in blocks of eight.
   if ((header.compression == 0 && input.shortRead > 0) ||
       (header.compression == 1 && input.shortRead % 8 != 0))

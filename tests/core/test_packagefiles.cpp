@@ -228,8 +228,7 @@ TEST(PackageFiles, FilesThatContradictThemselvesAreDamaged) {
     SCOPED_TRACE(c.what);
     const std::string good = dir.file(std::string("good") + c.ext);
     test::writePackageFile(good, people(), c.compressed);
-    const std::string path =
-        dir.write(std::string("bad") + c.ext, c.damage(TempDir::read(good)));
+    const std::string path = dir.write(std::string("bad") + c.ext, c.damage(TempDir::read(good)));
     TStatsObject obj;
     EXPECT_EQ(errorText([&] { obj.readObject(path); }),
               "Cannot read \"" + path + "\": it is damaged (" + c.reason + ").");
