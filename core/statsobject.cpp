@@ -336,7 +336,10 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
   } else {
     // A large file: the properties are found first (every count checked as above), then read
     // by two threads, each taking the next property when it is done with one. A damaged file
-    // fails with the same message whichever fault is met first.
+    // fails with the same message whichever fault is met first. The calling thread, the one
+    // that reports, starts with the first property whatever the other does, so that reports
+    // come all along however the system shares the cores; once both are done the whole file
+    // is reported read.
     std::vector<std::pair<long long, int32_t>> where;  // offset and count of each property
     where.reserve(static_cast<size_t>(props));
     for (int32_t p = 0; p < props; ++p) {
@@ -345,7 +348,7 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
       in.skip(static_cast<long long>(c) * 10);
     }
     std::vector<std::vector<long double>> values(static_cast<size_t>(props));
-    std::atomic<int> next{0};
+    std::atomic<int> next{2};
     std::atomic<long long> bytes{in.passed()};
     std::atomic<bool> stop{false};
     runInTwo(
@@ -354,10 +357,11 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
             const long long all = bytes.fetch_add(more, std::memory_order_relaxed) + more;
             if (part == 0) counter.at(all);
           };
-          for (int p = next++; p < props && !stop.load(std::memory_order_relaxed); p = next++)
+          for (int p = part; p < props && !stop.load(std::memory_order_relaxed); p = next++)
             in.readValuesAt(where[p].first, where[p].second, values[p], read, stop);
         },
         true, &stop);
+    reportProgress(progress, 1.0);
     for (std::vector<long double>& v : values) read.emplace_back(std::move(v));
   }
   name = utf16ToUtf8(units);

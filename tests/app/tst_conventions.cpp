@@ -164,8 +164,9 @@ class TestConventions : public QObject, public TAppFixture<> {
     open(file("s.txt", key == Qt::Key_X ? "0\n0\n0\n" : "1\n2\n3\n"));
     activateMain();
     QTest::keyClick(main(), Qt::Key(key), Qt::AltModifier);
-    // An access key clicks its button the way a mouse does, a moment later.
-    QTRY_COMPARE(sampleValues(), expected);
+    // An access key clicks its button the way a mouse does, a moment later; how long a moment
+    // depends on the machine's load, so the wait is bounded only against a hang.
+    QTRY_COMPARE_WITH_TIMEOUT(sampleValues(), expected, 60000);
   }
 
   // Every window of this program: within each menu, and among a window's buttons, labels and

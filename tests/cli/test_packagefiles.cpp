@@ -150,4 +150,37 @@ TEST(CliPackageFiles, ADamagedFileIsAnErrorNamingIt) {
   }
 }
 
+// A file whose header contradicts its data, or that was cut short, prints nothing computed from
+// it: neither the values the parser would make of compressed cases taken for plain ones, nor the
+// first rows of a transport file that ends inside a record.
+TEST(CliPackageFiles, AFileThatContradictsItselfPrintsNoDescription) {
+  TempDir dir;
+  std::vector<double> values;
+  for (int i = 0; i < 40; ++i) values.push_back(10 + (i * 7) % 13 + i / 8.0);
+  struct Case {
+    const char* name;
+    bool compressed;
+    std::string (*damage)(std::string bytes);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"compression.sav", true, [](std::string b) { return b.replace(72, 1, 1, '\x07'); },
+       "its header names the unknown compression 7"},
+      {"cut.xpt", false, [](std::string b) { return b.substr(0, b.size() - 200); },
+       "it ends inside a record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    statorium::test::writePackageFile(path, {statorium::test::numericVariable("X", values)},
+                                      c.compressed);
+    ASSERT_EQ(run({"describe", path}).code, 0);
+    dir.write(c.name, c.damage(TempDir::read(path)));
+    const Outcome o = run({"describe", path});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "Cannot read \"" + path + "\": it is damaged (" + c.reason + ").\n");
+    EXPECT_EQ(o.out, "");
+  }
+}
+
 }  // namespace

@@ -43,9 +43,10 @@ inline PackageVariable textVariable(std::string name, std::vector<std::string> t
 }
 
 /// Writes `variables` (all of the same length) as the package file `path` says by its extension:
-/// ".sav", ".zsav" (compressed), ".por", ".dta", ".sas7bdat" or ".xpt".
-inline void writePackageFile(const std::string& path,
-                             const std::vector<PackageVariable>& variables) {
+/// ".sav" (its cases compressed to bytecodes when `compressSav`), ".zsav" (compressed in zlib
+/// blocks), ".por", ".dta", ".sas7bdat" or ".xpt".
+inline void writePackageFile(const std::string& path, const std::vector<PackageVariable>& variables,
+                             bool compressSav = false) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) throw std::runtime_error("cannot create " + path);
   readstat_writer_t* writer = readstat_writer_init();
@@ -68,6 +69,7 @@ inline void writePackageFile(const std::string& path,
   const std::string ext = lowerExtension(path);
   readstat_error_t error;
   if (ext == ".zsav") readstat_writer_set_compression(writer, READSTAT_COMPRESS_BINARY);
+  if (ext == ".sav" && compressSav) readstat_writer_set_compression(writer, READSTAT_COMPRESS_ROWS);
   if (ext == ".sav" || ext == ".zsav")
     error = readstat_begin_writing_sav(writer, out, rows);
   else if (ext == ".por")

@@ -28,8 +28,10 @@ const Corpus kCorpora[] = {
 };
 
 TEST(HostileFiles, SeedCorpusKeepsEveryPromise) {
+  // Not found by this file's own name, which a compiler cache may have made relative to the
+  // build folder.
   const std::filesystem::path root =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus";
+      std::filesystem::path(STATORIUM_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
   test::TempDir dir;
   for (const Corpus& c : kCorpora) {
     int files = 0;

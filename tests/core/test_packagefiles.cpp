@@ -158,6 +158,118 @@ TEST(PackageFiles, ACountBeyondTheFileIsRefusedBeforeReading) {
             "Cannot read \"" + path + "\": it announces more values than its size can hold.");
 }
 
+// Bytes 4 to 7 from `at` replaced by the little-endian `value`: a field of an SPSS header.
+std::string withInt32(std::string bytes, size_t at, int32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<size_t>(i)] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+  return bytes;
+}
+
+// Files whose parts disagree with one another, each refused with what is wrong rather than read
+// into values the file does not hold: the header of an SPSS file (its layout code at 64, the
+// units of a case at 68, the compression at 72, the case count at 80, the bias at 84) against
+// the cases that follow it, and files that end inside a case or a record.
+TEST(PackageFiles, FilesThatContradictThemselvesAreDamaged) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    const char* ext;
+    bool compressed;  // a ".sav" whose cases are compressed to bytecodes
+    std::string (*damage)(std::string bytes);
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"an unknown compression", ".sav", true, [](std::string b) { return withInt32(b, 72, 7); },
+       "its header names the unknown compression 7"},
+      {"an unknown compression of plain cases", ".sav", false,
+       [](std::string b) { return withInt32(b, 72, 7); },
+       "its header names the unknown compression 7"},
+      {"zlib blocks in a file of the older kind", ".sav", false,
+       [](std::string b) { return withInt32(b, 72, 2); },
+       "its header names the unknown compression 2"},
+      {"compressed cases said to be plain", ".sav", true,
+       [](std::string b) { return withInt32(b, 72, 0); }, "it ends inside a case"},
+      {"fewer cases announced than held", ".sav", false,
+       [](std::string b) { return withInt32(b, 80, 3); },
+       "its header announces 3 cases, it holds 4"},
+      {"more cases announced than held", ".sav", true,
+       [](std::string b) { return withInt32(b, 80, 5); },
+       "its header announces 5 cases, it holds 4"},
+      {"a negative case count", ".sav", false, [](std::string b) { return withInt32(b, 80, -2); },
+       "its header announces -2 cases"},
+      {"a case longer than its variables", ".sav", false,
+       [](std::string b) { return withInt32(b, 68, 5); },
+       "its header gives a case of 5 units, its variables take 4"},
+      {"an unknown layout code", ".sav", false, [](std::string b) { return withInt32(b, 64, 9); },
+       "its header's layout code is 9"},
+      {"another bias", ".sav", true,
+       [](std::string b) { return b.replace(84, 8, std::string("\0\0\0\0\0\xc0\x58\x40", 8)); },
+       "its header gives a compression bias other than 100"},
+      {"cut inside its header", ".sav", false, [](std::string b) { return b.substr(0, 100); },
+       "it ends inside its header"},
+      {"cut inside the last case", ".sav", false,
+       [](std::string b) { return b.substr(0, b.size() - 3); }, "it ends inside a case"},
+      {"cut inside the last case, its count unknown", ".sav", false,
+       [](std::string b) { return withInt32(b, 80, -1).substr(0, b.size() - 3); },
+       "it ends inside a case"},
+      {"cut inside a block of bytecodes, its count unknown", ".sav", true,
+       [](std::string b) { return withInt32(b, 80, -1).substr(0, b.size() - 3); },
+       "it ends inside a case"},
+      {"cut a case short", ".sav", false, [](std::string b) { return b.substr(0, b.size() - 32); },
+       "its header announces 4 cases, it holds 3"},
+      {"cut inside a record", ".xpt", false,
+       [](std::string b) { return b.substr(0, b.size() - 37); }, "it ends inside a record"},
+      {"cut inside the blanks after its last observation", ".xpt", false,
+       [](std::string b) { return b.substr(0, b.size() - 10); }, "it ends inside a record"},
+      {"cut inside an observation at the end of a record", ".xpt", false,
+       [](std::string b) { return b.substr(0, b.size() - 80); }, "it ends inside a record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string good = dir.file(std::string("good") + c.ext);
+    test::writePackageFile(good, people(), c.compressed);
+    const std::string path = dir.write(std::string("bad") + c.ext, c.damage(TempDir::read(good)));
+    TStatsObject obj;
+    EXPECT_EQ(errorText([&] { obj.readObject(path); }),
+              "Cannot read \"" + path + "\": it is damaged (" + c.reason + ").");
+    EXPECT_EQ(obj.propCount(), 0);
+  }
+}
+
+// What a damaged file would lose is kept in a sound one: an SPSS file that does not say how many
+// cases it holds (all of them are read), compressed or not, and the padding of a transport file.
+TEST(PackageFiles, SoundFilesOfEveryLayoutReadAlike) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    const char* ext;
+    bool compressed;
+    std::string (*change)(std::string bytes);
+  };
+  const Case cases[] = {
+      {"plain cases", ".sav", false, [](std::string b) { return b; }},
+      {"compressed cases", ".sav", true, [](std::string b) { return b; }},
+      {"plain cases of unknown count", ".sav", false,
+       [](std::string b) { return withInt32(b, 80, -1); }},
+      {"compressed cases of unknown count", ".sav", true,
+       [](std::string b) { return withInt32(b, 80, -1); }},
+      {"zlib blocks", ".zsav", false, [](std::string b) { return b; }},
+      {"a transport file", ".xpt", false, [](std::string b) { return b; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string good = dir.file(std::string("good") + c.ext);
+    test::writePackageFile(good, people(), c.compressed);
+    const std::string path = dir.write(std::string("read") + c.ext, c.change(TempDir::read(good)));
+    TStatsObject obj;
+    obj.readObject(path);
+    ASSERT_EQ(obj.propCount(), 2);
+    expectValues(obj.Prop(0), {170.5, 182, 165.25, 177});
+    expectValues(obj.Prop(1), {70, 58.5, 81.125});
+    EXPECT_EQ(obj.missingCount(1), 1);
+  }
+}
+
 TEST(PackageFiles, AMissingFileFailsAsEveryReaderDoes) {
   TempDir dir;
   const std::string sav = dir.file("absent.sav");

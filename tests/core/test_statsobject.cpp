@@ -324,8 +324,14 @@ TEST_F(StatsObjectFiles, ALargeFileIsReadAsASmallOne) {
     for (size_t i = 0; i < props[p].size(); ++i)
       ASSERT_TRUE(sameBits(back.Prop(static_cast<int>(p) + 1).data()[i], props[p][i])) << p;
   }
-  EXPECT_GT(shares.size(), 20u);
+  // How the two threads share the properties is the system's affair, so the count of reports is
+  // not fixed; the reporting thread's own first property (2 MB, reports every 256 kB) makes
+  // several, the shares never go back, and the last is the whole file.
+  EXPECT_GE(shares.size(), 5u);
   EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  ASSERT_FALSE(shares.empty());
+  EXPECT_GE(shares.front(), 0.0);
+  EXPECT_EQ(shares.back(), 1.0);
 
   // A NaN pattern in the fourth property, then the file cut short in the last.
   std::string bytes = TempDir::read(path);
