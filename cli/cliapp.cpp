@@ -21,6 +21,7 @@
 #include "cli/twod.h"
 #include "cli/twoseries.h"
 #include "core/errors.h"
+#include "core/memorylimits.h"
 #include "core/version.h"
 
 namespace statorium::cli {
@@ -223,14 +224,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     printCommandUsage(err, *command);
     return kUsage;
   } catch (const std::bad_alloc&) {
+    // A failed allocation, or a run refused because it would not fit.
     out.flush();
-    err << "There is not enough memory for this " << command->name
-        << " run: try a smaller input or size.\n";
+    err << notEnoughMemoryText(command->name + " run") << "\n";
     return kFailed;
   } catch (const std::length_error&) {
     out.flush();
-    err << "There is not enough memory for this " << command->name
-        << " run: try a smaller input or size.\n";
+    err << notEnoughMemoryText(command->name + " run") << "\n";
     return kFailed;
   } catch (const std::exception& e) {
     out.flush();
