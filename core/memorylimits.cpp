@@ -76,7 +76,7 @@ void setAvailableMemoryForTesting(std::optional<long double> bytes) {
 
 void requireMemory(long double bytes) {
   const std::optional<long double> available = availableMemory();
-  if (available && bytes > *available) throw NotEnoughMemory();
+  if (available && bytes > *available * kUsableMemoryShare) throw NotEnoughMemory();
 }
 
 void rethrowIfOutOfMemory() {

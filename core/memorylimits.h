@@ -32,7 +32,12 @@ std::optional<long double> availableMemory();
 /// Test seam: makes availableMemory() answer `bytes`; none goes back to reading the system.
 void setAvailableMemoryForTesting(std::optional<long double> bytes);
 
-/// Fails with NotEnoughMemory when `bytes` exceed availableMemory().
+/// The share of the available memory one run may take: the figure is the system's estimate, the
+/// program's other windows and the other programs go on growing beside the run, and a run that
+/// takes the last free page is ended by the system with everything the windows hold.
+constexpr long double kUsableMemoryShare = 0.8L;
+
+/// Fails with NotEnoughMemory when `bytes` exceed kUsableMemoryShare of availableMemory().
 void requireMemory(long double bytes);
 
 /// Rethrows the exception being handled when it is a failure to obtain memory (std::bad_alloc,

@@ -64,10 +64,12 @@ TEST(MemoryRequirement, RefusesWhatExceedsTheAvailableMemory) {
     bool refused;
   } cases[] = {
       {experimentBytes(1000000, 1000, false), 8 * kGB, true},
+      // 16 GB of 17 GB free: the system would end the run, or another program, on the way.
+      {experimentBytes(1000000, 1000, false), 17 * kGB, true},
       {experimentBytes(1000000, 1000, false), 32 * kGB, false},
       {experimentBytes(100, 25, true), 100e6L, false},
-      {1000, 1000, false},  // exactly what there is
-      {1001, 1000, true},
+      {750, 1000, false},  // within the share a run may take
+      {850, 1000, true},   // beyond it, though it would fit
       {0, 0, false},
   };
   for (const auto& c : cases) {

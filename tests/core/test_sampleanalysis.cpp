@@ -262,8 +262,8 @@ TEST(AnalysisClassCount, ACountThatCannotWorkIsRefusedAtOnce) {
       {"26", std::nullopt, "Class count error"},
       {"100000000", std::nullopt, "Class count error"},
       {"2147483647", std::nullopt, "Class count error"},
-      {"7", classesBytes(7), nullptr},
-      {"7", classesBytes(7) - 1,
+      {"7", classesBytes(7) / kUsableMemoryShare * 1.01L, nullptr},
+      {"7", classesBytes(7),
        "There is not enough memory for this run: try a smaller "
        "input or size."},
   };
