@@ -276,6 +276,12 @@ void Tfrm2D::analyseObject(const statorium::TStatsObject& obj, const QString& na
   const statorium::TValues* first = &obj.Prop(0);
   const statorium::TValues* second = &obj.Prop(1);
   if (obj.propCount() > 2) m_windows.frmSelect->ShowModal(obj, &first, &second);
+  if (first == second) {
+    // A pair of one property: its report would be verdicts that mean nothing. The window stays
+    // as it was.
+    m_prompter.showMessage(this, QString::fromLatin1(kSamePropertyTwice));
+    return;
+  }
   m_objectName = name;
   // The analysis takes the rows complete in both properties.
   int i = 0, j = 1;

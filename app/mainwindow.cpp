@@ -28,6 +28,7 @@
 #include "checks/paramscheck.h"
 #include "core/errors.h"
 #include "core/fpfault.h"
+#include "core/memorylimits.h"
 #include "core/numtext.h"
 #include "core/progress.h"
 #include "dialogs/selectdialog.h"
@@ -76,6 +77,12 @@ void TfrmMain::openFile(const QString& fileName) {
 }
 
 void TfrmMain::guarded(const std::function<void()>& handler) {
+  if (m_handling) return;
+  m_handling = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{m_handling};
   runGuarded(m_prompter, this, handler);
 }
 
@@ -431,6 +438,7 @@ void TfrmMain::btnGetPowerClick() {
     throw;  // no failure
   } catch (const std::exception&) {
     statorium::clearFpFaults();
+    statorium::rethrowIfOutOfMemory();  // the memory message, not the power's fault
     m_prompter.showMessage(this, QStringLiteral("Wrong power!"));
   }
 }

@@ -128,7 +128,10 @@ class TfrmMain : public QMainWindow {
 
   /// Wires a menu action to a handler that runs guarded.
   void bind(QAction* action, void (TfrmMain::*handler)());
-  /// Runs a handler; an error that escapes it is shown in an error box.
+  /// Runs a handler; an error that escapes it is shown in an error box. While one runs, with its
+  /// progress display or its error box, no other handler of the window starts: an error box
+  /// takes the focus from an edit, whose "editing finished" would otherwise run its handler
+  /// again from inside that box, and again from inside the next one.
   void guarded(const std::function<void()>& handler);
   void showSample();
   /// The inputs of the analysis as the controls hold them.
@@ -207,5 +210,6 @@ class TfrmMain : public QMainWindow {
   QAction* Undo1;
   QAction* Redo1;
   bool m_samplePopupAttached = false;
+  bool m_handling = false;         // a guarded handler is running
   TfrmManual* m_manual = nullptr;  // made when first asked for
 };

@@ -11,6 +11,7 @@
 #include "checks/checkwidgets.h"
 #include "checks/pairmatch.h"
 #include "core/experiment.h"
+#include "core/memorylimits.h"
 #include "dialogs/lawpanels.h"
 #include "widgets/copyexport.h"
 #include "widgets/guard.h"
@@ -153,7 +154,10 @@ void TfrmParamsCheck::Button1Click() {
   const auto [first, second] = m_laws->texts(static_cast<int>(settings.law));
   settings.firstText = first.toStdString();
   settings.secondText = second.toStdString();
-  TExperiment experiment(planFromTexts(settings), random);
+  const ExperimentPlan plan = planFromTexts(settings);
+  // Refused before the grid is cleared: a run that cannot fit changes nothing.
+  requireMemory(experimentBytes(plan.size, plan.checks, m_pairMatch != nullptr));
+  TExperiment experiment(plan, random);
 
   m_details->resize(0, 4);  // the header row stays
   m_details->resize(1, 4);

@@ -21,6 +21,7 @@
 #include "cli/twod.h"
 #include "cli/twoseries.h"
 #include "core/errors.h"
+#include "core/memorylimits.h"
 #include "core/version.h"
 
 namespace statorium::cli {
@@ -209,28 +210,34 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
   setNoteStream(&err);
+  const auto usage = [&](const std::string& message, const std::string& hint) {
+    out.flush();
+    err << "statorium-cli " << command->name << ": " << message << hint << "\n";
+    printCommandUsage(err, *command);
+    return kUsage;
+  };
   try {
     command->run(rest, out);
   } catch (const UsageError& e) {
-    out.flush();
     // An option the command does not know: the nearest one it does.
     std::string hint;
     const size_t quote = e.message.find("'--");
     if (quote != std::string::npos && e.message.back() == '\'')
       hint = suggestion(e.message.substr(quote + 1, e.message.size() - quote - 2),
                         optionsOf(*command));
-    err << "statorium-cli " << command->name << ": " << e.message << hint << "\n";
-    printCommandUsage(err, *command);
-    return kUsage;
+    return usage(e.message, hint);
+  } catch (const MissingProperty& e) {
+    // A property number or name the file does not have is a bad argument, known only once the
+    // file is read.
+    return usage(e.what(), "");
   } catch (const std::bad_alloc&) {
+    // A failed allocation, or a run refused because it would not fit.
     out.flush();
-    err << "There is not enough memory for this " << command->name
-        << " run: try a smaller input or size.\n";
+    err << notEnoughMemoryText(command->name + " run") << "\n";
     return kFailed;
   } catch (const std::length_error&) {
     out.flush();
-    err << "There is not enough memory for this " << command->name
-        << " run: try a smaller input or size.\n";
+    err << notEnoughMemoryText(command->name + " run") << "\n";
     return kFailed;
   } catch (const std::exception& e) {
     out.flush();

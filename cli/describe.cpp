@@ -6,6 +6,7 @@
 #include "cli/output.h"
 #include "core/composition.h"
 #include "core/errors.h"
+#include "core/memorylimits.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
 #include "core/sampleanalysis.h"
@@ -55,7 +56,12 @@ DescribeOptions parse(const std::vector<std::string>& args) {
     } else if (a == "--p-values") {
       o.pValues = true;
     } else if (a == "--classes") {
-      o.classes = static_cast<int>(in.nextInteger("class count", 1, 2147483647));
+      const long long k = in.nextInteger("class count", 1, 2147483647);
+      // Beyond the bound the histogram takes no count, whatever the values.
+      if (k > kMaxClassCount)
+        throw UsageError{"the class count must be 1 to " + std::to_string(kMaxClassCount) +
+                         ", not " + std::to_string(k)};
+      o.classes = static_cast<int>(k);
     } else if (a == "--law") {
       const std::string name = in.next("law");
       static const char* const names[] = {"normal", "exponential", "uniform", "weibull", "none"};
@@ -132,10 +138,13 @@ Command describeCommand() {
           "FILE [--property N|NAME] [--classes K] [--law normal|exponential|uniform|weibull|none] "
           "[--level P] [--drop-gamma LEFT RIGHT | --drop-interval LEFT RIGHT] [--p-values]",
           "The main window's analysis of FILE (property N of a statobject file, default 1, or\n"
-          "the property its header names NAME) with the abnormal-value mode, class count K and\n"
-          "significance level P (default 0.05) applied, then the law chosen by hand when --law is\n"
-          "given. Prints the sample size, the class count, the characteristics rows, the law and\n"
-          "the three law texts; --p-values adds each criterion's p-value after its verdict.",
+          "the property its header names NAME) with the abnormal-value mode, class count K (1 "
+          "to " +
+              std::to_string(kMaxClassCount) +
+              ", at most the number of values) and significance level P (default 0.05) applied,\n"
+              "then the law chosen by hand when --law is given. Prints the sample size, the class\n"
+              "count, the characteristics rows, the law and the three law texts; --p-values adds\n"
+              "each criterion's p-value after its verdict.",
           run};
 }
 

@@ -8,6 +8,7 @@
 #include "cli/lawoptions.h"
 #include "cli/output.h"
 #include "core/experiment.h"
+#include "core/memorylimits.h"
 #include "core/quantiles.h"
 
 namespace statorium::cli {
@@ -41,6 +42,8 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   plan.parameters = options.parameters();
   plan.size = static_cast<int>(*size);
   plan.checks = static_cast<int>(*checks);
+  // The series are kept for the pair table; the table itself is printed row by row.
+  requireMemory(experimentBytes(plan.size, plan.checks, false));
   TRandomSource random =
       seed ? TRandomSource(static_cast<uint64_t>(*seed)) : TRandomSource::fromClock();
   TExperiment experiment(plan, random);

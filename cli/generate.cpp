@@ -5,6 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/lawoptions.h"
+#include "core/memorylimits.h"
 #include "core/quantiles.h"
 #include "core/series.h"
 #include "core/twothreads.h"
@@ -43,6 +44,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   if (outPath.empty()) throw UsageError{"missing --out"};
   const std::optional<SeriesLaw> law = options.law;
   const SeriesParameters p = options.parameters();
+  requireMemory(seriesCreationBytes(*size));
   TRandomSource random =
       seed ? TRandomSource(static_cast<uint64_t>(*seed)) : TRandomSource::fromClock();
   TValues values = generateSeries(*law, p, static_cast<int>(*size), random);

@@ -41,7 +41,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   ReadNotes notes;
   readObjectOfCompleteRows(obj, file, {}, &notes);
   printNotes(notes);
-  if (k > obj.propCount()) throw Error("The statobject has no property " + std::to_string(k));
+  if (k > obj.propCount()) throw missingProperty(file, std::to_string(k));
   // As if the cell of property K in "Sample correlations" were clicked.
   const int property = static_cast<int>(k - 1);
   const TRegression r =

@@ -38,6 +38,8 @@ TwoDOptions parse(const std::vector<std::string>& args) {
     }
     return true;
   });
+  // A property paired with itself would be "analysed" into verdicts that mean nothing.
+  if (o.x == o.y) throw UsageError{"--x and --y name the same property " + std::to_string(o.x)};
   return o;
 }
 
@@ -69,7 +71,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   if (obj.propCount() < 2)
     throw Error("The statobject has fewer than two properties: no two-dimensional analysis.");
   for (int p : {o.x, o.y})
-    if (p > obj.propCount()) throw Error("The statobject has no property " + std::to_string(p));
+    if (p > obj.propCount()) throw missingProperty(o.file, std::to_string(p));
   long long dropped = 0;
   const TStatsObject pair = obj.completeRows({o.x - 1, o.y - 1}, &dropped);
   if (dropped > 0) printNotes({incompleteRowsNote(o.file, dropped)});
@@ -98,9 +100,9 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 Command twoDCommand() {
   return {"twod", "FILE [--x I] [--y J] [--independent] [--p-values]",
           "The two-dimensional analysis of properties I (default 1, the X variable) and J\n"
-          "(default 2, the Y variable) of the statobject FILE, with \"Independent properties\"\n"
-          "checked when --independent is given. Prints the report; --p-values adds each\n"
-          "verdict's exact p-value after it.",
+          "(default 2, the Y variable), two different ones, of the statobject FILE, with\n"
+          "\"Independent properties\" checked when --independent is given. Prints the report;\n"
+          "--p-values adds each verdict's exact p-value after it.",
           run};
 }
 

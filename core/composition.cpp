@@ -46,8 +46,8 @@ int propertyNamed(const TStatsObject& obj, const std::string& name) {
 
 TValues openProperty(const PropertySource& source, ReadNotes* notes) {
   const auto missing = [&] {
-    return Error("The file \"" + source.fileName + "\" has no property " +
-                 (source.name.empty() ? std::to_string(source.number + 1) : source.name));
+    return missingProperty(source.fileName,
+                           source.name.empty() ? std::to_string(source.number + 1) : source.name);
   };
   if (source.number < 0) throw missing();
   if (!isObjectFile(source.fileName)) {

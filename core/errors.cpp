@@ -47,6 +47,10 @@ Error damagedFile(const std::string& fileName, const std::string& reason) {
   return Error("Cannot read file \"" + fileName + "\". " + reason);
 }
 
+MissingProperty missingProperty(const std::string& fileName, const std::string& property) {
+  return MissingProperty("The file \"" + fileName + "\" has no property " + property);
+}
+
 Error writeError(int errnoValue) {
   switch (errnoValue) {
     case EACCES:

@@ -40,6 +40,15 @@ Error damagedFile(const std::string& fileName, const std::string& reason);
 /// "File access denied", "Disk full" or "I/O error %d".
 Error writeError(int errnoValue);
 
+/// A property asked for by number or name that a file does not have: not a failure of the
+/// analysis but of the request, which the batch program answers as a usage error.
+class MissingProperty : public Error {
+ public:
+  using Error::Error;
+};
+/// "The file "%s" has no property %s" (the number counted from 1, or the name).
+MissingProperty missingProperty(const std::string& fileName, const std::string& property);
+
 /// The I/O code of a text file that could not be opened.
 constexpr int kFileNotOpen = 103;
 

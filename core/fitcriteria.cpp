@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/exponentlaw.h"
 #include "core/fpfault.h"
+#include "core/memorylimits.h"
 #include "core/normallaw.h"
 #include "core/parallel.h"
 #include "core/quantiles.h"
@@ -500,6 +501,7 @@ bool PearsonsCheck(const TVariants& classes, const TLaw& law, long double alpha)
     if (sum.degrees <= 0) return true;
     return sum.statistic <= XX(alpha, sum.degrees);
   } catch (const std::exception&) {
+    rethrowIfOutOfMemory();  // no verdict on the law
     return false;
   }
 }

@@ -14,6 +14,7 @@
 #include "core/largearray.h"
 #include "core/linearregression.h"  // reportNumber
 #include "core/matrix.h"
+#include "core/memorylimits.h"
 #include "core/numtext.h"
 #include "core/objectmeasures.h"
 #include "core/propertygrid.h"
@@ -129,6 +130,7 @@ bool propertyMoments(const TStatsObject& obj, int m, std::vector<long double>& m
             mean[k] = obj.Prop(k).Average();
             if (s[k] == 0) failed = true;
           } catch (const std::exception&) {
+            rethrowIfOutOfMemory();
             failed = true;
           }
         }

@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/fpfault.h"
+#include "core/memorylimits.h"
 #include "core/numtext.h"
 
 namespace statorium {
@@ -34,6 +35,7 @@ long double guarded(F compute) {
     throw FloatError(FloatError::Kind::Invalid);
   } catch (const std::exception&) {  // evaluation_error and the like: no trustworthy value
     clearFpFaults();
+    rethrowIfOutOfMemory();
     throw FloatError(FloatError::Kind::Invalid);
   }
   clearFpFaults();

@@ -10,6 +10,7 @@
 #include "core/fitcriteria.h"
 #include "core/fpfault.h"
 #include "core/largearray.h"
+#include "core/memorylimits.h"
 #include "core/normallaw.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
@@ -215,6 +216,10 @@ int32_t TSampleAnalysis::classCountToUse() const {
 void TSampleAnalysis::classCountChanged(const Progress& progress) {
   const int32_t k = classCountToUse();
   classCountText = std::to_string(k);
+  // A typed count the values cannot fill is refused before a class is made: a hundred million
+  // classes of ten values would take gigabytes and seconds only to fail the same way.
+  if (k > variants.m_Total || k > kMaxClassCount) throw classCountError();
+  requireMemory(classesBytes(k));
   classes.setClasses(variants, k);
   showHistogram();
   fnModeChanged(progress);
@@ -298,6 +303,7 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
       pearsonUntested = sum.degrees <= 0;
       if (!pearsonUntested) pearsonP = chiSquareUpper(sum.statistic, sum.degrees);
     } catch (const std::exception&) {
+      rethrowIfOutOfMemory();
       clearFpFaults();  // a rejection without a statistic: no p-value
     }
 
@@ -316,6 +322,20 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     throw;  // a stop is no failure of the fit
   } catch (const std::exception&) {
     clearFpFaults();
+    try {
+      rethrowIfOutOfMemory();
+    } catch (...) {
+      // Memory that ran out says nothing of the data: no verdict on the law stays shown, and
+      // the failure goes on to its own message.
+      lawParamsText = "Distribution law parameters: ";
+      criteria1Text = criteria2Text = "Criterias: ";
+      kolmogorovP.reset();
+      pearsonP.reset();
+      pearsonUntested = false;
+      curves = LawCurves();
+      law.reset();
+      throw;
+    }
     criteria1Text = "It is imposible to apply " + item + " law to this data";
     criteria2Text.clear();
     kolmogorovP.reset();

@@ -113,14 +113,18 @@ class TSampleAnalysis {
   /// copy). The steps below report and stop the same way.
   void refresh(const Progress& progress = {});
   /// Class count (rewriting classCountText), classes, histogram, empirical function with the
-  /// law refit, chart scale. Fails with "Class count error" when the classes cannot be formed.
+  /// law refit, chart scale. Fails with "Class count error" when the classes cannot be formed,
+  /// at once for a count above the number of values or kMaxClassCount; with NotEnoughMemory
+  /// when they would not fit into the available memory.
   void classCountChanged(const Progress& progress = {});
   /// Redraws the empirical function (by classes or variants) and refits the law.
   void fnModeChanged(const Progress& progress = {});
   /// Recreates the law of lawIndex, refits it and sets the chart scale for its density.
   void lawChosen(const Progress& progress = {});
   /// Fits the law, runs both criteria, writes the three texts and the curves. A failure of the
-  /// fit is reported in criteria1Text ("It is imposible to apply ...") and never thrown.
+  /// fit is reported in criteria1Text ("It is imposible to apply ...") and not thrown, except a
+  /// failure to obtain memory: that one leaves no law and the texts as at the start, and is
+  /// thrown.
   void updateLaw(const Progress& progress = {});
   /// Selects the suggested law (refitting when the selection changes); returns its index.
   int findLaw(const Progress& progress = {});

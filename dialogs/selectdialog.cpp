@@ -72,6 +72,7 @@ int TfrmSelect::ShowModal(const statorium::TStatsObject& obj, const statorium::T
   rgSecond->setItemIndex(items.size() > 1 ? 1 : 0);
   rgFirst->setEnabled(first && *first);
   rgSecond->setEnabled(second && *second);
+  m_pairAsked = first && *first && second && *second;
 
   const int result = m_prompter.execDialog(this);
   if (result == QDialog::Accepted) {
@@ -97,5 +98,9 @@ void TfrmSelect::setSecondIndex(int index) {
 
 void TfrmSelect::accept() {
   if (rgSecond->itemCount() > 0 && (firstIndex() < 0 || secondIndex() < 0)) return;
+  if (m_pairAsked && firstIndex() == secondIndex()) {
+    m_prompter.showMessage(this, QString::fromLatin1(kSamePropertyTwice));
+    return;  // the dialog stays open for another choice
+  }
   QDialog::accept();
 }

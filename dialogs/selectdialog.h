@@ -11,6 +11,10 @@ class TRadioGroup;
 class TPropertyGridModel;
 class TStringGrid;
 
+/// The message that refuses one property chosen as both of a pair.
+inline constexpr const char* kSamePropertyTwice =
+    "Choose two different properties: a property paired with itself has nothing to compare.";
+
 class TfrmSelect : public QDialog {
   Q_OBJECT
  public:
@@ -29,7 +33,8 @@ class TfrmSelect : public QDialog {
   void setFirstIndex(int index);
   void setSecondIndex(int index);
 
-  /// Closing with OK is refused while a group with items has no chosen item.
+  /// Closing with OK is refused while a group with items has no chosen item, and, when both
+  /// choices are asked, while they are the same property (with kSamePropertyTwice).
   void accept() override;
 
  private:
@@ -40,4 +45,5 @@ class TfrmSelect : public QDialog {
   TRadioGroup* rgSecond;
   QPushButton* ok;
   QPushButton* BitBtn1;
+  bool m_pairAsked = false;  // both choices are asked
 };

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/fpfault.h"
+#include "core/memorylimits.h"
 #include "core/progress.h"
 #include "core/series.h"
 #include "dialogs/lawpanels.h"
@@ -177,6 +178,7 @@ void TfrmSeriesCreation::Button1Click() {
   TRandomSource random = TRandomSource::fromClock();
   const SeriesLaw law = static_cast<SeriesLaw>(std::max(0, rgType->itemIndex()));
   const int n = parseSeriesSize(eCount->text().toStdString());
+  requireMemory(seriesCreationBytes(n));  // before anything is generated or written
   const auto [first, second] = m_laws->texts(static_cast<int>(law));
   const SeriesParameters p = parseSeriesParameters(law, first.toStdString(), second.toStdString());
   // A series of millions of values takes seconds, most of them writing its file. It is

@@ -3,8 +3,10 @@
 #include <QString>
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 #include "core/fpfault.h"
+#include "core/memorylimits.h"
 #include "core/progress.h"
 #include "widgets/prompter.h"
 
@@ -21,7 +23,10 @@ void runGuarded(TPrompter& prompter, QWidget* parent, const std::function<void()
     statorium::clearFpFaults();
     return;
   } catch (const std::bad_alloc&) {
-    message = QStringLiteral("Out of memory");
+    // A failed allocation, or an action refused because it would not fit.
+    message = QString::fromStdString(statorium::notEnoughMemoryText("action"));
+  } catch (const std::length_error&) {
+    message = QString::fromStdString(statorium::notEnoughMemoryText("action"));
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
   } catch (...) {

@@ -18,6 +18,7 @@
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "core/statsobject.h"
+#include "dialogs/selectdialog.h"
 #include "dialogs/statobjcreation.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
@@ -138,6 +139,47 @@ class TestTwoD : public QObject, public TAppFixture<> {
     // X and Y are properties 1 and 2: Y is about twice X.
     const double ratio = win()->analysis().estimates.AY / win()->analysis().estimates.AX;
     QVERIFY2(ratio > 1.8 && ratio < 2.2, qPrintable(QString::number(ratio)));
+  }
+
+  // One property chosen as X and as Y: the selection refuses it and stays open for another
+  // choice; the window, should such a pair reach it, refuses it too and changes nothing.
+  void theSamePropertyTwiceIsRefused() {
+    const QString path = writeObject("three.sta", 3);
+    const QString same = QString::fromLatin1(kSamePropertyTwice);
+    prompter->openFileAnswers.push_back(path);
+    prompter->dialogScripts.push_back([&](QDialog* d) {
+      auto* select = qobject_cast<TfrmSelect*>(d);
+      select->setFirstIndex(1);
+      select->setSecondIndex(1);
+      select->accept();
+      if (prompter->messages != QStringList{same} || select->result() == QDialog::Accepted)
+        return int(QDialog::Rejected);  // fails the check of the pair below
+      select->setSecondIndex(2);
+      select->accept();
+      return select->result();
+    });
+    prompter->dialogScripts.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    win()->findChild<QAction*>("Open1")->trigger();
+    QCOMPARE(prompter->messages, QStringList{same});
+    // X is property 2, Y property 3: Y is about 3/2 of X.
+    const double ratio = win()->analysis().estimates.AY / win()->analysis().estimates.AX;
+    QVERIFY2(ratio > 1.4 && ratio < 1.6, qPrintable(QString::number(ratio)));
+
+    const QString before = report(), caption = win()->windowTitle();
+    prompter->dialogsShown.clear();
+    prompter->openFileAnswers.push_back(path);
+    prompter->dialogScripts.push_back([](QDialog* d) {
+      auto* select = qobject_cast<TfrmSelect*>(d);
+      select->setFirstIndex(2);
+      select->setSecondIndex(2);
+      return int(QDialog::Accepted);
+    });
+    win()->findChild<QAction*>("Open1")->trigger();
+    QCOMPARE(prompter->dialogsShown, QStringList{"frmSelect"});  // no analysis
+    QCOMPARE(prompter->messages, (QStringList{same, same}));
+    QCOMPARE(report(), before);
+    QCOMPARE(win()->windowTitle(), caption);
+    QVERIFY(prompter->errors.isEmpty());
   }
 
   void oneProperty_or_cancelledDialogs_changeNothing() {

@@ -386,6 +386,35 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QVERIFY(prompter->errors.isEmpty());
   }
 
+  // A count the values cannot fill is refused at once with one error box. The box takes the
+  // focus from the edit, whose editing then finishes again: no handler runs from inside the box.
+  void aClassCountThatCannotWorkShowsOneErrorAndRunsOnce_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("more classes than values") << "11";
+    QTest::newRow("a hundred million") << "100000000";
+  }
+
+  void aClassCountThatCannotWorkShowsOneErrorAndRunsOnce() {
+    QFETCH(QString, text);
+    open(range(1, 10));
+    click("cbSetClassCount");
+    QLineEdit* edit = w<QLineEdit>("classCount");
+    int boxes = 0;
+    prompter->whileErrorShown = [&] {
+      if (++boxes <= 3) emit edit->editingFinished();  // bounded, should the handler run again
+    };
+    type("classCount", text);
+    prompter->whileErrorShown = nullptr;
+    QCOMPARE(prompter->errors, QStringList{"Class count error"});
+    QCOMPARE(boxes, 1);
+    QCOMPARE(main()->classes().count(), 3);
+    QCOMPARE(series("Series1").count(), 4);
+    // The window stays usable.
+    type("classCount", "10");
+    QCOMPARE(main()->classes().count(), 10);
+    QCOMPARE(prompter->errors.size(), 1);
+  }
+
   void uncheckingTheClassCountRestoresTheAutomaticCount() {
     open(range(1, 10));
     click("cbSetClassCount");

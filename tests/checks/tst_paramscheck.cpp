@@ -10,6 +10,7 @@
 
 #include "checks/pairmatch.h"
 #include "checks/paramscheck.h"
+#include "core/memorylimits.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
 #include "tests/support/windowfixture.h"
@@ -71,6 +72,33 @@ class TestParamsCheck : public QObject, public TPrompterFixture<> {
     chooseLaw(2);
     QVERIFY(window->findChild<QWidget*>("pW")->isVisible());
     QVERIFY(!window->findChild<QWidget*>("pE")->isVisible());
+  }
+
+  // Sizes whose series and pair table cannot fit into the available memory are refused with the
+  // memory message before the first check: the grid and the labels keep the last run.
+  void aRunThatCannotFitIsRefusedBeforeItStarts() {
+    run();
+    const QString first = details()->cellText(0, 0), result = label("result1");
+    prompter->dialogsShown.clear();
+    const struct {
+      const char* size;
+      const char* checks;
+    } cases[] = {{"1000000", "1000"}, {"1", "100000"}};  // the series; the pair table
+    const qsizetype progressBefore = prompter->progressShown.size();
+    statorium::setAvailableMemoryForTesting(8.0L * 1024 * 1024 * 1024);
+    for (const auto& c : cases) {
+      edit("eCount")->setText(QString::fromLatin1(c.size));
+      edit("eCheckCount")->setText(QString::fromLatin1(c.checks));
+      run(false);
+    }
+    statorium::setAvailableMemoryForTesting(std::nullopt);
+    const QString message = QString::fromStdString(statorium::notEnoughMemoryText("action"));
+    QCOMPARE(prompter->errors, (QStringList{message, message}));
+    QVERIFY(prompter->dialogsShown.isEmpty());
+    QCOMPARE(prompter->progressShown.size(), progressBefore);  // no check was started
+    QCOMPARE(details()->model()->rowCount(), 26);
+    QCOMPARE(details()->cellText(0, 0), first);
+    QCOMPARE(label("result1"), result);
   }
 
   void theDefaultRunFillsGridLabelsAndPairTable() {

@@ -91,22 +91,31 @@ TEST_F(Compose, PropertiesByTheirHeaderNames) {
 
 TEST_F(Compose, FailuresWriteNothing) {
   const std::string missing = dir.file("missing.txt");
+  // A property the file does not have is a bad argument (exit status 2, before the usage).
   const struct {
     std::vector<std::string> files;
+    int code;
     std::string error;
   } cases[] = {
-      {{series, three + ":4"}, "The file \"" + three + "\" has no property 4\n"},
-      {{series + ":2"}, "The file \"" + series + "\" has no property 2\n"},
-      {{series, missing}, "Cannot open file \"" + missing + "\". No such file or directory\n"},
-      {{series, empty}, "The file \"" + empty + "\" holds no numbers.\n"},
-      {{csv + ":age"}, "The file \"" + csv + "\" has no property age\n"},
+      {{series, three + ":4"},
+       2,
+       "statorium-cli compose: The file \"" + three + "\" has no property 4\n"},
+      {{series + ":2"},
+       2,
+       "statorium-cli compose: The file \"" + series + "\" has no property 2\n"},
+      {{series, missing}, 1, "Cannot open file \"" + missing + "\". No such file or directory\n"},
+      {{series, empty}, 1, "The file \"" + empty + "\" holds no numbers.\n"},
+      {{csv + ":age"}, 2, "statorium-cli compose: The file \"" + csv + "\" has no property age\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--name", "x", "--out", out};
     args.insert(args.end(), c.files.begin(), c.files.end());
     const CliOutcome o = compose(args);
-    EXPECT_EQ(o.code, 1) << c.error;
-    EXPECT_EQ(o.err, c.error);
+    EXPECT_EQ(o.code, c.code) << c.error;
+    if (c.code == 1)
+      EXPECT_EQ(o.err, c.error);
+    else
+      EXPECT_EQ(o.err.rfind(c.error, 0), 0u) << o.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.error;
   }
 }

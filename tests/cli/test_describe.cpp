@@ -221,9 +221,13 @@ TEST_F(Describe, PropertyOfAStatobject) {
                                 "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
                             }));
 
+  // A property the file does not have is a bad argument.
   const CliOutcome missing = describe({sta, "--property", "3"});
-  EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "The file \"" + sta + "\" has no property 3\n");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(
+      missing.err.rfind("statorium-cli describe: The file \"" + sta + "\" has no property 3\n", 0),
+      0u)
+      << missing.err;
   EXPECT_EQ(missing.out, "");
 
   // A statobject of one property has no second one either.
@@ -234,8 +238,11 @@ TEST_F(Describe, PropertyOfAStatobject) {
   one.writeObject(single);
   EXPECT_EQ(describe({single, "--property", "1"}).code, 0);
   const CliOutcome second = describe({single, "--property", "2"});
-  EXPECT_EQ(second.code, 1);
-  EXPECT_EQ(second.err, "The file \"" + single + "\" has no property 2\n");
+  EXPECT_EQ(second.code, 2);
+  EXPECT_EQ(second.err.rfind(
+                "statorium-cli describe: The file \"" + single + "\" has no property 2\n", 0),
+            0u)
+      << second.err;
 }
 
 // A CSV file from a spreadsheet of a comma locale reads alike under every locale, its header
@@ -269,8 +276,11 @@ TEST_F(Describe, SpreadsheetTableByPropertyName) {
     EXPECT_EQ(lines[2], average) << separator;
   }
   const CliOutcome unknown = describe({csv, "--property", "age"});
-  EXPECT_EQ(unknown.code, 1);
-  EXPECT_EQ(unknown.err, "The file \"" + csv + "\" has no property age\n");
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_EQ(unknown.err.rfind(
+                "statorium-cli describe: The file \"" + csv + "\" has no property age\n", 0),
+            0u)
+      << unknown.err;
 }
 
 TEST_F(Describe, UsageErrorsExitWith2) {

@@ -37,7 +37,7 @@ struct Case {
   const char* name;
   std::vector<std::string> args;
   int status;
-  const char* message = "";  // part of the message on standard error (status 1)
+  const char* message = "";  // part of the message on standard error (status 1 or 2)
   const char* writes = "";   // a "%name" the run writes in full, before any failure
 };
 
@@ -70,7 +70,7 @@ const std::vector<Case>& cases() {
        "Invalid floating point operation"},
       {"describe_no_property",
        {"describe", "@good.sta", "--property", "9"},
-       1,
+       2,
        "has no property 9"},
       {"describe_big", {"describe", "@@big"}, 0},
       // two-series: a file that cannot be read, or holds no number, is an error.
@@ -212,7 +212,7 @@ const std::vector<Case>& cases() {
       {"regression_const", {"regression", "@constprop.sta", "2"}, 1, "all equal"},
       {"regression_huge", {"regression", "@huge.sta", "1"}, 1, "Floating point overflow"},
       {"regression_dup", {"regression", "@dup.sta", "1"}, 1, "positive definite"},
-      {"regression_no_property", {"regression", "@good.sta", "9"}, 1, "has no property 9"},
+      {"regression_no_property", {"regression", "@good.sta", "9"}, 2, "has no property 9"},
       {"regression_not_important", {"regression", "@good.sta", "3"}, 1, "not important"},
       {"regression_good", {"regression", "@good.sta", "2"}, 0},
       // generate: parameters the generator cannot use, and targets that cannot be written.
@@ -303,8 +303,8 @@ const std::vector<Case>& cases() {
        "truncated or damaged"},
       {"compose_no_property",
        {"compose", "--name", "n", "--out", "%old.sta", "@good.sta:7"},
-       1,
-       "property"},
+       2,
+       "has no property 7"},
       {"compose_ragged",
        {"compose", "--name", "n", "--out", "%old.sta", "@ragged.sta:2", "@ok1.txt", "@huge.txt"},
        0,
@@ -412,7 +412,7 @@ void expectOutcome(const Case& c, const CliOutcome& o, const std::string& folder
   EXPECT_EQ(o.code, c.status) << c.name;
   EXPECT_FALSE(showsNonFinite(o.out)) << o.out;
   EXPECT_FALSE(showsNonFinite(o.err));
-  if (o.code == 1) {
+  if (o.code == 1 || o.code == 2) {
     EXPECT_NE(o.err.find(c.message), std::string::npos) << c.name;
     EXPECT_NE(o.err.find_first_not_of("\n"), std::string::npos) << c.name;
   } else {

@@ -170,7 +170,12 @@ TEST_F(NDCommands, RegressionOfOneProperty) {
   EXPECT_EQ(none.code, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "This correlation is not important.\n");
-  EXPECT_EQ(runCli({"regression", sum, "4"}).err, "The statobject has no property 4\n");
+  const CliOutcome missing = runCli({"regression", sum, "4"});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err.rfind(
+                "statorium-cli regression: The file \"" + sum + "\" has no property 4\n", 0),
+            0u)
+      << missing.err;
   for (const Lines& args : {Lines{"regression", sum}, Lines{"regression", sum, "0"},
                             Lines{"regression", sum, "1", "2"}, Lines{"regression"}})
     EXPECT_EQ(runCli(args).code, 2) << args.size();

@@ -49,14 +49,15 @@ TEST_F(TwoDCommand, PrintsTheReportOfTheChosenProperties) {
   EXPECT_EQ(lines[39], "Model is good.");
   EXPECT_EQ(twod({file, "--x", "1", "--y", "2"}).out, r.out);
 
-  // Properties count from 1; X and Y may be swapped or repeated.
+  // Properties count from 1; X and Y may be swapped, but a property paired with itself would
+  // only give verdicts that mean nothing (R<>0 with t=9999): a usage error.
   EXPECT_EQ(linesOf(twod({file, "--x", "2", "--y", "1"}).out)[1],
             "E{x}=19.6000 in [16.6698;22.5302]");
   const Lines third = linesOf(twod({file, "--y", "3"}).out);
   EXPECT_EQ(third[3], "E{y}=4.5000 in [3.1208;5.8792]");
-  const Lines same = linesOf(twod({file, "--x", "3", "--y", "3"}).out);
-  EXPECT_EQ(same[6], "R<>0 (t=9999.0000) - important");
-  EXPECT_EQ(same[18], "Facts are similar.");
+  const CliOutcome same = twod({file, "--x", "3", "--y", "3"});
+  EXPECT_EQ(same.code, 2);
+  EXPECT_EQ(same.out, "");
 }
 
 // After each verdict its p-value: the normal law check's chi-square of 4 beyond 1.5841 (R:
@@ -103,8 +104,10 @@ TEST_F(TwoDCommand, Failures) {
             "The statobject has fewer than two properties: no two-dimensional analysis.\n");
 
   const CliOutcome missing = twod({file, "--y", "4"});
-  EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "The statobject has no property 4\n");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(
+      missing.err.rfind("statorium-cli twod: The file \"" + file + "\" has no property 4\n", 0), 0u)
+      << missing.err;
 
   const CliOutcome unreadable = twod({dir.file("none.sta")});
   EXPECT_EQ(unreadable.code, 1);

@@ -10,10 +10,15 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/fitcriteria.h"
+#include "core/memorylimits.h"
+#include "core/normallaw.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
 #include "core/sampleanalysis.h"
@@ -243,6 +248,52 @@ TEST(AnalysisClassCount, FourEqualValuesCannotFormTheClasses) {
   ASSERT_EQ(a.histogram.size(), histogram.size());
   for (size_t i = 0; i < histogram.size(); ++i) EXPECT_EQ(a.histogram[i].y, histogram[i].y);
   EXPECT_EQ(a.characteristicsGrid, grid);
+}
+
+// A typed count the values cannot fill, or the memory cannot hold, is refused before any class
+// is made; the classes and the views stay as they were.
+TEST(AnalysisClassCount, ACountThatCannotWorkIsRefusedAtOnce) {
+  const struct {
+    const char* text;
+    std::optional<long double> available;
+    const char* error;  // nullptr: formed
+  } cases[] = {
+      {"25", std::nullopt, nullptr},  // as many classes as values
+      {"26", std::nullopt, "Class count error"},
+      {"100000000", std::nullopt, "Class count error"},
+      {"2147483647", std::nullopt, "Class count error"},
+      {"7", classesBytes(7) / kUsableMemoryShare * 1.01L, nullptr},
+      {"7", classesBytes(7),
+       "There is not enough memory for this run: try a smaller "
+       "input or size."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TSampleAnalysis a;
+    loadInto(a, range(1, 25));
+    const Xs before = a.classes.xs();
+    const auto histogram = a.histogram;
+    a.setClassCount = true;
+    a.classCountText = c.text;
+    setAvailableMemoryForTesting(c.available);
+    std::string error = "<no error>";
+    try {
+      a.classCountChanged();
+    } catch (const std::bad_alloc& e) {
+      error = e.what();
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    setAvailableMemoryForTesting(std::nullopt);
+    if (!c.error) {
+      EXPECT_EQ(error, "<no error>");
+      EXPECT_EQ(a.classes.count(), std::stoi(c.text));
+      continue;
+    }
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(a.classes.xs(), before);
+    EXPECT_EQ(a.histogram.size(), histogram.size());
+  }
 }
 
 // ---- Histogram, empirical function and chart scale ----
@@ -751,6 +802,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnalysisFitFailure,
                          [](const testing::TestParamInfo<FailureCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A fit that runs out of memory learns nothing of the data: no "imposible" verdict, no law, the
+// texts as before any fit, and the failure goes on to its own message. Any other failure of the
+// fit stays its verdict.
+class FailingNormalLaw : public TNormalLaw {
+ public:
+  explicit FailingNormalLaw(std::function<void()> fail) : m_fail(std::move(fail)) {}
+  void evaluateParams(const TVariants&, const Progress& = {}) override { m_fail(); }
+
+ private:
+  std::function<void()> m_fail;
+};
+
+TEST(AnalysisFitFailure, MemoryThatRunsOutIsNoVerdictOnTheData) {
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    bool thrown;
+    const char* criteria1;
+  } cases[] = {
+      {"allocation", [] { throw std::bad_alloc(); }, true, "Criterias: "},
+      {"container", [] { throw std::length_error("vector"); }, true, "Criterias: "},
+      {"data", [] { throw FloatError(FloatError::Kind::Invalid); }, false,
+       "It is imposible to apply Normal law to this data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSampleAnalysis a;
+    loadInto(a, normalSample());
+    a.lawIndex = 0;
+    a.law = std::make_unique<FailingNormalLaw>(c.fail);
+    bool thrown = false;
+    try {
+      a.updateLaw();
+    } catch (const std::exception& e) {
+      thrown = true;
+      EXPECT_EQ(dynamic_cast<const Error*>(&e), nullptr) << e.what();
+    }
+    EXPECT_EQ(thrown, c.thrown);
+    EXPECT_EQ(a.criteria1Text, c.criteria1);
+    EXPECT_EQ(a.law, nullptr);
+    EXPECT_FALSE(a.kolmogorovP.has_value());
+    EXPECT_TRUE(a.curves.function.empty());
+    if (c.thrown) {
+      EXPECT_EQ(a.lawParamsText, "Distribution law parameters: ");
+      EXPECT_EQ(a.criteria2Text, "Criterias: ");
+    }
+  }
+}
+
+// Pearson's criterion turns a failure of its sum into a rejection, but not a failure to obtain
+// memory.
+TEST(AnalysisFitFailure, PearsonsCheckLetsMemoryFailuresThrough) {
+  class FailingF : public TNormalLaw {
+   public:
+    long double F(long double) const override { throw std::bad_alloc(); }
+  };
+  TSampleAnalysis a;
+  loadInto(a, normalSample());
+  FailingF law;
+  law.evaluateParams(a.variants);
+  EXPECT_THROW(PearsonsCheck(a.classes, law, 0.05L), std::bad_alloc);
+}
 
 // ---- Transformations ----
 

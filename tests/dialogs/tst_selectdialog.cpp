@@ -129,7 +129,6 @@ class TestSelectDialog : public QObject {
     QTest::newRow("first only, cancel keeps the entry value")
         << false << false << 2 << 0 << 0 << -1;
     QTest::newRow("both, OK") << true << true << 2 << 0 << 2 << 0;
-    QTest::newRow("both, OK, same property twice") << true << true << 1 << 1 << 1 << 1;
     QTest::newRow("both, cancel") << true << false << 2 << 0 << 0 << 1;
   }
 
@@ -192,7 +191,7 @@ class TestSelectDialog : public QObject {
       d->findChild<TRadioGroup*>("rgSecond")->setItemIndex(-1);
       d->findChild<QPushButton*>("ok")->click();
       closedWithoutChoice = !d->isVisible();
-      d->findChild<TRadioGroup*>("rgSecond")->setItemIndex(0);
+      d->findChild<TRadioGroup*>("rgSecond")->setItemIndex(1);
       d->findChild<QPushButton*>("ok")->click();
       return d->result();
     });
@@ -200,7 +199,44 @@ class TestSelectDialog : public QObject {
     const TValues* second = &obj.Prop(1);
     QCOMPARE(select.ShowModal(obj, &first, &second), int(QDialog::Accepted));
     QVERIFY(!closedWithoutChoice);
+    QCOMPARE(second, &obj.Prop(1));
+  }
+
+  // Asked for a pair, OK is refused for one property chosen twice, with a message; the dialog
+  // stays open for another choice. A single choice may take any property.
+  void okIsRefusedForTheSamePropertyTwice() {
+    TfrmSelect select(prompter, nullptr);
+    const TStatsObject obj = objectWithLengths({3, 3, 3});
+    bool closedWithTheSame = true;
+    prompter.dialogScripts.push_back([&](QDialog* d) {
+      d->findChild<TRadioGroup*>("rgFirst")->clickItem(2);
+      d->findChild<TRadioGroup*>("rgSecond")->clickItem(2);
+      d->findChild<QPushButton*>("ok")->click();
+      closedWithTheSame = d->result() == QDialog::Accepted;
+      d->findChild<TRadioGroup*>("rgSecond")->clickItem(0);
+      d->findChild<QPushButton*>("ok")->click();
+      return d->result();
+    });
+    const TValues* first = &obj.Prop(0);
+    const TValues* second = &obj.Prop(1);
+    QCOMPARE(select.ShowModal(obj, &first, &second), int(QDialog::Accepted));
+    QVERIFY(!closedWithTheSame);
+    QCOMPARE(prompter.messages, QStringList{QString::fromLatin1(kSamePropertyTwice)});
+    QCOMPARE(first, &obj.Prop(2));
     QCOMPARE(second, &obj.Prop(0));
+
+    // The main window asks for one property only: the second group's choice does not count.
+    prompter.messages.clear();
+    prompter.dialogScripts.push_back([](QDialog* d) {
+      d->findChild<TRadioGroup*>("rgFirst")->clickItem(1);
+      d->findChild<TRadioGroup*>("rgSecond")->clickItem(1);
+      d->findChild<QPushButton*>("ok")->click();
+      return d->result();
+    });
+    const TValues* only = &obj.Prop(0);
+    QCOMPARE(select.ShowModal(obj, &only, nullptr), int(QDialog::Accepted));
+    QCOMPARE(only, &obj.Prop(1));
+    QVERIFY(prompter.messages.isEmpty());
   }
 
   void aNewObjectReplacesWhatWasShownBefore() {

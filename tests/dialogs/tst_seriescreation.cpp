@@ -19,6 +19,7 @@
 
 #include "app/mainwindow.h"
 #include "app/windows.h"
+#include "core/memorylimits.h"
 #include "core/numtext.h"
 #include "dialogs/seriescreation.h"
 #include "tests/support/appfixture.h"
@@ -103,6 +104,21 @@ class TestSeriesCreation : public QObject, public TAppFixture<> {
       }
     }
     window()->hide();
+  }
+
+  // A size whose series cannot fit into the available memory is refused before anything is
+  // generated: the memory message, no file, the window open with the typed texts, nothing loaded.
+  void aSizeThatCannotFitIsRefusedBeforeItStarts() {
+    statorium::setAvailableMemoryForTesting(1024.0L * 1024 * 1024);
+    const QStringList memo = createFromMenu(
+        [](TfrmSeriesCreation* w) { w->findChild<QLineEdit*>("eCount")->setText("100000000"); });
+    statorium::setAvailableMemoryForTesting(std::nullopt);
+    QCOMPARE(prompter->errors,
+             QStringList{QString::fromStdString(statorium::notEnoughMemoryText("action"))});
+    QCOMPARE(memo, QStringList{QString()});
+    QVERIFY(!QFileInfo::exists(data()));
+    QCOMPARE(window()->findChild<QLineEdit*>("eCount")->text(), QString("100000000"));
+    QVERIFY(windows->frmMain->sample().data().empty());
   }
 
   // The Weibull law's "a = a0: " line compares with a^(1/b): its hint says so with the value.

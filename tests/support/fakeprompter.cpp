@@ -53,6 +53,7 @@ void TFakePrompter::showMessage(QWidget*, const QString& text) {
 
 void TFakePrompter::showError(QWidget*, const QString& text) {
   errors << text;
+  if (whileErrorShown) whileErrorShown();
 }
 
 void TFakePrompter::showInformation(QWidget*, const QString& caption, const QString& text) {

@@ -40,6 +40,9 @@ class TFakePrompter : public TPrompter {
   QList<int> progressValues;
   /// The progress answers "cancel" once a value reaches this.
   std::optional<int> cancelProgressAt;
+  /// Runs while an error box is shown, after the error is recorded: what a real box does to the
+  /// window behind it (taking the focus from an edit, for one).
+  std::function<void()> whileErrorShown;
 
   QString getOpenFileName(QWidget* parent, const TFileDialogOptions& options) override;
   QStringList getOpenFileNames(QWidget* parent, const TFileDialogOptions& options) override;
