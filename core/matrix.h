@@ -55,8 +55,9 @@ class TMatrix {
   long double Aij(int ii, int jj) const;
   /// self := its inverse, by elimination (see TLUDecomposition). A non-square matrix fails with
   /// an Error; a singular one with "Floating point division by zero", as dividing the adjugate by
-  /// its zero determinant would.
-  void reverse();
+  /// its zero determinant would. The share of the work done goes to `progress`; after a failure
+  /// or a stop it asks for (Cancelled) the matrix is as it was.
+  void reverse(const Progress& progress = {});
   /// self := its inverse as the adjugate divided by the determinant, both by cofactor expansion.
   /// Its cost grows with the factorial of the order: it is kept to check reverse on small
   /// orders. A singular matrix fails with "Floating point division by zero".
