@@ -64,29 +64,33 @@ void TMatrix::CleanUp() {
   std::vector<long double>().swap(m_a);
 }
 
-void TMatrix::mul(const TMatrix& b) {
+void TMatrix::mul(const TMatrix& b, const Progress& progress) {
   if (m_m != b.m_n) sizesDoNotFit("product", *this, b);
   if (&b == this) {
     const TMatrix copy = b;  // the result replaces the operand
-    mul(copy);
+    mul(copy, progress);
     return;
   }
-  const TMatrix x = std::move(*this);
-  Init(x.m_n, b.m_m, 0);
+  // The product is made apart and replaces the matrix at the end, so that a stop or a fault
+  // leaves it as it was.
+  TMatrix product(m_n, b.m_m);
   const int inner = b.m_n;
+  ProgressCounter counter(progress, m_n, std::max(1, m_n / 100));
   FpScope fp;
   // Row by row of the result with the inner index outermost: every element still adds its
   // products in the order of the inner index, and both operands are read along their rows.
   for (int i = 0; i < m_n; ++i) {
-    long double* out = &m_a[static_cast<size_t>(i) * m_m];
-    const long double* xi = &x.m_a[static_cast<size_t>(i) * x.m_m];
+    counter.at(i);
+    long double* out = &product.m_a[static_cast<size_t>(i) * product.m_m];
+    const long double* xi = &m_a[static_cast<size_t>(i) * m_m];
     for (int k = 0; k < inner; ++k) {
       const long double f = xi[k];
       const long double* bk = &b.m_a[static_cast<size_t>(k) * b.m_m];
-      for (int j = 0; j < m_m; ++j) out[j] += f * bk[j];
+      for (int j = 0; j < product.m_m; ++j) out[j] += f * bk[j];
     }
   }
-  fp.check(m_a);
+  fp.check(product.m_a);
+  *this = std::move(product);
 }
 
 void TMatrix::mul(long double x) {
@@ -168,9 +172,9 @@ TDeterminant TMatrix::mydet() const {
   return d;
 }
 
-long double TMatrix::mydetEval() const {
+long double TMatrix::mydetEval(const Progress& progress) const {
   requireSquare("determinant");
-  return TLUDecomposition(m_a, m_n).determinant();
+  return TLUDecomposition(m_a, m_n, progress).determinant();
 }
 
 namespace {

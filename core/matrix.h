@@ -40,8 +40,10 @@ class TMatrix {
   TMatrix Clone() const { return *this; }
 
   /// self := self x b. Self's columns must equal b's rows; the result has self's rows and b's
-  /// columns. Each element sums its products in the order of the inner index.
-  void mul(const TMatrix& b);
+  /// columns. Each element sums its products in the order of the inner index. The share of the
+  /// rows done goes to `progress`; after a fault or a stop it asks for (Cancelled) self is as it
+  /// was.
+  void mul(const TMatrix& b, const Progress& progress = {});
   /// Every element multiplied by x.
   void mul(long double x);
   /// self := self + b and self := self - b over self's n x m elements (b at least as large).
@@ -64,8 +66,9 @@ class TMatrix {
   void reverseByCofactors();
   /// A new square array holding a copy of the n x n elements (self square).
   TDeterminant mydet() const;
-  /// The determinant of the n x n elements (self square), as TDeterminant::Eval.
-  long double mydetEval() const;
+  /// The determinant of the n x n elements (self square), as TDeterminant::Eval. The share of
+  /// the elimination done goes to `progress`; a stop it asks for throws Cancelled.
+  long double mydetEval(const Progress& progress = {}) const;
 
  private:
   void requireSquare(const char* operation) const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <random>
 #include <utility>
@@ -263,6 +264,42 @@ TEST(Matrix, CrossProductsOfManyColumnsReportWithinABlock) {
         EXPECT_THROW(run([&](double) { return reports++ < stop; }), Cancelled) << stop;
         EXPECT_EQ(reports, stop + 1);
       }
+    }
+  }
+}
+
+// The product, the inverse and the determinant of large matrices report by rows or columns; a
+// stop at any report throws Cancelled and leaves the matrix as it was.
+TEST(Matrix, LongOperationsReportAndAStopLeavesTheMatrixAsItWas) {
+  std::mt19937_64 gen(11);
+  const TMatrix a = randomMatrix(120, gen), b = randomMatrix(120, gen);
+  const struct {
+    const char* name;
+    std::function<void(TMatrix&, const Progress&)> run;
+  } operations[] = {
+      {"product", [&](TMatrix& x, const Progress& p) { x.mul(b, p); }},
+      {"inverse", [](TMatrix& x, const Progress& p) { x.reverse(p); }},
+      {"determinant", [](TMatrix& x, const Progress& p) { x.mydetEval(p); }},
+  };
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.name);
+    TMatrix plain = a.Clone();
+    op.run(plain, {});
+    TMatrix watched = a.Clone();
+    std::vector<double> shares;
+    op.run(watched, [&](double done) {
+      shares.push_back(done);
+      return true;
+    });
+    EXPECT_EQ(rowsOf(watched), rowsOf(plain));
+    ASSERT_GE(shares.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    for (const size_t stop : {size_t{0}, shares.size() / 2, shares.size() - 1}) {
+      TMatrix x = a.Clone();
+      size_t reports = 0;
+      EXPECT_THROW(op.run(x, [&](double) { return reports++ < stop; }), Cancelled) << stop;
+      EXPECT_EQ(reports, stop + 1);
+      EXPECT_EQ(rowsOf(x), rowsOf(a));
     }
   }
 }
