@@ -36,8 +36,9 @@ statorium::Progress TCheckProgress::file(std::size_t i) const {
   return statorium::progressPart(m_progress, from, to);
 }
 
-void TCheckProgress::computing() const {
+statorium::Progress TCheckProgress::computing() const {
   statorium::reportProgress(m_progress, kReadShare);
+  return statorium::progressPart(m_progress, kReadShare, 1);
 }
 
 void TCheckProgress::done() const {

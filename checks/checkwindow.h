@@ -40,8 +40,9 @@ class TCheckProgress {
 
   /// Reports the start of reading file `i` (from 0) and returns what its reader reports to.
   statorium::Progress file(std::size_t i) const;
-  /// Reports the files read; the check is computed next.
-  void computing() const;
+  /// Reports the files read; the check is computed next, and may report its own progress to
+  /// what this returns (the rest of the display).
+  statorium::Progress computing() const;
   /// Reports the check computed, before its lines are shown: the last point to stop at.
   void done() const;
 

@@ -34,8 +34,8 @@ void TfrmNCheck::goCheckClick() {
       } else
         notes.push_back("Left out \"" + paths[i] + "\": " + failure);
     }
-    progress.computing();
-    statorium::NSimilarityCheck(objects, results, numbers);
+    // With thousands of properties the check's products and inverses take minutes.
+    statorium::NSimilarityCheck(objects, results, numbers, progress.computing());
     progress.done();
   } catch (const statorium::Cancelled&) {
     throw;  // the memos keep the results of the last complete run

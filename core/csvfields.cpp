@@ -58,7 +58,8 @@ char decimalOfFields(const std::vector<std::vector<std::string>>& rows, char amb
 
 }  // namespace
 
-void splitCsvFields(std::string_view line, std::vector<std::string>& fields, char separator) {
+void splitCsvFields(std::string_view line, std::vector<std::string>& fields, char separator,
+                    size_t maxFields) {
   fields.clear();
   const bool blanksSeparate = separator == kBlankSeparated;
   const size_t n = line.size();
@@ -104,6 +105,7 @@ void splitCsvFields(std::string_view line, std::vector<std::string>& fields, cha
       takeUnquoted();
     }
     fields.push_back(std::move(field));
+    if (fields.size() > maxFields) return;
     if (blanksSeparate) {
       skipBlanks();
       if (i >= n) return;
@@ -136,7 +138,8 @@ TTableFormat detectTableFormat(const std::vector<std::string>& lines, char local
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> fields;
   for (std::string_view l : text) {
-    splitCsvFields(l, fields, format.separator);
+    // A line beyond the bound is refused by the reader whatever the decimal sign.
+    splitCsvFields(l, fields, format.separator, kMaxTableColumns + 1);
     rows.push_back(fields);
   }
   const bool header = !rows.empty() && isTableHeader(rows.front());

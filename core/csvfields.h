@@ -2,6 +2,8 @@
 // The fields of delimited text tables (CSV files, tab- or semicolon-separated files, columns
 // separated by blanks) and the number format such a file is written in.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +13,22 @@ namespace statorium {
 /// The separator that stands for "columns separated by runs of blanks".
 constexpr char kBlankSeparated = ' ';
 
+/// The most columns a delimited table may have. Real tables stay far below it; a file beyond it
+/// (a long row of numbers written without line breaks, say) is refused at its first such line,
+/// before its fields take gigabytes. Every analysis of all columns needs far less than this.
+constexpr size_t kMaxTableColumns = 100000;
+
 /// Splits one line into fields. With the separator ',', ';' or a tab, only the separator
 /// separates fields; the blanks (characters with codes from 1 to 32) around a field are dropped
 /// and those inside it kept ("body weight, 70" gives "body weight" and "70"). With
 /// kBlankSeparated every run of blanks separates fields. A field opening with a double quote
 /// runs to the closing one and may hold separators and blanks; a doubled quote inside stands
 /// for one quote. Two separators in a row give an empty field, a trailing separator a final
-/// empty field; a line of blanks has no fields. `fields` is reused to spare allocations.
-void splitCsvFields(std::string_view line, std::vector<std::string>& fields, char separator = ',');
+/// empty field; a line of blanks has no fields. `fields` is reused to spare allocations. The
+/// splitting stops once it has more than `maxFields` fields, so that a caller which refuses
+/// such a line need not split all of it.
+void splitCsvFields(std::string_view line, std::vector<std::string>& fields, char separator = ',',
+                    size_t maxFields = SIZE_MAX);
 
 /// The number format of a delimited text file.
 struct TTableFormat {

@@ -45,8 +45,11 @@ class DelimitedBuilder {
       : m_fileName(fileName), m_format(format), m_numbers(format.decimal) {}
 
   void line(std::string_view text) {
-    splitCsvFields(text, m_fields, m_format.separator);
+    splitCsvFields(text, m_fields, m_format.separator, kMaxTableColumns);
     if (m_fields.empty()) return;  // a blank line holds no observation
+    if (m_fields.size() > kMaxTableColumns)
+      throw Error("The file \"" + m_fileName + "\" has too many columns: more than " +
+                  std::to_string(kMaxTableColumns) + ".");
     if (!m_seenFirst) {
       m_seenFirst = true;
       if (isTableHeader(m_fields)) {

@@ -76,8 +76,10 @@ std::string incompleteRowsNote(const std::string& fileName, long long count);
 /// names the columns. A cell that is empty or not a number is missing; a line longer than the
 /// others adds columns, missing in the rows before. A column without any number is left out with
 /// a note (silently when it is unnamed and every cell is empty, as after a trailing separator).
-/// Fails with the reading errors of forEachLine, and with "The file "FILE" holds no numbers."
-/// when no column remains. Reports progress as forEachLine does.
+/// Fails with the reading errors of forEachLine, with "The file "FILE" holds no numbers."
+/// when no column remains, and with "The file "FILE" has too many columns: more than 100000."
+/// at the first line (the header too) of more than kMaxTableColumns fields. Reports progress as
+/// forEachLine does.
 TDataTable readDelimitedFile(const std::string& fileName, const Progress& progress = {});
 
 /// Reads a sample text file: the first token of every line that is not blank, as one column.

@@ -42,11 +42,24 @@ PropertyDependence PartialAndMultipleCorrelations(const TStatsObject& obj,
   const int n = obj.propCount();
   out.observations = checkedObservations(obj);
   out.properties = n;
-  // The pair correlations take the time; the inverse matrix behind the partial and multiple
-  // correlations costs n^3, little beside n^2 / 2 passes over the observations.
-  const TCorrelations correlations(R(obj, progress), out.observations);
+  // The shares of the work, in products: the pair correlations n^2 / 2 per observation; the
+  // inverse matrix behind the partial and multiple correlations some 3 n^3 / 2, little beside
+  // them for few properties, but minutes of work for thousands; the n^2 / 2 texts of the
+  // partial correlations about 400 each.
+  const double pairs = 0.5 * n * n;
+  const double correlationsWork = pairs * out.observations;
+  const double inverseWork = n > 2 ? 1.5 * n * pairs * 2 : 0;
+  const double textsWork = 400 * pairs;
+  const double total = correlationsWork + inverseWork + textsWork;
+  const double rEnd = correlationsWork / total, iEnd = (correlationsWork + inverseWork) / total;
+  const TCorrelations correlations(R(obj, progressPart(progress, 0, rEnd)), out.observations);
+  if (n > 2) correlations.prepare(progressPart(progress, rEnd, iEnd));
+  reportProgress(progress, iEnd);
   out.gPR = TextGrid(kPartialCorrelationsTitle, n + 1, n + 1, 1, 1);
   out.gMR = TextGrid(kMultipleCorrelationsTitle, n, 2, 0, 1);
+  const long long texts = static_cast<long long>(n) * (n + 1) / 2;
+  ProgressCounter written(progressPart(progress, iEnd, 1), texts, std::max(1LL, texts / 100));
+  long long done = 0;
   for (int i = 0; i < n; ++i) {
     out.gPR.cell(i + 1, 0) = out.gPR.cell(0, i + 1) = propertyHeader(i);
     out.gMR.cell(i, 0) = propertyHeader(i);
@@ -54,7 +67,9 @@ PropertyDependence PartialAndMultipleCorrelations(const TStatsObject& obj,
     for (int j = i + 1; j < n; ++j)
       out.gPR.cell(i + 1, j + 1) = out.gPR.cell(j + 1, i + 1) =
           reportNumber(correlations.PartialR(i, j));
+    written.at(done += n - i);
   }
+  reportProgress(progress, 1);
   return out;
 }
 
@@ -146,14 +161,19 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
   columns[q] = y;
   // X'X and X'Y in one pass over the observations; no N x N matrix and no copy of the data
   // matrix is made.
-  // The cross products and the pass over the observations below take nearly all the time.
-  const TMatrix cross = crossProducts(columns, N, progressPart(progress, 0, 0.6));
+  // The shares of the work, in products: the cross products q^2 / 2 per observation, the
+  // inverse 4 q^3 / 3, the pass over the observations below q^2 per observation.
+  const double square = static_cast<double>(q) * q;
+  const double crossWork = 0.5 * square * N, inverseWork = 4.0 / 3 * square * q;
+  const double total = crossWork + inverseWork + square * N;
+  const double crossEnd = crossWork / total, inverseEnd = (crossWork + inverseWork) / total;
+  const TMatrix cross = crossProducts(columns, N, progressPart(progress, 0, crossEnd));
   TMatrix C(q, q), XtY(q, 1);
   for (int i = 0; i < q; ++i) {
     for (int j = 0; j < q; ++j) C.a(i, j) = cross.a(i, j);
     XtY.a(i, 0) = cross.a(i, q);
   }
-  C.reverse();  // linearly dependent properties fail here
+  C.reverse(progressPart(progress, crossEnd, inverseEnd));  // dependent properties fail here
   TMatrix A = C.Clone();
   A.mul(XtY);
   out.A.resize(q);
@@ -169,14 +189,20 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
   // in order afterwards.
   const int parts = partCount(static_cast<size_t>(N) * static_cast<size_t>(q) * q, 1 << 20);
   std::vector<int> faults(static_cast<size_t>(parts), 0);
+  // An observation costs q^2 products: with thousands of properties the reports and the looks
+  // for a stop come every few observations.
+  const int stride =
+      static_cast<int>(std::clamp(static_cast<long long>((1 << 24) / std::max(1.0, square)),
+                                  1LL, 4096LL));
   runParts(parts, [&](int part, const std::atomic<bool>& stop) {
     clearFpFaults();
     const int first = static_cast<int>(partBegin(N, part, parts));
     const int last = static_cast<int>(partBegin(N, part + 1, parts));
-    ProgressCounter counter(part == 0 ? progressPart(progress, 0.6, 1) : Progress(), N, 4096);
+    ProgressCounter counter(part == 0 ? progressPart(progress, inverseEnd, 1) : Progress(), N,
+                            stride);
     std::vector<long double> x(static_cast<size_t>(q));
     for (int l = first; l < last; ++l) {
-      if ((l & 4095) == 0 && stop.load(std::memory_order_relaxed)) return;
+      if ((l - first) % stride == 0 && stop.load(std::memory_order_relaxed)) return;
       counter.at(std::min(N, l * parts));
       long double ey = 0, hl = 0;
       for (int j = 0; j < q; ++j) {

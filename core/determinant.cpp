@@ -1,5 +1,6 @@
 #include "core/determinant.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
@@ -68,7 +69,7 @@ long double TDeterminant::EvalByExpansion() const {
   return det;
 }
 
-TLUDecomposition::TLUDecomposition(std::vector<long double> a, int n)
+TLUDecomposition::TLUDecomposition(std::vector<long double> a, int n, const Progress& progress)
     : m_n(n), m_lu(std::move(a)), m_perm(static_cast<size_t>(n)) {
   if (n < 0) throw listIndexError(n);
   if (m_lu.size() != static_cast<size_t>(n) * n) throw listIndexError(n);
@@ -80,8 +81,14 @@ TLUDecomposition::TLUDecomposition(std::vector<long double> a, int n)
   }
   // Rounding leaves a pivot of a singular array at a few epsilons of the row it came from.
   const long double tolerance = 8 * n * LDBL_EPSILON;
+  // Column k costs (n - k)^2 products: counted so, a report every hundredth of them.
+  const long long work = static_cast<long long>(n) * n * n / 3 + 1;
+  ProgressCounter counter(progress, work, std::max(1LL, work / 100));
+  long long done = 0;
   FpScope fp;
   for (int k = 0; k < n; ++k) {
+    counter.at(done);
+    done += static_cast<long long>(n - k) * (n - k);
     int best = k;
     for (int i = k + 1; i < n; ++i)
       if (std::fabs(m_lu[static_cast<size_t>(i) * n + k]) >
@@ -123,13 +130,15 @@ long double TLUDecomposition::determinant() const {
   return det;
 }
 
-std::vector<long double> TLUDecomposition::inverse() const {
+std::vector<long double> TLUDecomposition::inverse(const Progress& progress) const {
   if (m_singular) throw FloatError(FloatError::Kind::DivideByZero);
   const int n = m_n;
   std::vector<long double> inv(static_cast<size_t>(n) * n, 0.0L);
   std::vector<long double> x(static_cast<size_t>(n));
+  ProgressCounter counter(progress, n, std::max(1, n / 100));
   FpScope fp;
   for (int col = 0; col < n; ++col) {
+    counter.at(col);
     // Solves A x = e_col: L y = P e_col forward, then U x = y backward.
     for (int i = 0; i < n; ++i) {
       long double s = m_perm[i] == col ? 1 : 0;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/progress.h"
+
 namespace statorium {
 
 /// A square array a(i, j) of order n, both indexes from 0.
@@ -50,8 +52,9 @@ class TDeterminant {
 /// then gives a zero determinant and no inverse, instead of the huge quotients of its rounding.
 class TLUDecomposition {
  public:
-  /// Decomposes the n x n array `a` given row by row.
-  TLUDecomposition(std::vector<long double> a, int n);
+  /// Decomposes the n x n array `a` given row by row. The share of the elimination done goes to
+  /// `progress`, after each column; a stop it asks for throws Cancelled.
+  TLUDecomposition(std::vector<long double> a, int n, const Progress& progress = {});
 
   int n() const { return m_n; }
   bool singular() const { return m_singular; }
@@ -60,8 +63,8 @@ class TLUDecomposition {
   long double determinant() const;
   /// The inverse, row by row. A singular array fails with "Floating point division by zero",
   /// as the adjugate divided by a zero determinant would; an inverse beyond the extended range
-  /// with "Floating point overflow".
-  std::vector<long double> inverse() const;
+  /// with "Floating point overflow". Reports to `progress` after each column of the inverse.
+  std::vector<long double> inverse(const Progress& progress = {}) const;
 
  private:
   int m_n;

@@ -36,9 +36,10 @@ struct EigenPairs {
 /// (such as the (1, -1) / sqrt(2) of a 2 x 2 matrix).
 ///
 /// Fails with "List index out of bounds" when `a` does not hold n x n elements, and with the
-/// floating-point error of a fault (a non-finite element). The reduction and the forming of its
-/// orthogonal matrix are reported as two steps; the QR iterations, most of the work, report as
-/// eigenvalues are found. A stop asked through `progress` throws Cancelled.
+/// floating-point error of a fault (a non-finite element). Every stage reports as it goes, in
+/// increasing shares: the reduction after each column, the forming of its orthogonal matrix after
+/// each block of reflections, the QR iterations every few million operations; so a stop asked
+/// through `progress` throws Cancelled within a small part of the work at any size.
 EigenPairs symmetricEigenPairs(const std::vector<double>& a, int n, const Progress& progress = {});
 
 }  // namespace statorium

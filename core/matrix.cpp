@@ -64,29 +64,33 @@ void TMatrix::CleanUp() {
   std::vector<long double>().swap(m_a);
 }
 
-void TMatrix::mul(const TMatrix& b) {
+void TMatrix::mul(const TMatrix& b, const Progress& progress) {
   if (m_m != b.m_n) sizesDoNotFit("product", *this, b);
   if (&b == this) {
     const TMatrix copy = b;  // the result replaces the operand
-    mul(copy);
+    mul(copy, progress);
     return;
   }
-  const TMatrix x = std::move(*this);
-  Init(x.m_n, b.m_m, 0);
+  // The product is made apart and replaces the matrix at the end, so that a stop or a fault
+  // leaves it as it was.
+  TMatrix product(m_n, b.m_m);
   const int inner = b.m_n;
+  ProgressCounter counter(progress, m_n, std::max(1, m_n / 100));
   FpScope fp;
   // Row by row of the result with the inner index outermost: every element still adds its
   // products in the order of the inner index, and both operands are read along their rows.
   for (int i = 0; i < m_n; ++i) {
-    long double* out = &m_a[static_cast<size_t>(i) * m_m];
-    const long double* xi = &x.m_a[static_cast<size_t>(i) * x.m_m];
+    counter.at(i);
+    long double* out = &product.m_a[static_cast<size_t>(i) * product.m_m];
+    const long double* xi = &m_a[static_cast<size_t>(i) * m_m];
     for (int k = 0; k < inner; ++k) {
       const long double f = xi[k];
       const long double* bk = &b.m_a[static_cast<size_t>(k) * b.m_m];
-      for (int j = 0; j < m_m; ++j) out[j] += f * bk[j];
+      for (int j = 0; j < product.m_m; ++j) out[j] += f * bk[j];
     }
   }
-  fp.check(m_a);
+  fp.check(product.m_a);
+  *this = std::move(product);
 }
 
 void TMatrix::mul(long double x) {
@@ -132,9 +136,12 @@ long double TMatrix::Aij(int ii, int jj) const {
   return (ii + jj) % 2 == 0 ? minor : -minor;
 }
 
-void TMatrix::reverse() {
+void TMatrix::reverse(const Progress& progress) {
   requireSquare("inverse");
-  m_a = TLUDecomposition(std::move(m_a), m_n).inverse();
+  // The elimination n^3 / 3 products, the inverse n^3. The matrix is changed only at the end,
+  // so that a stop leaves it as it was.
+  m_a = TLUDecomposition(m_a, m_n, progressPart(progress, 0, 0.25))
+            .inverse(progressPart(progress, 0.25, 1));
 }
 
 void TMatrix::reverseByCofactors() {
@@ -165,9 +172,9 @@ TDeterminant TMatrix::mydet() const {
   return d;
 }
 
-long double TMatrix::mydetEval() const {
+long double TMatrix::mydetEval(const Progress& progress) const {
   requireSquare("determinant");
-  return TLUDecomposition(m_a, m_n).determinant();
+  return TLUDecomposition(m_a, m_n, progress).determinant();
 }
 
 namespace {
@@ -184,11 +191,17 @@ int pairSplit(int p, int count) {
   return std::max(split, 1);
 }
 
+// Told after each pair of matrix rows of a block that the rows [first, row) are done; false
+// ends the block there.
+using RowsDone = std::function<bool(int row)>;
+
 // Adds to s the products of the rows [start, end) of the centred columns for the pairs (i, j)
 // with first <= i < last and j >= i, the sums of a pair running over l in order. Two rows i and
 // i + 1 go together against two columns at a time: four sums from four loads of extended reals.
+// With thousands of columns one block is seconds of work, so `rowsDone` hears of each pair of
+// rows.
 void addCentredBlock(const std::vector<const long double*>& centred, int first, int last, int start,
-                     int end, TMatrix& s) {
+                     int end, TMatrix& s, const RowsDone& rowsDone) {
   const int p = static_cast<int>(centred.size());
   const auto single = [&](int i, int j) {
     const long double *ci = centred[i], *cj = centred[j];
@@ -223,6 +236,7 @@ void addCentredBlock(const std::vector<const long double*>& centred, int first, 
       single(i, j);
       single(i + 1, j);
     }
+    if (!rowsDone(i + 2)) return;
   }
   for (; i < last; ++i)
     for (int j = i; j < p; ++j) single(i, j);
@@ -232,13 +246,24 @@ void addCentredBlock(const std::vector<const long double*>& centred, int first, 
 constexpr int kPairBlock = 512;
 
 // A thread's work on one block of observations [start, end) for its rows of the matrix.
-using PairBlockAdder = std::function<void(int start, int end)>;
+using PairBlockAdder = std::function<void(int start, int end, const RowsDone& rowsDone)>;
+
+// The products one observation adds to the pairs of the matrix rows [first, row) of p columns.
+long long pairsOfRows(int p, int first, int row) {
+  const auto upTo = [p](long long r) { return r * p - r * (r - 1) / 2; };
+  return upTo(row) - upTo(first);
+}
+
+// Products of extended reals between two reports: a few hundredths of a second.
+constexpr long long kProductsPerReport = 1LL << 24;
 
 // Runs the blocks of `count` observations in order, rows [0, split) of the matrix of p columns
 // on the calling thread and the rest on a second (see pairSplit), each thread with the adder
 // that adderFor(first, last) makes for its rows; the sums carry over from block to block, so
 // each still runs over the observations in order. Only the calling thread reports to
-// `progress`. Returns the floating-point faults that either thread raised.
+// `progress`, counting the products done, within blocks as well; the second thread looks for
+// the calling thread's stop as often. Returns the floating-point faults that either thread
+// raised.
 int addPairBlocks(int p, int count, const Progress& progress, TMatrix& s,
                   const std::function<PairBlockAdder(int first, int last)>& adderFor) {
   const int split = pairSplit(p, count);
@@ -249,14 +274,20 @@ int addPairBlocks(int p, int count, const Progress& progress, TMatrix& s,
         const int first = part == 0 ? 0 : split, last = part == 0 ? split : p;
         if (first >= last) return;
         const PairBlockAdder add = adderFor(first, last);
-        ProgressCounter counter(part == 0 ? progress : Progress(), count,
-                                std::max(kPairBlock, count / 100));
+        const long long pairs = pairsOfRows(p, first, last);
+        const long long total = pairs * count;
+        ProgressCounter counter(part == 0 ? progress : Progress(), total,
+                                std::clamp(total / 100, 1LL, kProductsPerReport));
         clearFpFaults();
         for (int start = 0; start < count && !stop.load(std::memory_order_relaxed);
              start += kPairBlock) {
           const int end = std::min(count, start + kPairBlock);
-          add(start, end);
-          counter.at(end);
+          const long long before = pairs * start;
+          add(start, end, [&](int row) {
+            counter.at(before + pairsOfRows(p, first, row) * (end - start));
+            return !stop.load(std::memory_order_relaxed);
+          });
+          counter.at(pairs * end);
         }
         fpBarrier(s.data());
         faults[part] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
@@ -272,8 +303,8 @@ TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
   const int p = static_cast<int>(columns.size());
   TMatrix s(p, p);
   const int faults = addPairBlocks(p, count, progress, s, [&](int first, int last) {
-    return [&columns, &s, first, last](int start, int end) {
-      addCentredBlock(columns, first, last, start, end, s);
+    return [&columns, &s, first, last](int start, int end, const RowsDone& rowsDone) {
+      addCentredBlock(columns, first, last, start, end, s, rowsDone);
     };
   });
   // The faults of both threads as the caller's own, so that they fail as a single pass would.
@@ -298,7 +329,8 @@ std::optional<TMatrix> centredCrossProducts(const std::vector<const long double*
     auto centred = std::make_shared<std::vector<const long double*>>(p, nullptr);
     for (int k = first; k < p; ++k)
       (*centred)[k] = buffer->data() + static_cast<size_t>(k - first) * kPairBlock;
-    return [&columns, &means, &s, p, first, last, buffer, centred](int start, int end) {
+    return [&columns, &means, &s, p, first, last, buffer, centred](int start, int end,
+                                                                     const RowsDone& rowsDone) {
       for (int k = first; k < p; ++k) {
         long double* c = buffer->data() + static_cast<size_t>(k - first) * kPairBlock;
         const long double* x = columns[k] + start;
@@ -306,7 +338,7 @@ std::optional<TMatrix> centredCrossProducts(const std::vector<const long double*
         for (int l = 0; l < end - start; ++l) c[l] = x[l] - mean;
       }
       // The block's columns are indexed from its first row.
-      addCentredBlock(*centred, first, last, 0, end - start, s);
+      addCentredBlock(*centred, first, last, 0, end - start, s, rowsDone);
     };
   });
   if (faults != 0) return std::nullopt;

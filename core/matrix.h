@@ -40,8 +40,10 @@ class TMatrix {
   TMatrix Clone() const { return *this; }
 
   /// self := self x b. Self's columns must equal b's rows; the result has self's rows and b's
-  /// columns. Each element sums its products in the order of the inner index.
-  void mul(const TMatrix& b);
+  /// columns. Each element sums its products in the order of the inner index. The share of the
+  /// rows done goes to `progress`; after a fault or a stop it asks for (Cancelled) self is as it
+  /// was.
+  void mul(const TMatrix& b, const Progress& progress = {});
   /// Every element multiplied by x.
   void mul(long double x);
   /// self := self + b and self := self - b over self's n x m elements (b at least as large).
@@ -55,16 +57,18 @@ class TMatrix {
   long double Aij(int ii, int jj) const;
   /// self := its inverse, by elimination (see TLUDecomposition). A non-square matrix fails with
   /// an Error; a singular one with "Floating point division by zero", as dividing the adjugate by
-  /// its zero determinant would.
-  void reverse();
+  /// its zero determinant would. The share of the work done goes to `progress`; after a failure
+  /// or a stop it asks for (Cancelled) the matrix is as it was.
+  void reverse(const Progress& progress = {});
   /// self := its inverse as the adjugate divided by the determinant, both by cofactor expansion.
   /// Its cost grows with the factorial of the order: it is kept to check reverse on small
   /// orders. A singular matrix fails with "Floating point division by zero".
   void reverseByCofactors();
   /// A new square array holding a copy of the n x n elements (self square).
   TDeterminant mydet() const;
-  /// The determinant of the n x n elements (self square), as TDeterminant::Eval.
-  long double mydetEval() const;
+  /// The determinant of the n x n elements (self square), as TDeterminant::Eval. The share of
+  /// the elimination done goes to `progress`; a stop it asks for throws Cancelled.
+  long double mydetEval(const Progress& progress = {}) const;
 
  private:
   void requireSquare(const char* operation) const;

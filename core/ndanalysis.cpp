@@ -6,6 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/eigenpairs.h"
 #include "core/errors.h"
@@ -146,26 +149,38 @@ TDeterminant correlationMatrix(const TStatsObject& obj, int m, const std::vector
   const int n = obj.propCount();
   std::vector<const long double*> columns(n);
   for (int k = 0; k < n; ++k) columns[k] = obj.Prop(k).data().data();
-  const std::optional<TMatrix> cross = centredCrossProducts(columns, mean, m, progress);
+  const double crossEnd = 1 - correlationsShare(m);
+  const std::optional<TMatrix> cross =
+      centredCrossProducts(columns, mean, m, progressPart(progress, 0, crossEnd));
   // A fault: the plain way reports it as it always did.
   if (!cross) return R(obj, progress);
-  return correlationsFromCrossProducts(*cross, m, s);
+  return correlationsFromCrossProducts(*cross, m, s, progressPart(progress, crossEnd, 1));
 }
+
+// Products of an observation's values by eigenvector components between two reports of the
+// transformed data, and at most in one block of observations: a few hundredths of a second.
+constexpr long long kTransformProducts = 1LL << 22;
 
 // Component i of observations [first, end): the standardized observation times eigenvector i.
 // `vectors` holds eigenvector i in row i. The observations done are added to `done` (when
-// given) and its count reported to `counter` (when given).
+// given) and its count reported to `counter` (when given); a `stop` (when given) that is set
+// ends the work after the block of observations at hand.
 void transformRows(const std::vector<const long double*>& x, const std::vector<long double>& mean,
                    const std::vector<long double>& s, const std::vector<double>& vectors, int first,
-                   int end, TransformedData& t, std::atomic<int>* done, ProgressCounter* counter) {
+                   int end, TransformedData& t, std::atomic<int>* done, ProgressCounter* counter,
+                   const std::atomic<bool>* stop) {
   const int n = static_cast<int>(x.size());
   // The standardized values are made on the way, each as TValues::MakeStandard makes it, rather
   // than kept as a standardized copy of the whole statobject: a block of observations at a time,
-  // property by property, so that each property's values are read in order.
-  constexpr int kRows = 64;
-  std::vector<long double> block(static_cast<size_t>(kRows) * n);
-  for (int b = first; b < end; b += kRows) {
-    const int rows = std::min(kRows, end - b);
+  // property by property, so that each property's values are read in order. An observation
+  // costs n^2 products, so with thousands of properties a block is one observation, and the
+  // reports and stops come between observations.
+  const int blockRows = static_cast<int>(
+      std::clamp<long long>(kTransformProducts / (static_cast<long long>(n) * n), 1, 64));
+  std::vector<long double> block(static_cast<size_t>(blockRows) * n);
+  for (int b = first; b < end; b += blockRows) {
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+    const int rows = std::min(blockRows, end - b);
     for (int k = 0; k < n; ++k) {
       const long double* xk = x[k] + b;
       for (int r = 0; r < rows; ++r)
@@ -232,20 +247,25 @@ void transform(const TStatsObject& obj, const std::vector<long double>& mean,
     for (int k = 0; k < n; ++k) vectors[static_cast<size_t>(i) * n + k] = out.vectors[i][k];
   const bool twoThreads = static_cast<long long>(n) * n * m >= 1000000;
   // Blocks of observations, each thread taking the next when it is done with one, so that a
-  // thread the system holds back leaves more of them to the other.
-  constexpr int kBlock = 2048;
-  const int blocks = (m + kBlock - 1) / kBlock;
+  // thread the system holds back leaves more of them to the other; with many properties the
+  // blocks are shorter, so that the calling thread, which reports, gets its share of them.
+  const int blockLength = static_cast<int>(
+      std::clamp<long long>(16 * kTransformProducts / (static_cast<long long>(n) * n), 1, 2048));
+  const int blocks = (m + blockLength - 1) / blockLength;
   std::atomic<int> next{0}, done{0};
   bool sound[2] = {true, true};
   std::atomic<bool> stop{false};
+  const int stride = static_cast<int>(std::clamp<long long>(
+      kTransformProducts / (static_cast<long long>(n) * n), 1, std::max(512, m / 100)));
   runInTwo(
       [&](int part) {
-        ProgressCounter counter(part == 0 ? progress : Progress(), m, std::max(512, m / 100));
+        ProgressCounter counter(part == 0 ? progress : Progress(), m, stride);
         clearFpFaults();
         // The second thread stops early only when the first was stopped.
         for (int b = next++; b < blocks && !stop.load(std::memory_order_relaxed); b = next++) {
-          const int first = b * kBlock, end = std::min(m, first + kBlock);
-          transformRows(x, mean, s, vectors, first, end, t, &done, part == 0 ? &counter : nullptr);
+          const int first = b * blockLength, end = std::min(m, first + blockLength);
+          transformRows(x, mean, s, vectors, first, end, t, &done, part == 0 ? &counter : nullptr,
+                        &stop);
           if (!finiteRows(t, first, end)) sound[part] = false;
         }
         fpBarrier(t.components);
@@ -255,9 +275,25 @@ void transform(const TStatsObject& obj, const std::vector<long double>& mean,
   if (sound[0] && sound[1]) return;
   // A fault: all of it again in one thread, which reports the fault as it always did.
   FpScope fp;
-  transformRows(x, mean, s, vectors, 0, m, t, nullptr, nullptr);
+  transformRows(x, mean, s, vectors, 0, m, t, nullptr, nullptr, nullptr);
   fp.check(t.components);
   if (!finiteRows(t, 0, m)) throw FloatError(FloatError::Kind::Overflow);
+}
+
+// The bytes a run holds at once at its height, the grids' texts, beyond the statobject itself:
+// per pair of properties the correlation (an extended real), an eigenvector component (a double)
+// and three texts of the grids (std::string, short texts inside it); per value the transformed
+// datum (a double).
+long double analysisBytes(int n, int m) {
+  const long double pairs = static_cast<long double>(n) * n;
+  return pairs * (sizeof(long double) + sizeof(double) + 3 * sizeof(std::string)) +
+         static_cast<long double>(n) * m * sizeof(double);
+}
+
+// The memory of the machine; 0 when the system does not say.
+long double physicalMemory() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && page > 0 ? static_cast<long double>(pages) * page : 0;
 }
 
 }  // namespace
@@ -271,6 +307,14 @@ void MultiDimensionalAnalysis(TStatsObject& obj, bool standard, NDAnalysis& out,
   // Two observations leave the significance test of a correlation no degree of freedom.
   if (m < 3) throw Error("The multi-dimensional analysis needs at least 3 observations.");
   const int n = obj.propCount();
+  // A run that cannot fit is refused at once rather than after minutes of paging or a failed
+  // allocation in the middle of its grids.
+  const long double memory = physicalMemory();
+  if (memory > 0 && analysisBytes(n, m) > memory)
+    throw Error("There is not enough memory for the multi-dimensional analysis of " +
+                std::to_string(n) + " properties: it needs about " +
+                std::to_string(std::llround(analysisBytes(n, m) / 1e9L)) +
+                " GB.");
   // Every property's mean and deviation, computed once for all the grids and passes below.
   std::vector<long double> mean, s;
   bool moments = propertyMoments(obj, m, mean, s);

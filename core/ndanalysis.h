@@ -117,7 +117,10 @@ constexpr double kMainComponentLambda = 1 - 1e-8;
 ///
 /// Unsound inputs fail with an Error saying what is wrong, before anything is filled or
 /// standardized: fewer than two properties, properties of different lengths, fewer than two
-/// observations, a property whose values are all equal. No infinity or NaN reaches a grid.
+/// observations, a property whose values are all equal; and so fails a statobject whose run
+/// would need more than the machine's memory (its grids hold three texts per pair of
+/// properties): "There is not enough memory for the multi-dimensional analysis of N properties:
+/// it needs about G GB.". No infinity or NaN reaches a grid.
 ///
 /// The share of the run done goes to `progress`. A stop it asks for throws Cancelled and leaves
 /// obj and out as a failure would: a caller that must keep its state passes its own copies.

@@ -1,5 +1,6 @@
 #include "core/ndsimilarity.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/errors.h"
@@ -30,7 +31,7 @@ struct Sample {
   TMatrix scatter;  // p x p: sum over the observations of (x - mean)' (x - mean)
 };
 
-Sample sampleOf(const TStatsObject& obj, int index) {
+Sample sampleOf(const TStatsObject& obj, int index, const Progress& progress) {
   Sample s;
   try {
     s.n = observationCount(obj);
@@ -64,9 +65,26 @@ Sample sampleOf(const TStatsObject& obj, int index) {
     columns[a] = centred[a].data();
   }
   fp.check(centred);
-  s.scatter = crossProducts(columns, s.n);
+  s.scatter = crossProducts(columns, s.n, progress);
   return s;
 }
+
+// The check's stages one after another, each given its share of the progress by its work.
+class Stages {
+ public:
+  Stages(const Progress& progress, double total) : m_progress(progress), m_total(total) {}
+  /// The progress of the next stage, of `work` out of the total.
+  Progress next(double work) {
+    const double from = m_done / m_total;
+    m_done += work;
+    return progressPart(m_progress, from, std::min(1.0, m_done / m_total));
+  }
+
+ private:
+  const Progress& m_progress;
+  double m_total;
+  double m_done = 0;
+};
 
 // The 1 x 1 product row M row'.
 long double quadraticForm(const TMatrix& row, const TMatrix& M) {
@@ -100,7 +118,7 @@ std::optional<TStatsObject> readNCheckObject(const std::string& fileName, const 
 }
 
 void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResults& out,
-                      const std::vector<int>& numbers) {
+                      const std::vector<int>& numbers, const Progress& progress) {
   out = NSimilarityResults();
   const int k = static_cast<int>(objects.size());
   // The number a message gives a statobject: its entry in the list, or its place among those
@@ -125,9 +143,19 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   }
   if (p == 0) throw Error("The statobjects have no properties.");
 
+  // The work of the stages in products: each scatter matrix p^2 / 2 per observation, each
+  // determinant p^3 / 3, each inverse 4 p^3 / 3, each product of two p x p matrices p^3. With
+  // thousands of properties they are minutes of work.
+  const double cube = static_cast<double>(p) * p * p, square = static_cast<double>(p) * p;
+  double total = (8.0 * k + 7.0) / 3 * cube;
+  for (const TStatsObject& obj : objects) total += square / 2 * obj.Prop(0).count();
+  Stages stages(progress, total);
+
   std::vector<Sample> samples;
   samples.reserve(k);
-  for (int i = 0; i < k; ++i) samples.push_back(sampleOf(objects[i], numberOf(i) - 1));
+  for (int i = 0; i < k; ++i)
+    samples.push_back(sampleOf(objects[i], numberOf(i) - 1,
+                               stages.next(square / 2 * objects[i].Prop(0).count())));
 
   // Equality of the covariance matrices.
   int N = 0;
@@ -140,12 +168,12 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
     pooled.add(s.scatter);
     TMatrix S = s.scatter.Clone();
     S.mul(1.0L / (s.n - 1));
-    det[i] = S.mydetEval();
+    det[i] = S.mydetEval(stages.next(cube / 3));
     inverse[i] = S.Clone();
-    inverse[i].reverse();  // a singular covariance matrix fails here
+    inverse[i].reverse(stages.next(4 * cube / 3));  // a singular covariance matrix fails here
   }
   pooled.mul(1.0L / (N - k));
-  const long double pooledDet = pooled.mydetEval();
+  const long double pooledDet = pooled.mydetEval(stages.next(cube / 3));
   FpScope fp;
   long double V1 = 0;
   for (int i = 0; i < k; ++i) V1 += (samples[i].n - 1) * std::log(pooledDet / det[i]);
@@ -174,7 +202,7 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
     weighted.add(w);
   }
   TMatrix common = weights.Clone();
-  common.reverse();
+  common.reverse(stages.next(4 * cube / 3));
   TMatrix inverseWeights = common.Clone();
   common.mul(weighted);
   common.transp();  // m* as a row
@@ -197,7 +225,7 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   long double A = 0, B = 0;
   for (int i = 0; i < k; ++i) {
     TMatrix b = inverseWeights.Clone();
-    b.mul(weight[i]);
+    b.mul(weight[i], stages.next(cube));
     b.mul(-1.0L);
     for (int a = 0; a < p; ++a) b.a(a, a) += 1;
     long double trace = 0, traceOfSquare = 0;
@@ -253,7 +281,8 @@ void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResul
   T.add(outer);
   W.mul(1.0L / (N2 - 2));
   T.mul(1.0L / (N2 - 2));
-  const long double detW = W.mydetEval(), detT = T.mydetEval();
+  const long double detW = W.mydetEval(stages.next(cube / 3));
+  const long double detT = T.mydetEval(stages.next(cube / 3));
   const long double ratio = std::fabs(detW / detT);
   const long double V3 = -(N2 - 2.5L) * std::log(ratio);
   fp.check(V3);

@@ -60,8 +60,10 @@ std::optional<TStatsObject> readNCheckObject(const std::string& fileName,
 ///
 /// The messages number the statobjects by `numbers` (from 1, one per statobject: their entries in
 /// the window's list, where some entries may have been left out); without it, by their places.
+///
+/// The share of the work done goes to `progress`; a stop it asks for throws Cancelled.
 void NSimilarityCheck(const std::vector<TStatsObject>& objects, NSimilarityResults& out,
-                      const std::vector<int>& numbers = {});
+                      const std::vector<int>& numbers = {}, const Progress& progress = {});
 
 /// The hint of "Many series check results": "V = <V>, p = <p>" for the covariances and then
 /// the means, on two lines; "" when the memo holds no verdict.

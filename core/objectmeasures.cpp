@@ -117,21 +117,28 @@ TDeterminant R(const TStatsObject& obj, const Progress& progress) {
     columns[i] = centred[i].data();
     reportProgress(progress, centring * (i + 1) / p);
   }
+  const double crossEnd = 1 - (1 - centring) * correlationsShare(N);
   return correlationsFromCrossProducts(
-      crossProducts(columns, N, progressPart(progress, centring, 1)), N, s);
+      crossProducts(columns, N, progressPart(progress, centring, crossEnd)), N, s,
+      progressPart(progress, crossEnd, 1));
 }
 
 TDeterminant correlationsFromCrossProducts(const TMatrix& cross, int N,
-                                           const std::vector<long double>& s) {
+                                           const std::vector<long double>& s,
+                                           const Progress& progress) {
   const int p = static_cast<int>(s.size());
   TDeterminant r(p);
   // Student's quantile is the same for every pair: looked up once, not p^2 / 2 times.
   std::optional<long double> critical;
   if (N > 2) critical = studentT(0.025L, N - 2);
+  const long long pairs = static_cast<long long>(p) * (p - 1) / 2;
+  ProgressCounter counter(progress, pairs, std::max(1LL, pairs / 100));
+  long long done = 0;
   for (int i = 0; i < p; ++i) {
     r.a(i, i) = 1;
     for (int j = i + 1; j < p; ++j)
       r.a(i, j) = r.a(j, i) = significantCorrelation(cross.a(i, j), N, s[i], s[j], critical);
+    counter.at(done += p - 1 - i);
   }
   return r;
 }
@@ -172,14 +179,22 @@ TCorrelations::TCorrelations(const TStatsObject& obj)
 TCorrelations::TCorrelations(TDeterminant r, int observations)
     : m_r(std::move(r)), m_observations(observations) {}
 
-const std::vector<long double>& TCorrelations::inverse() const {
+void TCorrelations::prepare(const Progress& progress) const {
+  requireDependenceObservations(properties(), m_observations);
+  inverse(progress);
+}
+
+const std::vector<long double>& TCorrelations::inverse(const Progress& progress) const {
   if (m_inverse.empty()) {
     const int p = properties();
     // Cholesky's factorization exists exactly for a positive definite matrix: its attempt is the
-    // test (see kNotPositiveDefinite).
+    // test (see kNotPositiveDefinite). Its p^3 / 6 products, the elimination's p^3 / 3 and the
+    // inverse's p^3 share the progress so.
     std::vector<long double> L(static_cast<size_t>(p) * p, 0.0L);
+    ProgressCounter counter(progressPart(progress, 0, 1.0 / 9), p, std::max(1, p / 100));
     FpScope fp;
     for (int j = 0; j < p; ++j) {
+      counter.at(j);
       long double d = m_r.a(j, j);
       for (int k = 0; k < j; ++k)
         d -= L[static_cast<size_t>(j) * p + k] * L[static_cast<size_t>(j) * p + k];
@@ -194,7 +209,9 @@ const std::vector<long double>& TCorrelations::inverse() const {
       }
     }
     fp.check(L);
-    m_inverse = TLUDecomposition(m_r.data(), p).inverse();
+    reportProgress(progress, 1.0 / 9);
+    m_inverse = TLUDecomposition(m_r.data(), p, progressPart(progress, 1.0 / 9, 1.0 / 3))
+                    .inverse(progressPart(progress, 1.0 / 3, 1));
   }
   return m_inverse;
 }
@@ -204,7 +221,8 @@ long double TCorrelations::significantPartial(long double r) const {
   // of freedom; its t follows Student's law of them when the true one is 0.
   const int p = properties(), n = m_observations;
   const long double df = static_cast<long double>(n - p);
-  const long double critical = studentT(0.025L, df);
+  if (!m_partialCritical) m_partialCritical = studentT(0.025L, df);
+  const long double critical = *m_partialCritical;
   FpScope fp;
   const long double t = std::sqrt(df) * r / std::sqrt(1 - r * r);
   fp.check(t);
@@ -241,7 +259,8 @@ long double TCorrelations::PartialRByRecursion(int i, int j) const {
 long double TCorrelations::significantMultiple(long double rr2) const {
   const int p = properties(), n = m_observations;
   // f itself fails on a fault in its arguments; the statistic is checked here.
-  const long double quantile = f(kMultiRLevel, p, n - p - 1);
+  if (!m_multipleQuantile) m_multipleQuantile = f(kMultiRLevel, p, n - p - 1);
+  const long double quantile = *m_multipleQuantile;
   FpScope fp;
   const long double F = static_cast<long double>(n - p - 1) / p * rr2 / (1 - rr2);
   const long double rr = std::sqrt(std::fabs(rr2));

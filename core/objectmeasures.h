@@ -4,6 +4,7 @@
 // multiple correlations. Every correlation passes a significance filter and is 0 when it is not
 // significant.
 
+#include <optional>
 #include <vector>
 
 #include "core/determinant.h"
@@ -61,8 +62,17 @@ TDeterminant R(const TStatsObject& obj, const Progress& progress = {});
 
 /// The correlation matrix from the properties' centred cross products and deviations over N
 /// observations: 1 on the diagonal, each pair's correlation where significant (as R), else 0.
+/// The share of the pairs done goes to `progress`; a stop it asks for throws Cancelled.
 TDeterminant correlationsFromCrossProducts(const TMatrix& cross, int N,
-                                           const std::vector<long double>& s);
+                                           const std::vector<long double>& s,
+                                           const Progress& progress = {});
+
+/// The share of the work of a correlation matrix over N observations that is left, once the
+/// cross products are done, to turn them into correlations (a test of each, worth about fifty
+/// products of extended reals).
+inline double correlationsShare(int N) {
+  return 50.0 / (50.0 + (N > 0 ? N : 0));
+}
 
 /// The partial correlation of properties i and j by the recursive formula, from the correlation
 /// matrix r. c lists candidate controls, -1 marking an entry that is not one; nz is the number of
@@ -116,8 +126,14 @@ class TCorrelations {
   /// The significance level of MultiR's F test.
   static constexpr long double kMultiRLevel = 0.05L;
 
+  /// Computes now the inverse matrix that PartialR and MultiR take for more than two properties
+  /// (otherwise made at their first call): p^3 operations, minutes for thousands of properties,
+  /// whose share done goes to `progress`; a stop it asks for throws Cancelled and leaves the
+  /// inverse to be made later. Fails as PartialR does.
+  void prepare(const Progress& progress) const;
+
  private:
-  const std::vector<long double>& inverse() const;
+  const std::vector<long double>& inverse(const Progress& progress = {}) const;
   long double significantPartial(long double r) const;
   long double significantMultiple(long double rr2) const;
 
@@ -125,6 +141,8 @@ class TCorrelations {
   int m_observations;
   // The inverse of m_r, made on first use.
   mutable std::vector<long double> m_inverse;
+  // The critical values of the tests, the same for every pair: looked up on first use.
+  mutable std::optional<long double> m_partialCritical, m_multipleQuantile;
 };
 
 /// TCorrelations(obj).PartialR(i, j).

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
 #include <cfenv>
 #include <random>
 
@@ -325,16 +326,26 @@ class TestND : public QObject, public TAppFixture<> {
   }
 
   void aCancelLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<int>("properties");
     QTest::addColumn<int>("observations");
+    QTest::addColumn<int>("cancelAt");
     QTest::addColumn<QStringList>("displays");
     // 8 x 6000 values take 480 000 bytes, read with a report; 8 x 3000 are read without one.
-    QTest::newRow("while reading") << 6000 << QStringList{"Reading big.sta...|100"};
-    QTest::newRow("while analysing")
-        << 3000 << QStringList{"Reading big.sta...|100", "Analysing...|100"};
+    const QStringList both{"Reading big.sta...|100", "Analysing...|100"};
+    QTest::newRow("while reading") << 8 << 6000 << 0 << QStringList{"Reading big.sta...|100"};
+    QTest::newRow("while analysing") << 8 << 3000 << 0 << both;
+    // Many properties and few observations: most of the run is the eigen decomposition of the
+    // correlations (from about 1% to 16% of it) and the texts of the grids.
+    QTest::newRow("many properties, at the first report") << 150 << 20 << 0 << both;
+    QTest::newRow("many properties, in the eigen decomposition") << 150 << 20 << 4 << both;
+    QTest::newRow("many properties, in the grids") << 150 << 20 << 50 << both;
+    QTest::newRow("many properties, at the last report") << 150 << 20 << 100 << both;
   }
 
   void aCancelLeavesTheWindowAsItWas() {
+    QFETCH(int, properties);
     QFETCH(int, observations);
+    QFETCH(int, cancelAt);
     QFETCH(QStringList, displays);
     open(uncorrelated("sample.sta"));
     win()->findChild<QPushButton*>("bEval")->click();
@@ -342,9 +353,10 @@ class TestND : public QObject, public TAppFixture<> {
     const TStatsObject* kept = win()->object();
     const std::vector<long double> first = kept->Prop(0).data();
     const int messages = prompter->messages.size();
-    const QString big = large("big.sta", 8, observations);
+    const QString big = large("big.sta", properties, observations);
     prompter->progressShown.clear();
-    prompter->cancelProgressAt = 0;
+    prompter->progressValues.clear();
+    prompter->cancelProgressAt = cancelAt;
     if (displays.size() > 1) {
       prompter->dialogScripts.push_back([](QDialog* d) {
         qobject_cast<TfrmNTransform*>(d)->standardBox()->setChecked(true);
@@ -354,6 +366,11 @@ class TestND : public QObject, public TAppFixture<> {
     prompter->openFileAnswers.push_back(big);
     trigger("Open1");
     QCOMPARE(prompter->progressShown, displays);
+    // The run asked nothing after the report that was answered with the cancel.
+    QVERIFY(!prompter->progressValues.isEmpty());
+    QVERIFY(prompter->progressValues.last() >= cancelAt);
+    QVERIFY(std::count_if(prompter->progressValues.begin(), prompter->progressValues.end(),
+                          [&](int v) { return v >= cancelAt; }) == 1);
     QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
     QCOMPARE(prompter->messages.size(), messages);
     QCOMPARE(shownState(), before);

@@ -105,6 +105,29 @@ TEST_F(NDCommands, NdFailuresAndUsage) {
             "3,0000\t6,0000");
 }
 
+// A CSV file wider than the readers take is refused at its first line, naming the file and the
+// bound; one within the bound whose analysis would not fit in memory is refused before any work.
+TEST_F(NDCommands, NdRefusesTooWideAFileAndTooLargeAnAnalysis) {
+  const auto row = [](int columns, int value) {
+    std::string line = std::to_string(value);
+    for (int j = 1; j < columns; ++j) line += "," + std::to_string(value + j % 7);
+    return line + "\n";
+  };
+  const std::string wide = dir.write("wide.csv", row(100001, 1));
+  const CliOutcome refused = runCli({"nd", wide});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "The file \"" + wide + "\" has too many columns: more than 100000.\n");
+
+  const std::string large = dir.write("large.csv", row(100000, 1) + row(100000, 2) + row(100000, 4));
+  const CliOutcome tooLarge = runCli({"nd", large});
+  EXPECT_EQ(tooLarge.code, 1);
+  EXPECT_EQ(tooLarge.out, "");
+  EXPECT_EQ(tooLarge.err,
+            "There is not enough memory for the multi-dimensional analysis of 100000 properties: "
+            "it needs about 1200 GB.\n");
+}
+
 // x3 = x1 + x2 + noise over twenty observations (the fixture of the core's dependence tests).
 std::vector<std::vector<long double>> noisySum() {
   std::vector<std::vector<long double>> p(3);

@@ -183,6 +183,48 @@ TEST(EigenPairs, ReportsProgressAndStopsWhereverAsked) {
   }
 }
 
+// The reduction to tridiagonal form and the forming of its orthogonal matrix, a library call
+// each that takes seconds at thousands of rows, report as they go too: shares that rise in small
+// steps through them, and a stop at any of those reports throws at once.
+TEST(EigenPairs, TheReductionReportsInSmallStepsAndStopsAtAnyReport) {
+  const int n = 150;  // three blocks of reflections form the orthogonal matrix
+  const std::vector<double> a = flat(correlationMatrix(n, 200, 6));
+  const EigenPairs plain = symmetricEigenPairs(a, n);
+  std::vector<double> shares;
+  const EigenPairs watched = symmetricEigenPairs(a, n, [&](double done) {
+    shares.push_back(done);
+    return true;
+  });
+  EXPECT_EQ(watched.values, plain.values);
+  EXPECT_EQ(watched.vectors, plain.vectors);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  std::vector<double> reduction;
+  for (double s : shares)
+    if (s <= 0.3) reduction.push_back(s);
+  ASSERT_GE(reduction.size(), size_t{n / 2});
+  EXPECT_LE(reduction.front(), 0.01);
+  EXPECT_EQ(reduction.back(), 0.3);
+  for (size_t i = 1; i < reduction.size(); ++i)
+    EXPECT_LE(reduction[i] - reduction[i - 1], 0.1) << i;
+
+  // Stopped at its k-th report, the decomposition asks nothing more and leaves its input alone.
+  const std::vector<double> before = a;
+  for (size_t stop : {size_t{0}, size_t{1}, reduction.size() / 2, reduction.size() - 2}) {
+    size_t reports = 0;
+    std::vector<double> seen;
+    EXPECT_THROW(symmetricEigenPairs(a, n,
+                                     [&](double done) {
+                                       seen.push_back(done);
+                                       return reports++ < stop;
+                                     }),
+                 Cancelled)
+        << stop;
+    EXPECT_EQ(reports, stop + 1);
+    EXPECT_EQ(seen, std::vector<double>(shares.begin(), shares.begin() + stop + 1));
+  }
+  EXPECT_EQ(a, before);
+}
+
 TEST(EigenPairs, SmallAndMalformedInput) {
   const EigenPairs none = symmetricEigenPairs({}, 0);
   EXPECT_TRUE(none.values.empty());

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <random>
 #include <utility>
@@ -221,6 +223,84 @@ TEST(Matrix, CentredCrossProductsAreThoseOfTheCentredCopies) {
     ASSERT_TRUE(s.has_value());
     // The same products added in the same order: equal to the last bit.
     EXPECT_EQ(rowsOf(*s), rowsOf(crossProducts(plain, rows)));
+  }
+}
+
+// With hundreds of columns one block of observations is much work: the products report within
+// it, in rising shares, the same products with or without a watcher, and a stop at any report
+// ends the work there, on one thread or two.
+TEST(Matrix, CrossProductsOfManyColumnsReportWithinABlock) {
+  std::mt19937_64 gen(10);
+  std::uniform_real_distribution<double> d(-3, 3);
+  for (const int rows : {50, 100}) {  // under one block; the second shares its pairs
+    SCOPED_TRACE(rows);
+    const int columnCount = 300;
+    std::vector<std::vector<long double>> columns(columnCount, std::vector<long double>(rows));
+    std::vector<const long double*> pointers;
+    for (auto& c : columns) {
+      for (long double& v : c) v = d(gen);
+      pointers.push_back(c.data());
+    }
+    const std::vector<long double> means(columnCount, 0.5L);
+    const TMatrix plain = crossProducts(pointers, rows);
+    const std::optional<TMatrix> centred = centredCrossProducts(pointers, means, rows);
+    for (const bool centring : {false, true}) {
+      SCOPED_TRACE(centring);
+      const auto run = [&](const Progress& progress) {
+        return centring ? *centredCrossProducts(pointers, means, rows, progress)
+                        : crossProducts(pointers, rows, progress);
+      };
+      std::vector<double> shares;
+      const TMatrix watched = run([&](double done) {
+        shares.push_back(done);
+        return true;
+      });
+      EXPECT_EQ(rowsOf(watched), rowsOf(centring ? *centred : plain));
+      ASSERT_GE(shares.size(), 20u);
+      EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+      EXPECT_LE(shares.back(), 1.0);
+      for (const size_t stop : {size_t{0}, shares.size() / 2, shares.size() - 1}) {
+        size_t reports = 0;
+        EXPECT_THROW(run([&](double) { return reports++ < stop; }), Cancelled) << stop;
+        EXPECT_EQ(reports, stop + 1);
+      }
+    }
+  }
+}
+
+// The product, the inverse and the determinant of large matrices report by rows or columns; a
+// stop at any report throws Cancelled and leaves the matrix as it was.
+TEST(Matrix, LongOperationsReportAndAStopLeavesTheMatrixAsItWas) {
+  std::mt19937_64 gen(11);
+  const TMatrix a = randomMatrix(120, gen), b = randomMatrix(120, gen);
+  const struct {
+    const char* name;
+    std::function<void(TMatrix&, const Progress&)> run;
+  } operations[] = {
+      {"product", [&](TMatrix& x, const Progress& p) { x.mul(b, p); }},
+      {"inverse", [](TMatrix& x, const Progress& p) { x.reverse(p); }},
+      {"determinant", [](TMatrix& x, const Progress& p) { x.mydetEval(p); }},
+  };
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.name);
+    TMatrix plain = a.Clone();
+    op.run(plain, {});
+    TMatrix watched = a.Clone();
+    std::vector<double> shares;
+    op.run(watched, [&](double done) {
+      shares.push_back(done);
+      return true;
+    });
+    EXPECT_EQ(rowsOf(watched), rowsOf(plain));
+    ASSERT_GE(shares.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    for (const size_t stop : {size_t{0}, shares.size() / 2, shares.size() - 1}) {
+      TMatrix x = a.Clone();
+      size_t reports = 0;
+      EXPECT_THROW(op.run(x, [&](double) { return reports++ < stop; }), Cancelled) << stop;
+      EXPECT_EQ(reports, stop + 1);
+      EXPECT_EQ(rowsOf(x), rowsOf(a));
+    }
   }
 }
 

@@ -327,6 +327,24 @@ TEST(NDAnalysis, UnsoundStatobjects) {
   }
 }
 
+// A statobject whose grids of texts per pair of properties could not fit in any machine's
+// memory is refused before any work, saying how much the run would need.
+TEST(NDAnalysis, ARunBeyondTheMemoryIsRefusedAtOnce) {
+  std::vector<std::vector<long double>> props(100000);
+  for (size_t k = 0; k < props.size(); ++k) props[k] = {1.0L * k, 2.0L, 0.5L * k};
+  TStatsObject obj = objectOf(props);
+  NDAnalysis a;
+  bool asked = false;
+  EXPECT_EQ(errorText([&] {
+              MultiDimensionalAnalysis(obj, true, a, [&](double) { return asked = true; });
+            }),
+            "There is not enough memory for the multi-dimensional analysis of 100000 properties: "
+            "it needs about 1200 GB.");
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(a.gAvg.rowCount(), 0);
+  EXPECT_EQ(obj.Prop(1).getAt(0), 1.0L);  // not standardized
+}
+
 // A statobject large enough for the work to be shared between two threads gives what one
 // thread gives to the last bit: the correlations of R(obj), each component the sum over the
 // properties in order of the standardized value times the eigenvector.

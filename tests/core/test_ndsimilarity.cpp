@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "core/ndsimilarity.h"
 #include "core/numtext.h"
@@ -240,6 +242,45 @@ TEST(NSimilarity, ReadingTheCheckedFiles) {
     EXPECT_FALSE(readNCheckObject(f.file, {}, nullptr, &failure).has_value()) << f.file;
     EXPECT_TRUE(failure.find(f.file) != std::string::npos) << failure;
     EXPECT_TRUE(failure.ends_with(f.failure)) << failure;
+  }
+}
+
+// Statobjects of many properties spend minutes in products, determinants and inverses of their
+// covariance matrices: the check reports all along, the same results watched or not, and a stop
+// at any of its reports ends it there.
+TEST(NSimilarity, ManyPropertiesReportAllAlongAndStopAtAnyReport) {
+  std::mt19937_64 gen(12);
+  std::normal_distribution<double> z(0, 1);
+  std::vector<TStatsObject> objects;
+  for (int o = 0; o < 2; ++o) {
+    std::vector<Values> props(40, Values(90));
+    for (int l = 0; l < 90; ++l) {
+      const double common = z(gen);
+      for (auto& p : props) p[l] = common + z(gen);
+    }
+    objects.push_back(objectOf(props));
+  }
+  const NSimilarityResults plain = check(objects);
+  std::vector<double> shares;
+  NSimilarityResults watched;
+  NSimilarityCheck(objects, watched, {}, [&](double done) {
+    shares.push_back(done);
+    return true;
+  });
+  EXPECT_EQ(watched.textResults, plain.textResults);
+  EXPECT_EQ(watched.normalResults, plain.normalResults);
+  ASSERT_GE(shares.size(), 50u);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  double widest = shares.front();
+  for (size_t i = 1; i < shares.size(); ++i) widest = std::max(widest, shares[i] - shares[i - 1]);
+  EXPECT_LT(widest, 0.05);
+  for (const size_t stop : {size_t{0}, shares.size() / 3, shares.size() - 1}) {
+    size_t reports = 0;
+    NSimilarityResults stopped;
+    EXPECT_THROW(NSimilarityCheck(objects, stopped, {}, [&](double) { return reports++ < stop; }),
+                 Cancelled)
+        << stop;
+    EXPECT_EQ(reports, stop + 1);
   }
 }
 

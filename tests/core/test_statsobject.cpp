@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/csvfields.h"
 #include "core/extended80.h"
 #include "core/numtext.h"
 #include "core/statsobject.h"
@@ -551,6 +552,36 @@ TEST_F(StatsObjectFiles, UnreadableCsvFileFailsNamingItAndAddsNothing) {
             "The file \"" + empty + "\" holds no numbers.");
   EXPECT_EQ(obj.name, "keep");
   EXPECT_EQ(obj.propCount(), 1);
+}
+
+// A table wider than any real one (a long row of numbers written without line breaks) is
+// refused at its first line, header or data, naming the file and the bound; the widest table
+// allowed is read.
+TEST_F(StatsObjectFiles, ATableBeyondTheColumnBoundIsRefusedAtOnce) {
+  const auto row = [](size_t columns, const char* cell) {
+    std::string line;
+    for (size_t j = 0; j < columns; ++j) line += j == 0 ? cell : std::string(",") + cell;
+    return line + "\n";
+  };
+  const struct {
+    const char* file;
+    std::string content;
+  } refused[] = {
+      {"wide.csv", row(kMaxTableColumns + 1, "1")},
+      {"header.csv", row(kMaxTableColumns + 1, "x") + "1,2\n"},
+      {"later.csv", "1,2\n" + row(kMaxTableColumns + 1, "2")},
+      {"quoted.csv", row(kMaxTableColumns + 1, "\"1\"")},
+  };
+  for (const auto& c : refused) {
+    TStatsObject obj = objectOf("keep", {{1}});
+    const std::string path = dir.write(c.file, c.content);
+    EXPECT_EQ(errorText([&] { obj.readCsvObject(path); }),
+              "The file \"" + path + "\" has too many columns: more than 100000.");
+    EXPECT_EQ(obj.propCount(), 1);
+  }
+  TStatsObject widest;
+  widest.readCsvObject(dir.write("widest.csv", row(kMaxTableColumns, "1") + row(3, "2")));
+  EXPECT_EQ(widest.propCount(), static_cast<int>(kMaxTableColumns));
 }
 
 }  // namespace
