@@ -6,9 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include "core/eigenpairs.h"
 #include "core/errors.h"
@@ -290,12 +289,6 @@ long double analysisBytes(int n, int m) {
          static_cast<long double>(n) * m * sizeof(double);
 }
 
-// The memory of the machine; 0 when the system does not say.
-long double physicalMemory() {
-  const long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
-  return pages > 0 && page > 0 ? static_cast<long double>(pages) * page : 0;
-}
-
 }  // namespace
 
 void MultiDimensionalAnalysis(TStatsObject& obj, bool standard, NDAnalysis& out,
@@ -309,8 +302,9 @@ void MultiDimensionalAnalysis(TStatsObject& obj, bool standard, NDAnalysis& out,
   const int n = obj.propCount();
   // A run that cannot fit is refused at once rather than after minutes of paging or a failed
   // allocation in the middle of its grids.
-  const long double memory = physicalMemory();
-  if (memory > 0 && analysisBytes(n, m) > memory)
+  // It is weighed as every typed size is (memorylimits.h), with a message that names the size.
+  const std::optional<long double> memory = availableMemory();
+  if (memory && analysisBytes(n, m) > kUsableMemoryShare * *memory)
     throw Error("There is not enough memory for the multi-dimensional analysis of " +
                 std::to_string(n) + " properties: it needs about " +
                 std::to_string(std::llround(analysisBytes(n, m) / 1e9L)) +
