@@ -32,8 +32,8 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,8 +104,10 @@ constexpr TSkipped kSkippedUntilFixed[] = {
     {"frmND", "gMR", "grid", "the regression window painted"},
 };
 
-/// Typed numbers that the program accepts and works on for long, capped until the limits being
-/// added elsewhere are merged: a window, an edit, and the largest value typed there.
+/// Typed sizes that the program accepts and then works on for minutes with no way to stop it,
+/// capped until limits (or a progress display that can cancel) are in: a window, an edit, and
+/// the largest value typed there. The class count and the experiment's sizes are being limited
+/// elsewhere; a series of 10^8 values is generated without progress for over a minute.
 struct TCapped {
   const char* window;
   const char* edit;
@@ -120,17 +122,19 @@ constexpr TCapped kCappedUntilFixed[] = {
 
 /// Texts typed into edits and given as answers: ordinary ones, and hostile ones that the
 /// program must refuse quickly or take in its stride.
-const char* const kOrdinaryNumbers[] = {"1",   "2",    "3",   "5",    "7",   "10",   "12",  "20",
-                                        "30",  "50",   "100", "0.05", "0.1", "0.5",  "0.95", "1.5",
-                                        "2.5", "-2",   "-0.5", "4.2", "10.5", "200"};
+const char* const kOrdinaryNumbers[] = {"1",   "2",  "3",    "5",    "7",    "10",  "12",   "20",
+                                        "30",  "50", "100",  "0.05", "0.1",  "0.5", "0.95", "1.5",
+                                        "2.5", "-2", "-0.5", "4.2",  "10.5", "200"};
 const char* const kHostileTexts[] = {
-    "1e308", "-1e308", "-0",         "10^8",    "100000000", "",      "abc",  "1e-320",
-    "1e4000", "-1e-4000", "nan",     "inf",     "-inf",      "0x1A",  "1,5",  "1.5.5",
-    " 3 ",   "2147483648", "-2147483649", "99999999999999999999", "0", "-1", "1e-5", "1e",
-    "e5",    "+",     "-",           ".",       "\xd9\xa3",  "\xef\xbc\x91\xef\xbc\x92"};
-const char* const kPictureSizes[] = {"800x600", "640x480", "1x1",        "0x0",  "100000x100000",
-                                     "abc",     "1e308x2", "",           "-5x10", "300 x 200",
-                                     "200x150", "4000x1", "2147483647x2"};
+    "1e308", "-1e308", "-0",         "10^8",        "100000000",
+    "",      "abc",    "1e-320",     "1e4000",      "-1e-4000",
+    "nan",   "inf",    "-inf",       "0x1A",        "1,5",
+    "1.5.5", " 3 ",    "2147483648", "-2147483649", "99999999999999999999",
+    "0",     "-1",     "1e-5",       "1e",          "e5",
+    "+",     "-",      ".",          "\xd9\xa3",    "\xef\xbc\x91\xef\xbc\x92"};
+const char* const kPictureSizes[] = {
+    "800x600", "640x480", "1x1",       "0x0",     "100000x100000", "abc",         "1e308x2",
+    "",        "-5x10",   "300 x 200", "200x150", "4000x1",        "2147483647x2"};
 
 // ---- Seeded choices ----------------------------------------------------------------------------
 
@@ -427,7 +431,8 @@ class TExerciser {
     if (m_dice.percent(8)) return answered("save file", QString());
     if (m_dice.percent(3)) return answered("save file", m_out + "/no-such-folder/x.txt");
     if (m_dice.percent(3)) return answered("save file", m_out);
-    if (!m_saved.isEmpty() && m_dice.percent(10)) return answered("save file", m_dice.pick(m_saved));
+    if (!m_saved.isEmpty() && m_dice.percent(10))
+      return answered("save file", m_dice.pick(m_saved));
     QStringList suffixes;
     for (const QStringList& group : filterPatterns(o.filter))
       for (const QString& p : group)
@@ -443,9 +448,10 @@ class TExerciser {
       note(QStringLiteral("answer input: (cancel)"));
       return std::nullopt;
     }
-    const QString text = prompt.contains(QLatin1String("size"), Qt::CaseInsensitive)
-                             ? QString::fromUtf8(kPictureSizes[m_dice.below(std::size(kPictureSizes))])
-                             : typedText();
+    const QString text =
+        prompt.contains(QLatin1String("size"), Qt::CaseInsensitive)
+            ? QString::fromUtf8(kPictureSizes[m_dice.below(std::size(kPictureSizes))])
+            : typedText();
     note("answer input: " + quoted(text));
     return text;
   }
@@ -547,7 +553,9 @@ class TExerciser {
       if (t->count() > 1) tabs << t;
     QList<QAbstractItemView*> grids;
     for (QAbstractItemView* v : controls<QAbstractItemView>(window))
-      if (!qobject_cast<QHeaderView*>(v) && v->model() && v->model()->rowCount() > 0 && v->model()->columnCount() > 0) grids << v;
+      if (!qobject_cast<QHeaderView*>(v) && v->model() && v->model()->rowCount() > 0 &&
+          v->model()->columnCount() > 0)
+        grids << v;
     QList<QWidget*> menus;
     for (QWidget* w : controls<QWidget>(window))
       if (w->contextMenuPolicy() == Qt::CustomContextMenu) menus << w;
@@ -686,10 +694,11 @@ class TExerciser {
     QString text = typedText();
     for (const TCapped& c : kCappedUntilFixed) {
       bool ok = false;
-      const double v = QString(text).replace(QLatin1String("10^8"), QLatin1String("1e8")).toDouble(&ok);
+      const double v =
+          QString(text).replace(QLatin1String("10^8"), QLatin1String("1e8")).toDouble(&ok);
       if (window->objectName() == QLatin1String(c.window) &&
-          edit->objectName() == QLatin1String(c.edit) && ok && std::isfinite(v) &&
-          v > c.largest && v < 1e10)
+          edit->objectName() == QLatin1String(c.edit) && ok && std::isfinite(v) && v > c.largest &&
+          v < 1e10)
         text = QString::number(c.largest);
     }
     const int confirm = m_dice.below(100);
@@ -725,7 +734,8 @@ class TExerciser {
   }
 
   QString typedText() {
-    if (m_dice.percent(35)) return QString::fromUtf8(kHostileTexts[m_dice.below(std::size(kHostileTexts))]);
+    if (m_dice.percent(35))
+      return QString::fromUtf8(kHostileTexts[m_dice.below(std::size(kHostileTexts))]);
     return QString::fromLatin1(kOrdinaryNumbers[m_dice.below(std::size(kOrdinaryNumbers))]);
   }
 
@@ -763,9 +773,8 @@ class TExerciser {
       case 1: {
         const QModelIndex other =
             model->index(m_dice.below(model->rowCount()), m_dice.below(model->columnCount()));
-        begin(where + "click cell" + at + QStringLiteral(" and shift-click (%1, %2) of ")
-                                             .arg(other.row())
-                                             .arg(other.column()) +
+        begin(where + "click cell" + at +
+              QStringLiteral(" and shift-click (%1, %2) of ").arg(other.row()).arg(other.column()) +
               nameOf(view));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
         view->scrollTo(other);
@@ -795,7 +804,8 @@ class TExerciser {
                         header->sectionSize(cell.column()) / 2;
           begin(where + "click caption of column " + QString::number(cell.column()) + " of " +
                 nameOf(view));
-          QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+          QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                            QPoint(x, header->height() / 2));
         } else {
           begin(where + "select all of " + nameOf(view));
           view->selectAll();
@@ -813,9 +823,11 @@ class TExerciser {
   void popUp(QWidget* window, QWidget* control, const QString& where) {
     auto* area = qobject_cast<QAbstractScrollArea*>(control);
     QWidget* target = area ? area->viewport() : control;
-    QPoint at(m_dice.below(std::max(1, target->width())), m_dice.below(std::max(1, target->height())));
+    QPoint at(m_dice.below(std::max(1, target->width())),
+              m_dice.below(std::max(1, target->height())));
     auto* view = qobject_cast<QAbstractItemView*>(control);
-    if (view && view->model() && view->model()->rowCount() > 0 && view->model()->columnCount() > 0) {
+    if (view && view->model() && view->model()->rowCount() > 0 &&
+        view->model()->columnCount() > 0) {
       const QModelIndex cell = view->model()->index(m_dice.below(view->model()->rowCount()),
                                                     m_dice.below(view->model()->columnCount()));
       view->scrollTo(cell);
@@ -823,7 +835,8 @@ class TExerciser {
     }
     const int pick = m_dice.below(1000);
     const QString action =
-        where + QStringLiteral("right-click %1 at (%2, %3)").arg(nameOf(control)).arg(at.x()).arg(at.y());
+        where +
+        QStringLiteral("right-click %1 at (%2, %3)").arg(nameOf(control)).arg(at.x()).arg(at.y());
     if (skipped(window, control, "pop-up", action)) return;
     begin(action);
     QTest::mousePress(target, Qt::RightButton, {}, at);
@@ -855,16 +868,25 @@ class TExerciser {
       const char* name;
     };
     static const TKey keys[] = {
-        {Qt::Key_Return, {}, "Enter"},          {Qt::Key_Escape, {}, "Escape"},
-        {Qt::Key_Delete, {}, "Delete"},         {Qt::Key_Backspace, {}, "Backspace"},
-        {Qt::Key_Tab, {}, "Tab"},               {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
-        {Qt::Key_Up, {}, "Up"},                 {Qt::Key_Down, {}, "Down"},
-        {Qt::Key_Left, {}, "Left"},             {Qt::Key_Right, {}, "Right"},
-        {Qt::Key_PageDown, {}, "PageDown"},     {Qt::Key_End, Qt::ControlModifier, "Ctrl+End"},
-        {Qt::Key_Space, {}, "Space"},           {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
-        {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"}, {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+        {Qt::Key_Return, {}, "Enter"},
+        {Qt::Key_Escape, {}, "Escape"},
+        {Qt::Key_Delete, {}, "Delete"},
+        {Qt::Key_Backspace, {}, "Backspace"},
+        {Qt::Key_Tab, {}, "Tab"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+        {Qt::Key_Up, {}, "Up"},
+        {Qt::Key_Down, {}, "Down"},
+        {Qt::Key_Left, {}, "Left"},
+        {Qt::Key_Right, {}, "Right"},
+        {Qt::Key_PageDown, {}, "PageDown"},
+        {Qt::Key_End, Qt::ControlModifier, "Ctrl+End"},
+        {Qt::Key_Space, {}, "Space"},
+        {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
+        {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+        {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
-        {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"}, {Qt::Key_F1, {}, "F1"},
+        {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"},
+        {Qt::Key_F1, {}, "F1"},
         {Qt::Key_7, {}, "7"},
     };
     const TKey& k = keys[m_dice.below(std::size(keys))];
@@ -1014,9 +1036,11 @@ class TExerciser {
           bool finite = true;
           for (const statorium::TChartPoint& p : series.points())
             finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
-          if (!finite) found << nameOf(chart) + ": points of " + QString::fromStdString(series.name());
+          if (!finite)
+            found << nameOf(chart) + ": points of " + QString::fromStdString(series.name());
         }
-        for (const std::string& line : model.titleLines()) look(chart, QString::fromStdString(line));
+        for (const std::string& line : model.titleLines())
+          look(chart, QString::fromStdString(line));
         for (const QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
           if (!std::isfinite(axis->range().lower) || !std::isfinite(axis->range().upper))
             found << nameOf(chart) + ": axis range";
@@ -1067,9 +1091,10 @@ class TExerciser {
 
   /// The run's last lines, ready for the crash handler and the watchdog.
   void publishTail() {
-    QString text = QStringLiteral("seed %1, action %2; repeat with STATORIUM_EXERCISE_REPLAY=%1:%2\n")
-                       .arg(m_seed)
-                       .arg(m_done);
+    QString text =
+        QStringLiteral("seed %1, action %2; repeat with STATORIUM_EXERCISE_REPLAY=%1:%2\n")
+            .arg(m_seed)
+            .arg(m_done);
     const int from = std::max(0, static_cast<int>(m_log.size()) - 60);
     for (int i = from; i < m_log.size(); ++i) text += m_log[i] + "\n";
     const QByteArray bytes = text.toUtf8().right(sizeof g_tail);
@@ -1145,8 +1170,7 @@ int TExercisePrompter::execDialog(QDialog* dialog) {
 }
 
 std::optional<int> TExercisePrompter::chooseItem(QWidget* parent, const QString& title,
-                                                 const QString& caption,
-                                                 const QStringList& items) {
+                                                 const QString& caption, const QStringList& items) {
   if (exerciser) exerciser->note("choice asked: " + title + " / " + caption);
   choiceAnswers.push_back(exerciser ? exerciser->choiceAnswer(items) : std::nullopt);
   return TFakePrompter::chooseItem(parent, title, caption, items);
@@ -1176,8 +1200,8 @@ class TExerciseProgress : public TProgress {
 std::unique_ptr<TProgress> TExercisePrompter::startProgress(QWidget* parent, const QString& text,
                                                             int maximum) {
   TFakePrompter::startProgress(parent, text, maximum);
-  return std::make_unique<TExerciseProgress>(exerciser,
-                                             exerciser ? exerciser->cancelAt(maximum) : std::nullopt);
+  return std::make_unique<TExerciseProgress>(
+      exerciser, exerciser ? exerciser->cancelAt(maximum) : std::nullopt);
 }
 
 // The offscreen platform says for every pop-up menu that it cannot raise it or grab the
