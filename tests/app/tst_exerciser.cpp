@@ -88,7 +88,8 @@ constexpr int kDefaultActions = 150;
 
 /// Known faults fixed elsewhere, each skipped by the actions that meet it until the fix is
 /// merged; then its entries go. A window's objectName, a control's (a wildcard pattern; the
-/// window's own for a resize), and the kind of action: "click", "grid", "pop-up" or "resize".
+/// window's own for a resize), and the kind of action: "click", "grid", "pop-up", "resize" or
+/// "tab".
 struct TSkipped {
   const char* window;
   const char* control;
@@ -100,6 +101,7 @@ constexpr TSkipped kSkippedUntilFixed[] = {
     {"frm2D", "CheckBox*", "click", "the field drawn again with its long legend"},
     {"frm2D", "frm2D", "resize", "the field drawn again with its long legend"},
     {"frm2D", "Chart1", "pop-up", "the field exported with its long legend"},
+    {"frm2D", "PageControl1", "tab", "the field drawn again with its long legend"},
     // The regression window fails in painting, then on closing.
     {"frmND", "gMR", "grid", "the regression window painted"},
 };
@@ -612,7 +614,10 @@ class TExerciser {
         case Tab: {
           QTabWidget* t = m_dice.pick(tabs);
           const int page = m_dice.below(t->count());
-          begin(where + "tab " + nameOf(t) + " page " + t->tabText(page).remove('&'));
+          const QString action =
+              where + "tab " + nameOf(t) + " page " + t->tabText(page).remove('&');
+          if (skipped(window, t, "tab", action)) break;
+          begin(action);
           t->setCurrentIndex(page);
           break;
         }
