@@ -122,6 +122,14 @@ constexpr TCapped kCappedUntilFixed[] = {
     {"frmSeriesCreation", "eCount", 100000},
 };
 
+/// Edits whose text is a name the program shows back as typed (a statobject's name): the words
+/// "nan" and "inf" typed there would read as values wherever the name is shown.
+struct TNameEdit {
+  const char* window;
+  const char* edit;
+};
+constexpr TNameEdit kNameEdits[] = {{"frmCreateStatObj", "objname"}};
+
 /// Texts typed into edits and given as answers: ordinary ones, and hostile ones that the
 /// program must refuse quickly or take in its stride.
 const char* const kOrdinaryNumbers[] = {"1",   "2",  "3",    "5",    "7",    "10",  "12",   "20",
@@ -697,6 +705,10 @@ class TExerciser {
   /// leaves it typed.
   void type(QWidget* window, QWidget* edit, const QString& where) {
     QString text = typedText();
+    for (const TNameEdit& n : kNameEdits)
+      if (window->objectName() == QLatin1String(n.window) &&
+          edit->objectName() == QLatin1String(n.edit) && showsNonFinite(text.toStdString()))
+        text = QStringLiteral("name");
     for (const TCapped& c : kCappedUntilFixed) {
       bool ok = false;
       const double v =
@@ -898,6 +910,12 @@ class TExerciser {
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     begin(where + "key " + k.name + " in " + nameOf(target));
     QTest::keyClick(target, k.key, k.modifiers);
+    // A key that edits the text leaves the user's text there, not the program's.
+    auto* edit = qobject_cast<QLineEdit*>(target);
+    if (edit && m_typed.contains(edit) && k.modifiers == Qt::NoModifier &&
+        (k.key == Qt::Key_Space || k.key == Qt::Key_7 || k.key == Qt::Key_Backspace ||
+         k.key == Qt::Key_Delete))
+      m_typed[edit] = edit->text();
   }
 
   void choose(QWidget* control, const QString& where) {
