@@ -175,7 +175,7 @@ void TfrmSeriesCreation::rgTypeClick() {
 
 void TfrmSeriesCreation::Button1Click() {
   using namespace statorium;
-  TRandomSource random = TRandomSource::fromClock();
+  TRandomSource random = m_seed ? TRandomSource(*m_seed) : TRandomSource::fromClock();
   const SeriesLaw law = static_cast<SeriesLaw>(std::max(0, rgType->itemIndex()));
   const int n = parseSeriesSize(eCount->text().toStdString());
   requireMemory(seriesCreationBytes(n));  // before anything is generated or written

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -32,6 +34,8 @@ class TfrmSeriesCreation : public QDialog {
   void setDataFolder(const QString& folder) { m_dataFolder = folder; }
   /// The folder taken for the program's own (its file's folder unless set).
   void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+  /// Seeds every series with `seed` (repeatable series); without it each is seeded from the clock.
+  void setRandomSeed(std::optional<uint64_t> seed) { m_seed = seed; }
 
   /// The hint of evaluation line `line` (from 0), shown over that line; "" for none.
   QString lineHint(int line) const;
@@ -49,6 +53,7 @@ class TfrmSeriesCreation : public QDialog {
   QString m_fileName;
   QString m_dataFolder;
   QString m_programFolder;
+  std::optional<uint64_t> m_seed;
   TRadioGroup* rgType;
   QPushButton* Button1;
   QLineEdit* eCount;
