@@ -241,25 +241,47 @@ SeriesParameters parseSeriesParameters(SeriesLaw law, const std::string& first,
   return {static_cast<double>(a), two ? static_cast<double>(b) : 0.0};
 }
 
-TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomSource& random) {
+TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomSource& random,
+                       const Progress& progress) {
   // A parameter typed beyond the range of the 64-bit reals arrives as an infinity, which would
   // make a series of zeros rather than one of the law: it is the overflow it came from.
   for (const double v : {p.first, p.second})
     if (!std::isfinite(v))
       throw FloatError(std::isnan(v) ? FloatError::Kind::Invalid : FloatError::Kind::Overflow);
+  const auto append = [&](int count, TValues& values) {
+    switch (law) {
+      case SeriesLaw::Exponential:
+        ExponentialSeries(p.first, count, values, random);
+        break;
+      case SeriesLaw::Normal:
+        NormalSeries(p.first, p.second, count, values, random);
+        break;
+      case SeriesLaw::Weibull:
+        WeibullSeries(p.first, p.second, count, values, random);
+        break;
+    }
+  };
   TValues values;
-  switch (law) {
-    case SeriesLaw::Exponential:
-      ExponentialSeries(p.first, n, values, random);
-      break;
-    case SeriesLaw::Normal:
-      NormalSeries(p.first, p.second, n, values, random);
-      break;
-    case SeriesLaw::Weibull:
-      WeibullSeries(p.first, p.second, n, values, random);
-      break;
+  // A series of a typed size may take minutes: it is drawn a chunk at a time, with a report
+  // (and a chance to stop) after each. Every generator draws its numbers in order, one or more
+  // a value, so the chunks draw exactly what one call would and make the same values.
+  constexpr int kChunk = 1 << 20;
+  if (!progress || n <= kChunk) {
+    append(n, values);
+    reportProgress(progress, 1);
+    return values;
   }
-  return values;
+  std::vector<long double> all;
+  reserveLarge(all, static_cast<size_t>(n));
+  for (int done = 0; done < n;) {
+    const int count = std::min(kChunk, n - done);
+    TValues chunk;
+    append(count, chunk);
+    all.insert(all.end(), chunk.data().begin(), chunk.data().end());
+    done += count;
+    reportProgress(progress, static_cast<double>(done) / n);
+  }
+  return TValues(std::move(all));
 }
 
 std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeText, SeriesLaw law) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/progress.h"
 #include "core/randomsource.h"
 #include "core/values.h"
 #include "core/variants.h"
@@ -47,8 +48,11 @@ SeriesParameters parseSeriesParameters(SeriesLaw law, const std::string& first,
                                        const std::string& second);
 
 /// Generates n values of the law; a parameter that is not finite fails with the floating-point
-/// error it stands for (an infinity: "Floating point overflow").
-TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomSource& random);
+/// error it stands for (an infinity: "Floating point overflow"). A long series reports its
+/// progress to `progress` as it is drawn and stops with Cancelled when asked; the values drawn
+/// are the same with or without it.
+TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomSource& random,
+                       const Progress& progress = {});
 
 /// N Var(beta^) / beta^2 and N beta^2 Var(alpha^) / alpha^2 of the Weibull law's estimates by
 /// the probability plot, simulated (see estimateLawParameters).

@@ -185,13 +185,15 @@ void TfrmSeriesCreation::Button1Click() {
   // evaluated first and written last, so that a cancel at any point leaves no new file and the
   // window as it was.
   TShareProgress display(m_prompter, this, QStringLiteral("Creating the series..."));
-  const TValues values = generateSeries(law, p, n, random);
+  // The shares follow the time each stage takes for a long series: drawing, sorting a copy,
+  // evaluating, writing.
+  const TValues values =
+      generateSeries(law, p, n, random, progressPart(display.progress(), 0, 0.3));
   const std::string path =
       newSeriesPath(dataFolder().toStdString(), eCount->text().toStdString(), law);
-  reportProgress(display.progress(), 0.05);
   TValues sorted = values.Clone();
   if (!sorted.empty()) sorted.QuickSort();
-  reportProgress(display.progress(), 0.15);
+  reportProgress(display.progress(), 0.35);
   std::vector<std::string> lines, hints, verdictHints;
   std::exception_ptr failure;  // a failed evaluation still leaves the series written
   try {
@@ -203,8 +205,8 @@ void TfrmSeriesCreation::Button1Click() {
     failure = std::current_exception();
     clearFpFaults();
   }
-  reportProgress(display.progress(), 0.25);
-  values.SaveToFile(path, progressPart(display.progress(), 0.25, 1));
+  reportProgress(display.progress(), 0.45);
+  values.SaveToFile(path, progressPart(display.progress(), 0.45, 1));
   display.close();
   textResult->clear();
   m_lineHints.clear();

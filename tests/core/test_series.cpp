@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,38 @@ TEST(Series, ValuesAreThoseOfOneDrawAfterTheOther) {
     for (int i = 0; i < n; ++i)
       ASSERT_EQ(exponential.data()[i], -std::log(1 - plain.nextU()) * inverse) << i;
     EXPECT_EQ(random.nextU(), plain.nextU());
+  }
+}
+
+// A long series drawn with a progress display is drawn a chunk at a time: the values, and the
+// numbers left to draw after it, are those of one call without the display; the reports rise
+// to 1, and a stop at any report ends the drawing with Cancelled.
+TEST(Series, ALongSeriesReportsAsItIsDrawnAndStopsWhenAsked) {
+  const int n = (1 << 21) + 123;  // two whole chunks and a part
+  for (const SeriesLaw law : {SeriesLaw::Exponential, SeriesLaw::Normal, SeriesLaw::Weibull}) {
+    SCOPED_TRACE(static_cast<int>(law));
+    const SeriesParameters p = law == SeriesLaw::Exponential ? SeriesParameters{0.3, 0}
+                               : law == SeriesLaw::Normal    ? SeriesParameters{15, 100}
+                                                             : SeriesParameters{10.5, 4.2};
+    TRandomSource plain(21), shown(21);
+    const TValues expected = generateSeries(law, p, n, plain);
+    std::vector<double> reports;
+    const TValues drawn = generateSeries(law, p, n, shown, [&](double done) {
+      reports.push_back(done);
+      return true;
+    });
+    ASSERT_EQ(drawn.data(), expected.data());
+    EXPECT_EQ(shown.nextU(), plain.nextU());
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(reports.back(), 1.0);
+    for (const int stopAt : {1, 3}) {
+      TRandomSource random(21);
+      int calls = 0;
+      EXPECT_THROW(generateSeries(law, p, n, random, [&](double) { return ++calls < stopAt; }),
+                   Cancelled);
+      EXPECT_EQ(calls, stopAt);
+    }
   }
 }
 
