@@ -86,37 +86,18 @@ namespace {
 constexpr quint64 kDefaultSeeds[] = {1, 2, 3, 4, 5, 6};
 constexpr int kDefaultActions = 150;
 
-/// Known faults fixed elsewhere, each skipped by the actions that meet it until the fix is
-/// merged; then its entries go. A window's objectName, a control's (a wildcard pattern; the
-/// window's own for a resize), and the kind of action: "click", "grid", "pop-up", "resize" or
-/// "tab".
-struct TSkipped {
-  const char* window;
-  const char* control;
-  const char* kind;
-  const char* why;
-};
-constexpr TSkipped kSkippedUntilFixed[] = {
-    // Drawn a second time, a legend wrapped below the plot ends the program.
-    {"frm2D", "CheckBox*", "click", "the field drawn again with its long legend"},
-    {"frm2D", "frm2D", "resize", "the field drawn again with its long legend"},
-    {"frm2D", "Chart1", "pop-up", "the field exported with its long legend"},
-    {"frm2D", "PageControl1", "tab", "the field drawn again with its long legend"},
-    // The regression window fails in painting, then on closing.
-    {"frmND", "gMR", "grid", "the regression window painted"},
-};
-
-/// Typed sizes that the program accepts and then works on for minutes with no way to stop it,
-/// capped until limits (or a progress display that can cancel) are in: a window, an edit, and
-/// the largest value typed there. The class count and the experiment's sizes are being limited
-/// elsewhere; a series of 10^8 values is generated without progress for over a minute.
+/// Typed sizes the windows accept and then work on for minutes, with a progress display whose
+/// Cancel the scripted prompter presses only now and then: kept moderate here so that a run of
+/// actions stays within its time. That such runs answer and stop is tested by the windows' own
+/// tests; what cannot work (a class count beyond the values, a run beyond the memory) is
+/// refused at once and is typed here as it comes. A window, an edit, and the largest value
+/// typed there.
 struct TCapped {
   const char* window;
   const char* edit;
   double largest;
 };
-constexpr TCapped kCappedUntilFixed[] = {
-    {"frmMain", "classCount", 1000},
+constexpr TCapped kCappedLongRuns[] = {
     {"frmParamsCheck", "eCount", 1000},
     {"frmParamsCheck", "eCheckCount", 100},
     {"frmSeriesCreation", "eCount", 100000},
@@ -605,7 +586,6 @@ class TExerciser {
       switch (kind) {
         case Click: {
           QAbstractButton* b = m_dice.pick(buttons);
-          if (skipped(window, b, "click", where + "click " + nameOf(b))) break;
           begin(where + "click " + nameOf(b));
           b->click();
           break;
@@ -624,7 +604,6 @@ class TExerciser {
           const int page = m_dice.below(t->count());
           const QString action =
               where + "tab " + nameOf(t) + " page " + t->tabText(page).remove('&');
-          if (skipped(window, t, "tab", action)) break;
           begin(action);
           t->setCurrentIndex(page);
           break;
@@ -645,7 +624,6 @@ class TExerciser {
           const QSize size(m_dice.between(1, 1900), m_dice.between(1, 1300));
           const QString action =
               where + QStringLiteral("resize to %1x%2").arg(size.width()).arg(size.height());
-          if (skipped(window, window, "resize", action)) break;
           begin(action);
           window->resize(size);
           break;
@@ -709,7 +687,7 @@ class TExerciser {
       if (window->objectName() == QLatin1String(n.window) &&
           edit->objectName() == QLatin1String(n.edit) && showsNonFinite(text.toStdString()))
         text = QStringLiteral("name");
-    for (const TCapped& c : kCappedUntilFixed) {
+    for (const TCapped& c : kCappedLongRuns) {
       bool ok = false;
       const double v =
           QString(text).replace(QLatin1String("10^8"), QLatin1String("1e8")).toDouble(&ok);
@@ -756,21 +734,6 @@ class TExerciser {
     return QString::fromLatin1(kOrdinaryNumbers[m_dice.below(std::size(kOrdinaryNumbers))]);
   }
 
-  /// True, with the action written down as skipped, when it meets a known fault whose fix is not
-  /// merged yet (kSkippedUntilFixed).
-  bool skipped(QWidget* window, QObject* control, const char* kind, const QString& action) {
-    for (const TSkipped& s : kSkippedUntilFixed) {
-      const QRegularExpression pattern(
-          QRegularExpression::wildcardToRegularExpression(QLatin1String(s.control)));
-      if (window->objectName() == QLatin1String(s.window) && std::strcmp(kind, s.kind) == 0 &&
-          pattern.match(control->objectName()).hasMatch()) {
-        begin(action + ": skipped until the fix is merged (" + s.why + ")");
-        return true;
-      }
-    }
-    return false;
-  }
-
   /// Clicks, double-clicks or shift-clicks a cell, ticks a checkable one, clicks a column
   /// caption or selects everything.
   void useGrid(QWidget* window, QAbstractItemView* view, const QString& where) {
@@ -779,7 +742,6 @@ class TExerciser {
         model->index(m_dice.below(model->rowCount()), m_dice.below(model->columnCount()));
     const int how = m_dice.below(6);
     const QString at = QStringLiteral(" (%1, %2)").arg(cell.row()).arg(cell.column());
-    if (skipped(window, view, "grid", where + "grid " + nameOf(view) + at)) return;
     view->scrollTo(cell);
     const QPoint centre = view->visualRect(cell).center();
     switch (how) {
@@ -854,7 +816,6 @@ class TExerciser {
     const QString action =
         where +
         QStringLiteral("right-click %1 at (%2, %3)").arg(nameOf(control)).arg(at.x()).arg(at.y());
-    if (skipped(window, control, "pop-up", action)) return;
     begin(action);
     QTest::mousePress(target, Qt::RightButton, {}, at);
     QTest::mouseRelease(target, Qt::RightButton, {}, at);
