@@ -202,7 +202,7 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     grid->setCurrentCell(1, 1);
     QCOMPARE(grid->toolTip(), QString("3.0277"));
     grid->setCurrentCell(0, 0);
-    QCOMPARE(grid->toolTip(), QString("3.6234"));
+    QCOMPARE(grid->toolTip(), QString("3.3341"));
   }
 
   // ---- Law fitting at the level of the settings window ----

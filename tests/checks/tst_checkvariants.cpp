@@ -11,6 +11,7 @@
 
 #include "checks/checkvariants.h"
 #include "core/statsobject.h"
+#include "core/twoseries.h"
 #include "tests/checks/checkwindowfixture.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/tempdir.h"
@@ -141,6 +142,10 @@ class TestCheckVariants : public QObject, public TCheckWindowFixture<TfrmCheckVa
     check(0);
     check(1);
     QVERIFY(memo("textResults").startsWith("u = 0.000"));
+    // Sheet1 is b.txt again, still paired: every difference is 0, and the paired t-criterion has
+    // nothing to measure.
+    QCOMPARE(prompter->errors, QStringList{statorium::kEqualDifferences});
+    prompter->errors.clear();
     QCOMPARE(prompter->choicesAsked, QStringList(3, question));
     QVERIFY(prompter->errors.isEmpty());
   }
