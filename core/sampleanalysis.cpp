@@ -337,9 +337,9 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     }
     // Classes that leave no degree of freedom cannot reject the law, which is not the same as
     // accepting it: the line says that the law went untested.
-    criteria2Text = untested ? kPearsonsUntestedText
-                             : "Pearson's criteria: " +
-                                   verdict(PearsonsCheck(classes, *law, level)) + ".";
+    criteria2Text =
+        untested ? kPearsonsUntestedText
+                 : "Pearson's criteria: " + verdict(PearsonsCheck(classes, *law, level)) + ".";
     clearFpFaults();  // the criterion catches its own failures
     pearsonUntested = untested;
 

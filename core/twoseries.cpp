@@ -27,7 +27,8 @@ long double pairedT(const TValues& first, const TValues& second, long double& df
   long double largest = 0;  // the largest value of the pairs in size
   for (size_t i = 0; i < n; ++i) {
     d[i] = first.data()[i] - second.data()[i];
-    largest = std::fmax(largest, std::fmax(std::fabs(first.data()[i]), std::fabs(second.data()[i])));
+    largest =
+        std::fmax(largest, std::fmax(std::fabs(first.data()[i]), std::fabs(second.data()[i])));
   }
   const TValues differences(std::move(d));
   const long double mean = differences.Average();

@@ -163,12 +163,12 @@ TEST(ManySeries, TiedRanksShareTheirMeanPosition) {
 // 9013/1550 = 5.8148 stayed below it (both computed apart in exact fractions with python3; R's
 // kruskal.test agrees). Values without ties keep the plain statistic: 7.2 for 1..9 in blocks.
 TEST(ManySeries, TiesCorrectTheHCriterion) {
-  const ManySeriesLines tied =
-      ManySeriesCheck({TValues({1, 5, 5, 3, 3, 3, 5, 4, 3, 3}), TValues({2, 4, 2, 2, 2, 1, 3, 1, 2, 2}),
-                       TValues({3, 4, 4, 2, 4, 1, 4, 1, 5, 2})});
+  const ManySeriesLines tied = ManySeriesCheck({TValues({1, 5, 5, 3, 3, 3, 5, 4, 3, 3}),
+                                                TValues({2, 4, 2, 2, 2, 1, 3, 1, 2, 2}),
+                                                TValues({3, 4, 4, 2, 4, 1, 4, 1, 5, 2})});
   EXPECT_NEAR_REL(tied.H, 6.092703962703962703963L, 1e-15L);
-  EXPECT_EQ(tied.rank, (Lines{"H = 6.093", "X^2(0.05,2) = 5.991", kSep,
-                              "Rejected. Series are different."}));
+  EXPECT_EQ(tied.rank,
+            (Lines{"H = 6.093", "X^2(0.05,2) = 5.991", kSep, "Rejected. Series are different."}));
   const ManySeriesLines distinct =
       ManySeriesCheck({TValues({1, 2, 3}), TValues({4, 5, 6}), TValues({7, 8, 9})});
   EXPECT_NEAR_REL(distinct.H, 7.2L, 1e-15L);

@@ -108,9 +108,9 @@ TEST(TwoSeries, EqualDifferencesHaveTheirOwnMessage) {
   const struct {
     std::vector<long double> x, y;
   } cases[] = {
-      {{1, 4, 9, 16, 25}, {0, 3, 8, 15, 24}},         // every difference 1
+      {{1, 4, 9, 16, 25}, {0, 3, 8, 15, 24}},            // every difference 1
       {{1.1L, 2.1L, 3.7L, 10.3L}, {1, 2, 3.6L, 10.2L}},  // 0.1 each, in decimal fractions
-      {{5, 7, 8}, {5, 7, 8}},                          // the same series: every difference 0
+      {{5, 7, 8}, {5, 7, 8}},                            // the same series: every difference 0
   };
   for (const auto& c : cases) {
     Lines u, normal;
