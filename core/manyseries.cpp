@@ -57,12 +57,16 @@ long double HCriterion(const std::vector<TValues>& series) {
 
   // The distinct pooled values with the rank their run shares: S + (u + 1) / 2 for a run of u
   // equal values at positions S + 1 ... S + u.
+  // Each run of t equal values adds t^3 - t to the tie sum.
   std::vector<long double> distinct, rank;
+  long double tieSum = 0;
   for (size_t start = 0; start < pooled.size();) {
     size_t end = start + 1;
     while (end < pooled.size() && pooled[end] == pooled[start]) ++end;
     distinct.push_back(pooled[start]);
     rank.push_back(static_cast<long double>(start) + static_cast<long double>(end - start + 1) / 2);
+    const long double t = static_cast<long double>(end - start);
+    tieSum += t * t * t - t;
     start = end;
   }
 
@@ -83,7 +87,12 @@ long double HCriterion(const std::vector<TValues>& series) {
     const long double d = R / n - (N + 1) / 2;
     sum += n * d * d;
   }
-  const long double H = 12 / (N * (N + 1)) * sum;
+  // Shared ranks spread less than 1..N: without the correction H stays below its chi-square law
+  // and the criterion rejects too rarely. Equal values throughout leave no spread (and every
+  // rank at the mean, so the sum is 0): nothing sets the series apart.
+  const long double correction = 1 - (tieSum > 0 ? tieSum / (N * N * N - N) : 0);
+  if (!(correction > 0) && sum == 0) return 0;
+  const long double H = 12 / (N * (N + 1)) * sum / correction;
   fp.check(H);
   return H;
 }

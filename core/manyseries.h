@@ -31,8 +31,10 @@ struct ManySeriesLines {
 ManySeriesLines ManySeriesCheck(const std::vector<TValues>& series);
 
 /// The Kruskal-Wallis statistic 12 / (N (N + 1)) sum n_i (R_i / n_i - (N + 1) / 2)^2, where a run
-/// of equal pooled values shares the mean of its positions as rank. Computed from sorted copies
-/// in O(N log N). An empty series list or an empty series fails with an invalid operation.
+/// of equal pooled values shares the mean of its positions as rank, divided by the tie
+/// correction 1 - sum(t^3 - t) / (N^3 - N) over the sizes t of those runs. Pooled values that are
+/// all equal give 0. Computed from sorted copies in O(N log N). An empty series list or an empty
+/// series fails with an invalid operation.
 long double HCriterion(const std::vector<TValues>& series);
 
 /// The hint of each result list: its statistic and exact p-value ("X^2 = 1.234, p = 0.5678",

@@ -92,6 +92,36 @@ void transformAll(TValues& sample, F f, const Progress& progress) {
   sample = TValues(std::move(out));
 }
 
+struct Edges {
+  long double left, right;
+};
+
+// The 0.05 edges of row r (0 the mean, 1 the standard deviation, then the others) for the value
+// v with the standard error d of N values. The mean's are Student's, v -+ t(0.025, N - 1) d, and
+// the deviation's come from chi-square of N - 1 degrees of freedom, s sqrt((N - 1) / X^2): the
+// normal quantile 1.96 in their place covers less than 95 % of the time for small samples (92 %
+// at N = 10). The other characteristics keep v -+ 1.96 d of their large-sample errors.
+Edges edgesOf(int r, long double v, long double d, long double N) {
+  Edges e{};
+  if (r == 0) {
+    const long double t = studentT(0.025L, N - 1);
+    FpScope fp;
+    e = {v - t * d, v + t * d};
+    fp.check(e.left, e.right);
+  } else if (r == 1) {
+    const long double upper = XX(0.025L, static_cast<int32_t>(N - 1));
+    const long double lower = XX(0.975L, static_cast<int32_t>(N - 1));
+    FpScope fp;
+    e = {v * std::sqrt((N - 1) / upper), v * std::sqrt((N - 1) / lower)};
+    fp.check(e.left, e.right);
+  } else {
+    FpScope fp;
+    e = {v - 1.96L * d, v + 1.96L * d};
+    fp.check(e.left, e.right);
+  }
+  return e;
+}
+
 }  // namespace
 
 TSampleAnalysis::TSampleAnalysis() = default;
@@ -293,19 +323,25 @@ void TSampleAnalysis::updateLaw(const Progress& progress) {
     const long double lambda = kolmogorov.statistic;
     reportProgress(progress, 0.95);
     criteria1Text = "Kolmogorov's criteria: " + verdict(level <= pK) + ".";
-    criteria2Text = "Pearson's criteria: " + verdict(PearsonsCheck(classes, *law, level)) + ".";
-    clearFpFaults();  // the criterion catches its own failures
     kolmogorovP = pK;
     kolmogorovLambda = lambda;
+    bool untested = false;
     try {
       const PearsonsSum sum = PearsonsMergedSum(classes, *law);
       pearsonX2 = sum.statistic;
-      pearsonUntested = sum.degrees <= 0;
-      if (!pearsonUntested) pearsonP = chiSquareUpper(sum.statistic, sum.degrees);
+      untested = sum.degrees <= 0;
+      if (!untested) pearsonP = chiSquareUpper(sum.statistic, sum.degrees);
     } catch (const std::exception&) {
       rethrowIfOutOfMemory();
       clearFpFaults();  // a rejection without a statistic: no p-value
     }
+    // Classes that leave no degree of freedom cannot reject the law, which is not the same as
+    // accepting it: the line says that the law went untested.
+    criteria2Text =
+        untested ? kPearsonsUntestedText
+                 : "Pearson's criteria: " + verdict(PearsonsCheck(classes, *law, level)) + ".";
+    clearFpFaults();  // the criterion catches its own failures
+    pearsonUntested = untested;
 
     const long double x0 = variants.xs().front();
     const long double step = (variants.xs().back() - x0) / 200;
@@ -408,10 +444,8 @@ void TSampleAnalysis::showCharacteristics() {
     if (r == 3 && zeroMean) continue;
     long double d = 0;
     const long double v = (variants.*rows[r].statistic)(&d);
-    FpScope fp;
-    const long double left = v - 1.96L * d;
-    const long double right = v + 1.96L * d;
-    fp.check(left, right);
+    const Edges e = edgesOf(r, v, d, static_cast<long double>(variants.m_Total));
+    const long double left = e.left, right = e.right;
     grid[r + 1] = {rows[r].caption, fixed4(finiteOrThrow(left)), fixed4(finiteOrThrow(v)),
                    fixed4(finiteOrThrow(right)), fixed4(finiteOrThrow(d))};
   }

@@ -29,6 +29,12 @@ constexpr int kLawCount = 5;
 constexpr int kLawNotDefined = 4;
 extern const std::array<const char*, kLawCount> kLawItems;
 
+/// Pearson's line when its merged classes leave no degree of freedom: the criterion neither
+/// accepts nor rejects.
+inline constexpr const char* kPearsonsUntestedText =
+    "Pearson's criteria: H0: Fn(x)=F(x) cannot be tested, the classes leave no degree of "
+    "freedom.";
+
 /// The hint of Pearson's line when its merged classes leave no degree of freedom.
 inline constexpr const char* kPearsonsUntestedHint =
     "Too few classes for a degree of freedom: the criterion cannot test the law.";
@@ -79,8 +85,8 @@ class TSampleAnalysis {
   std::optional<long double> kolmogorovP, pearsonP;
   /// Their statistics: Kolmogorov's (KolmogorovsStatistic) and Pearson's chi-square sum.
   long double kolmogorovLambda = 0, pearsonX2 = 0;
-  /// Pearson's classes, merged, left the law no degree of freedom: the criterion cannot reject
-  /// it, the verdict accepts and there is no p-value.
+  /// Pearson's classes, merged, left the law no degree of freedom: the criterion cannot test
+  /// it, its line says so (kPearsonsUntestedText) and there is no p-value.
   bool pearsonUntested = false;
   CharacteristicsGrid characteristicsGrid;
   bool characteristicsShown = false;  // the grid holds a computed sample
@@ -132,7 +138,8 @@ class TSampleAnalysis {
   /// relative frequency of `series` or the law's density curve, whichever is higher, plus
   /// 0.01; on the function tab, and without classes, 1.01.
   void setChartScale(const TVariants& series);
-  /// Fills the characteristics grid from the variation series.
+  /// Fills the characteristics grid from the variation series: the edges of the mean are
+  /// Student's, those of the standard deviation chi-square's, the others v -+ 1.96 D.
   void showCharacteristics();
 
   // ---- Transformations of the working sample (each leaves it unchanged when it fails) ----

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/checkseries.h"
 #include "core/errors.h"
@@ -14,6 +15,8 @@
 namespace statorium {
 
 const char* const kNeedTwoSeries = "You need to have two series selected.";
+const char* const kEqualDifferences =
+    "The differences of the paired series are all equal: they have no spread to test.";
 
 namespace {
 
@@ -21,13 +24,23 @@ namespace {
 long double pairedT(const TValues& first, const TValues& second, long double& df) {
   const size_t n = std::min(first.data().size(), second.data().size());
   std::vector<long double> d(n);
-  for (size_t i = 0; i < n; ++i) d[i] = first.data()[i] - second.data()[i];
+  long double largest = 0;  // the largest value of the pairs in size
+  for (size_t i = 0; i < n; ++i) {
+    d[i] = first.data()[i] - second.data()[i];
+    largest =
+        std::fmax(largest, std::fmax(std::fabs(first.data()[i]), std::fabs(second.data()[i])));
+  }
   const TValues differences(std::move(d));
   const long double mean = differences.Average();
   const long double s = differences.AverageQuadratic();
+  // Equal differences have no spread, and t would be their mean over zero; a constant added to
+  // the spread would make t depend on the unit of the values. A spread within the rounding of
+  // the differences themselves (a few units in the last place of the largest value, the same in
+  // any unit) counts as none: 1.1 - 1.0 and 2.1 - 2.0 differ only there.
+  constexpr long double kRounding = 8 * std::numeric_limits<long double>::epsilon();
+  if (n >= 2 && std::isfinite(s) && s <= kRounding * largest) throw Error(kEqualDifferences);
   FpScope fp;
-  // The small constant keeps t finite when every difference is the same.
-  const long double t = std::sqrt(static_cast<long double>(n)) * mean / (s + 1e-7L);
+  const long double t = std::sqrt(static_cast<long double>(n)) * mean / s;
   fp.check(t);
   df = static_cast<long double>(n) - 1;
   return t;

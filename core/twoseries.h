@@ -13,6 +13,9 @@ namespace statorium {
 /// The line shown by both result lists when fewer than two series could be read.
 extern const char* const kNeedTwoSeries;
 
+/// The failure of the paired t-criterion when every difference of the pairs is the same.
+extern const char* const kEqualDifferences;
+
 /// The exact two-sided p-values of the three verdicts, and their statistics as the lines show
 /// them (u, f, t).
 struct TwoSeriesPValues {
@@ -29,7 +32,9 @@ struct TwoSeriesPValues {
 /// The t-criterion compares t with Student's t(0.025) of its degrees of freedom: n - 1 for
 /// paired series, Welch-Satterthwaite's (v1/n1 + v2/n2)^2 / ((v1/n1)^2/(n1-1) +
 /// (v2/n2)^2/(n2-1)) for independent ones. A series of fewer than two values, or of equal
-/// values, fails with a floating-point error after the U-criterion lines are complete.
+/// values, fails with a floating-point error after the U-criterion lines are complete; paired
+/// series whose differences are all equal fail with the Error kEqualDifferences after the
+/// F-criterion lines.
 /// `p`, when given, receives the verdicts' exact p-values and statistics: the U-criterion's as
 /// soon as its lines are complete, the other two at the end.
 void TwoSeriesCheck(const TValues& first, const TValues& second, bool dependent,

@@ -168,11 +168,14 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     for (int r = 1; r < 8; ++r)
       for (int c = 0; c < 5; ++c)
         QCOMPARE(characteristic(r, c), QString::fromStdString(grid[r][c]));
-    // 1..10: mean 5.5 with error s / sqrt(10), s = sqrt(82.5 / 9), no skew, s / mean.
+    // 1..10: mean 5.5 with error s / sqrt(10), s = sqrt(82.5 / 9), no skew, s / mean. The mean's
+    // edges are Student's, 5.5 -+ t(0.025, 9) s / sqrt(10) with t(0.025, 9) = 2.2622; the
+    // deviation's s sqrt(9 / X^2(0.025, 9)) and s sqrt(9 / X^2(0.975, 9)), X^2 = 19.0228 and
+    // 2.7004 (computed apart with mpmath).
     QCOMPARE(characteristicsRow(1),
-             (QStringList{"Average", "3.6234", "5.5000", "7.3766", "0.9574"}));
-    QCOMPARE(characteristicsRow(2).mid(0, 3),
-             (QStringList{"Standard Deviation", "1.7007", "3.0277"}));
+             (QStringList{"Average", "3.3341", "5.5000", "7.6659", "0.9574"}));
+    QCOMPARE(characteristicsRow(2),
+             (QStringList{"Standard Deviation", "2.0825", "3.0277", "5.5273", "0.6770"}));
     QCOMPARE(characteristicsRow(3).mid(0, 3), (QStringList{"Skewness", "-1.2841", "0.0000"}));
     QCOMPARE(characteristicsRow(4).mid(0, 3),
              (QStringList{"Coefficient of variation", "0.2692", "0.5505"}));
@@ -187,7 +190,7 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QVERIFY(prompter->errors.isEmpty());
     QCOMPARE(characteristicsRow(4), (QStringList{"", "", "", "", ""}));
     QCOMPARE(characteristicsRow(2).mid(0, 3),
-             (QStringList{"Standard Deviation", "0.5617", "1.0000"}));
+             (QStringList{"Standard Deviation", "0.6878", "1.0000"}));
     for (int r : {1, 3, 5, 6, 7})
       for (int c = 0; c < 5; ++c) QVERIFY(!characteristic(r, c).isEmpty());
   }
@@ -199,7 +202,7 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     grid->setCurrentCell(1, 1);
     QCOMPARE(grid->toolTip(), QString("3.0277"));
     grid->setCurrentCell(0, 0);
-    QCOMPARE(grid->toolTip(), QString("3.6234"));
+    QCOMPARE(grid->toolTip(), QString("3.3341"));
   }
 
   // ---- Law fitting at the level of the settings window ----

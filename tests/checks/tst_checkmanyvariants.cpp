@@ -40,7 +40,7 @@ class TestCheckManyVariants : public QObject, public TCheckWindowFixture<TfrmChe
     check(3);
     QVERIFY(memo("normalResults").startsWith("X^2 = 1.134\n"));
     QVERIFY(memo("univariateAnalysisResults").startsWith("F = 6.000\n"));
-    QVERIFY(memo("textResults").startsWith("H = 5.000\n"));
+    QVERIFY(memo("textResults").startsWith("H = 5.085\n"));
     QVERIFY(memo("textResults").endsWith("Accepted. Series are similar."));
     window->findChild<QPushButton*>("ClearList")->click();
     QCOMPARE(list()->count(), 0);
@@ -49,7 +49,8 @@ class TestCheckManyVariants : public QObject, public TCheckWindowFixture<TfrmChe
   }
 
   // Each memo's hint: its statistic and exact p-value (R's bartlett.test; F(2, 6) exceeds 6
-  // with probability 1/27; chi-square of 2 exceeds 5 with e^-2.5). No check, no hint.
+  // with probability 1/27; chi-square of 2 exceeds H = 300/59, corrected for its two pairs of
+  // ties, with e^-(150/59)). No check, no hint.
   void eachMemosHintGivesItsStatisticAndPValue() {
     select({file("a.txt", "1\n2\n3\n"), file("b.txt", "2\n4\n6\n"), file("c.txt", "5\n6\n7\n")});
     for (int row : {0, 1, 2}) check(row);
@@ -58,7 +59,7 @@ class TestCheckManyVariants : public QObject, public TCheckWindowFixture<TfrmChe
       QString hint;
     } cases[] = {{"normalResults", "X^2 = 1.134, p = 0.5672"},
                  {"univariateAnalysisResults", "F = 6.000, p = 0.0370"},
-                 {"textResults", "H = 5.000, p = 0.0821"}};
+                 {"textResults", "H = 5.085, p = 0.0787"}};
     for (const auto& c : cases) {
       QCOMPARE(hint(c.memo), c.hint);
       QVERIFY(memo(c.memo).startsWith(c.hint.section(',', 0, 0) + "\n"));

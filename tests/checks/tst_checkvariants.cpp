@@ -11,6 +11,7 @@
 
 #include "checks/checkvariants.h"
 #include "core/statsobject.h"
+#include "core/twoseries.h"
 #include "tests/checks/checkwindowfixture.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/tempdir.h"
@@ -34,7 +35,7 @@ class TestCheckVariants : public QObject, public TCheckWindowFixture<TfrmCheckVa
     QCOMPARE(list()->item(0)->checkState(), Qt::Unchecked);
     check(0);
     check(1);
-    QVERIFY(memo("textResults").startsWith("u = -1.567"));
+    QVERIFY(memo("textResults").startsWith("u = -1.576"));
     window->findChild<QPushButton*>("ClearList")->click();
     QCOMPARE(list()->count(), 0);
     QCOMPARE(memo("textResults"), need);
@@ -90,7 +91,7 @@ class TestCheckVariants : public QObject, public TCheckWindowFixture<TfrmCheckVa
     select({file("a.txt", "1\n2\n3\n4\n5\n"), file("b.txt", "2\n4\n6\n8\n10\n")});
     check(0);
     check(1);
-    QCOMPARE(hint("textResults"), QString("u = -1.567, p = 0.1172"));
+    QCOMPARE(hint("textResults"), QString("u = -1.576, p = 0.1150"));
     QCOMPARE(hint("normalResults"), QString("f = 4.000, p = 0.2080\nt = -1.897, p = 0.1075"));
     window->findChild<QCheckBox*>("isLock")->click();
     QCOMPARE(hint("normalResults"), QString("f = 4.000, p = 0.2080\nt = -4.243, p = 0.0132"));
@@ -132,7 +133,7 @@ class TestCheckVariants : public QObject, public TCheckWindowFixture<TfrmCheckVa
     QCOMPARE(list()->item(0)->checkState(), Qt::Unchecked);
     check(0);
     check(1);
-    QVERIFY(memo("textResults").startsWith("u = -1.567"));
+    QVERIFY(memo("textResults").startsWith("u = -1.576"));
     window->findChild<QCheckBox*>("isLock")->click();
     QCOMPARE(prompter->choicesAsked, QStringList(2, question));
     window->findChild<QPushButton*>("ClearList")->click();
@@ -141,6 +142,10 @@ class TestCheckVariants : public QObject, public TCheckWindowFixture<TfrmCheckVa
     check(0);
     check(1);
     QVERIFY(memo("textResults").startsWith("u = 0.000"));
+    // Sheet1 is b.txt again, still paired: every difference is 0, and the paired t-criterion has
+    // nothing to measure.
+    QCOMPARE(prompter->errors, QStringList{statorium::kEqualDifferences});
+    prompter->errors.clear();
     QCOMPARE(prompter->choicesAsked, QStringList(3, question));
     QVERIFY(prompter->errors.isEmpty());
   }

@@ -27,12 +27,13 @@ TEST(ManySeriesCommand, PrintsTheThreeBlocks) {
   EXPECT_EQ(out[4], "");
   EXPECT_EQ(out[5], "F = 6.000");
   EXPECT_EQ(out[9], "");
-  EXPECT_EQ(out[10], "H = 5.000");
+  EXPECT_EQ(out[10], "H = 5.085");
   EXPECT_EQ(out[13], "Accepted. Series are similar.");
 }
 
 // Each verdict followed by its p-value: R's bartlett.test, F(2, 6) beyond 6 (1/27) and
-// chi-square of 2 beyond H = 5 (e^-2.5).
+// chi-square of 2 beyond H = 300/59, corrected for its ties as R's kruskal.test does
+// (e^-(150/59)).
 TEST(ManySeriesCommand, PValuesFollowTheVerdicts) {
   TempDir dir;
   const std::string a = dir.write("a.txt", "1\n2\n3\n");
@@ -44,7 +45,7 @@ TEST(ManySeriesCommand, PValuesFollowTheVerdicts) {
   ASSERT_EQ(out.size(), 17u) << r.out;
   EXPECT_EQ(out[4], "p = 0.5672");
   EXPECT_EQ(out[10], "p = 0.0370");
-  EXPECT_EQ(out[16], "p = 0.0821");
+  EXPECT_EQ(out[16], "p = 0.0787");
   EXPECT_EQ(out[3], "Accepted. D1 = D2 =... = D3");
   EXPECT_EQ(out[9], "Rejected. There is mI != mJ.");
 }

@@ -26,6 +26,10 @@ const statorium::test::CliCommand describe{"describe"};
 // The start of a rejecting criterion's line, before the level.
 constexpr const char* kRejectedText = "H0: Fn(x)=F(x) is rejected, significance level is equal to ";
 
+// Pearson's line when its classes leave the law no degree of freedom.
+constexpr const char* kUntested =
+    "Pearson's criteria: H0: Fn(x)=F(x) cannot be tested, the classes leave no degree of freedom.";
+
 // The sample text file of sixteen values.
 const char* const kSixteen = "2\n3\n3\n4\n5\n5\n5\n6\n6\n7\n7\n8\n9\n10\n12\n14\n";
 
@@ -40,8 +44,8 @@ const char* const kSixteen = "2\n3\n3\n4\n5\n5\n5\n6\n6\n7\n7\n8\n9\n10\n12\n14\
 const Lines kSixteenReport = {
     "Values: 16",
     "Classes: 5",
-    "Average\t4.9962\t6.6250\t8.2538\t0.8310",
-    "Standard Deviation\t2.1724\t3.3242\t4.4759\t0.5876",
+    "Average\t4.8537\t6.6250\t8.3963\t0.8310",
+    "Standard Deviation\t2.4556\t3.3242\t5.1448\t0.5876",
     "Skewness\t-0.7579\t0.7255\t2.2089\t0.7568",
     "Coefficient of variation\t0.4588\t0.5018\t0.5448\t0.0219",
     "Kurtosis\t-1.2437\t-0.2450\t0.7537\t0.5095",
@@ -69,7 +73,7 @@ TEST_F(Describe, PrintsTheWholeReport) {
 
 // The p-values after the criteria: Lilliefors' probability 0.5192 of the normal fit; Pearson's
 // criterion's on its five classes and two degrees of freedom. Without a degree of freedom (three
-// classes) it has none.
+// classes) it cannot test the law, says so, and has no p-value.
 TEST_F(Describe, PValuesFollowTheCriteria) {
   const CliOutcome o = describe({sixteen, "--p-values"});
   EXPECT_EQ(o.code, 0) << o.err;
@@ -79,7 +83,7 @@ TEST_F(Describe, PValuesFollowTheCriteria) {
   EXPECT_EQ(linesOf(o.out), expected);
   const Lines three = linesOf(describe({sixteen, "--classes", "3", "--p-values"}).out);
   ASSERT_GE(three.size(), 2u);
-  EXPECT_EQ(three.back(), "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).");
+  EXPECT_EQ(three.back(), kUntested);
   EXPECT_EQ(three[three.size() - 2], "p = 0.5192");
   // Five classes of width 1 holding 30, 5, 30, 5 and 30 values: a zigzag no uniform law
   // follows. Any uniform law expects one frequency e in the three inner classes, so Pearson's
@@ -130,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DescribeOptions,
     testing::Values(
         // Three classes leave the two-parameter law no degree of freedom in Pearson's criterion:
-        // nothing to test, and no rejection.
-        OptionCase{"Classes", {"--classes", "3"}, {{1, "Classes: 3"}}},
+        // nothing to test, and the line says so.
+        OptionCase{"Classes", {"--classes", "3"}, {{1, "Classes: 3"}, {12, kUntested}}},
         // 1/6.625 = 0.150943...; lambda 0.81 (probability 0.45). Pearson's classes expect
         // 7.77, 2.50, 1.74, 1.20 and 2.78: merged to 5, into 7.77 and 8.22, no degree of
         // freedom; merged to 1, all five and three degrees.
@@ -203,14 +207,17 @@ TEST_F(Describe, PropertyOfAStatobject) {
   EXPECT_EQ(linesOf(describe({sta}).out), kSixteenReport);  // property 1 by default
 
   // -3 ... 3: mean 0, so no coefficient of variation; s = sqrt(28/6); h = sqrt(3 * 4) for the
-  // uniform law; its three classes leave Pearson's criterion no degree of freedom.
+  // uniform law; its three classes leave Pearson's criterion no degree of freedom, so it cannot
+  // test the law and has no p-value to print. The mean's edges are Student's, 0 -+ t(0.025, 6)
+  // * 0.8165 = 1.9979; the deviation's s sqrt(6 / X^2) with X^2(0.025, 6) = 14.4494 and
+  // X^2(0.975, 6) = 1.2373 (computed apart with mpmath).
   const CliOutcome o = describe({sta, "--property", "2"});
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(linesOf(o.out), (Lines{
                                 "Values: 7",
                                 "Classes: 3",
-                                "Average\t-1.6003\t0.0000\t1.6003\t0.8165",
-                                "Standard Deviation\t1.0286\t2.1602\t3.2919\t0.5774",
+                                "Average\t-1.9979\t0.0000\t1.9979\t0.8165",
+                                "Standard Deviation\t1.3920\t2.1602\t4.7570\t0.5774",
                                 "Skewness\t-0.4797\t0.0000\t0.4797\t0.2447",
                                 "Kurtosis\t-3.5022\t-2.3143\t-1.1263\t0.6061",
                                 "Antikurtosis\t-3.4914\t0.6573\t4.8061\t2.1167",
@@ -218,8 +225,15 @@ TEST_F(Describe, PropertyOfAStatobject) {
                                 "Law: Uniform",
                                 "Uniform law parameters: a=-3.4641, b=3.4641",
                                 "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
-                                "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
+                                "Pearson's criteria: H0: Fn(x)=F(x) cannot be tested, the classes "
+                                "leave no degree of freedom.",
                             }));
+  const CliOutcome withP = describe({sta, "--property", "2", "--p-values"});
+  ASSERT_EQ(withP.code, 0) << withP.err;
+  const Lines pLines = linesOf(withP.out);
+  ASSERT_GE(pLines.size(), 2u);
+  EXPECT_EQ(pLines.back(), linesOf(o.out).back());  // Kolmogorov's p-value, none after Pearson's
+  EXPECT_EQ(pLines[pLines.size() - 2].rfind("p = ", 0), 0u) << withP.out;
 
   // A property the file does not have is a bad argument.
   const CliOutcome missing = describe({sta, "--property", "3"});
@@ -339,7 +353,7 @@ TEST_F(Describe, DecimalComma) {
   ASSERT_EQ(o.code, 0) << o.err;
   const Lines lines = linesOf(o.out);
   ASSERT_EQ(lines.size(), kSixteenReport.size());
-  EXPECT_EQ(lines[2], "Average\t4,9962\t6,6250\t8,2538\t0,8310");
+  EXPECT_EQ(lines[2], "Average\t4,8537\t6,6250\t8,3963\t0,8310");
   EXPECT_EQ(lines[8], "Absolute digression\t0,5517\t0,6499\t0,7480\t0,0501");
   EXPECT_EQ(lines[10], "Normal law parameters: m=6,6250, sigma=3,3242");
   EXPECT_EQ(lines[11], "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0,25).");

@@ -23,7 +23,7 @@ TEST(TwoSeriesCommand, PrintsBothBlocks) {
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string sep = "-----------------------------\n";
   EXPECT_EQ(r.out.substr(0, r.out.find("\n\n") + 2),
-            "u = -1.567\nu(0.05) = 1.960\n" + sep + "Accepted. Series are similar.\n\n");
+            "u = -1.576\nu(0.05) = 1.960\n" + sep + "Accepted. Series are similar.\n\n");
   EXPECT_NE(r.out.find("\nt = -1.897\n"), std::string::npos) << r.out;
   EXPECT_NE(twoSeries({a, b, "--dependent"}).out.find("\nt = -4.243\n"), std::string::npos);
 }
@@ -35,8 +35,8 @@ TEST(TwoSeriesCommand, PValuesFollowTheirVerdicts) {
   const std::string b = dir.write("b.txt", "2\n4\n6\n8\n10\n");
   const std::string sep = "-----------------------------\n";
   EXPECT_EQ(twoSeries({a, b, "--p-values"}).out,
-            "u = -1.567\nu(0.05) = 1.960\n" + sep +
-                "Accepted. Series are similar.\np = 0.1172\n\n" +
+            "u = -1.576\nu(0.05) = 1.960\n" + sep +
+                "Accepted. Series are similar.\np = 0.1150\n\n" +
                 "f = 4.000\nf(0.05,4,4) = 9.605\n" + sep + "Accepted. D1 = D2.\np = 0.2080\n\n" +
                 "t = -1.897\nt(0.05/2) = 2.459\n" + sep + "Accepted. m1 = m2.\np = 0.1075\n");
   const std::string paired = twoSeries({a, b, "--dependent", "--p-values"}).out;
@@ -49,6 +49,31 @@ TEST(TwoSeriesCommand, PValuesFollowTheirVerdicts) {
   const std::string c = dir.write("c.txt", far);
   EXPECT_NE(twoSeries({a, c, "--p-values"}).out.find("Rejected. m1 != m2.\np < 0.0001\n"),
             std::string::npos);
+}
+
+// The same pairs in three units give the same paired t and verdict: R's paired t.test on the
+// differences -0.4, -0.3, 0.1, -0.7, -0.4, -0.5 has mean(d) / (sd(d) / sqrt(6)) = -3.379
+// (computed apart in exact fractions with python3).
+TEST(TwoSeriesCommand, PairedTInAnyUnit) {
+  TempDir dir;
+  const struct {
+    const char* x;
+    const char* y;
+  } units[] = {
+      {"5.2\n4.8\n6.1\n5.5\n5.0\n4.6\n", "5.6\n5.1\n6.0\n6.2\n5.4\n5.1\n"},
+      {"5200\n4800\n6100\n5500\n5000\n4600\n", "5600\n5100\n6000\n6200\n5400\n5100\n"},
+      {"5.2e-6\n4.8e-6\n6.1e-6\n5.5e-6\n5.0e-6\n4.6e-6\n",
+       "5.6e-6\n5.1e-6\n6.0e-6\n6.2e-6\n5.4e-6\n5.1e-6\n"},
+  };
+  const std::string sep = "-----------------------------\n";
+  for (const auto& u : units) {
+    const CliOutcome r =
+        twoSeries({dir.write("x.txt", u.x), dir.write("y.txt", u.y), "--dependent"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\nt = -3.379\nt(0.05/2) = 2.571\n" + sep + "Rejected. m1 != m2.\n"),
+              std::string::npos)
+        << r.out;
+  }
 }
 
 TEST(TwoSeriesCommand, TooFewSeriesFailuresAndUsage) {
@@ -67,6 +92,15 @@ TEST(TwoSeriesCommand, TooFewSeriesFailuresAndUsage) {
   EXPECT_EQ(equal.err,
             "The values of the series \"" + e + "\" are all equal: it has no spread to compare.\n");
   EXPECT_EQ(equal.out, "");
+  // Paired series whose differences are all the same leave t nothing to measure: the
+  // U-criterion's lines, then the message.
+  const std::string shifted = dir.write("shifted.txt", "0.5\n1.5\n2.5\n");
+  const CliOutcome paired = twoSeries({a, shifted, "--dependent"});
+  EXPECT_EQ(paired.code, 1);
+  EXPECT_EQ(paired.err,
+            "The differences of the paired series are all equal: they have no spread to test.\n");
+  EXPECT_EQ(paired.out.rfind("u = 0.655\n", 0), 0u) << paired.out;
+  EXPECT_EQ(twoSeries({a, shifted}).code, 0);  // independent series have their t
   EXPECT_EQ(twoSeries({a}).code, 2);
   EXPECT_EQ(twoSeries({a, a, a}).code, 2);
   EXPECT_EQ(twoSeries({a, a, "--paired"}).code, 2);

@@ -45,8 +45,16 @@ long double pairCountStatistic(const std::vector<long double>& xs,
   long double W = 0;
   for (const long double x : xs)
     for (const long double y : ys) W += x > y ? 1 : x == y ? 0.5L : 0;
-  const long double n = xs.size(), m = ys.size();
-  return (W - n * m / 2) / std::sqrt(n * m * (n + m + 1) / 12);
+  // The ties of the pooled values, as t^2 - 1 once for each of the t equal values of a run.
+  std::vector<long double> pooled = xs;
+  pooled.insert(pooled.end(), ys.begin(), ys.end());
+  long double ties = 0;
+  for (const long double v : pooled) {
+    const long double t = std::count(pooled.begin(), pooled.end(), v);
+    ties += t * t - 1;
+  }
+  const long double n = xs.size(), m = ys.size(), N = n + m;
+  return (W - n * m / 2) / std::sqrt(n * m * (N + 1 - ties / (N * (N - 1))) / 12);
 }
 
 // Reproducible random numbers: uniform on (0, 1) from the raw 64-bit generator, whose output
@@ -81,9 +89,24 @@ TEST(UCriteria, EqualValuesCountOneHalf) {
   EXPECT_EQ(UCriteria(same, same), 0);
   // 2, 2 against 2: W = 1 of 2 pairs.
   EXPECT_EQ(UCriteria(TValues({2, 2}), TValues({2})), 0);
-  // 1, 2 against 2, 3: only the tie counts, W = 0.5; (0.5 - 2) / sqrt(4 * 5 / 12).
-  EXPECT_NEAR_REL(UCriteria(TValues({1, 2}), TValues({2, 3})), -1.5L / std::sqrt(20.0L / 12),
-                  1e-15);
+  // 1, 2 against 2, 3: only the tie counts, W = 0.5; the pair of 2s takes 6 / 12 from N + 1 = 5:
+  // (0.5 - 2) / sqrt(4 / 12 * 4.5).
+  EXPECT_NEAR_REL(UCriteria(TValues({1, 2}), TValues({2, 3})), -1.5L / std::sqrt(1.5L), 1e-15);
+  // Values that are all equal: nothing sets the samples apart.
+  EXPECT_EQ(UCriteria(TValues({4, 4, 4}), TValues({4, 4})), 0);
+}
+
+// Scores of a five-point scale, full of ties: W = 24.5 of 100 pairs, and the runs of equal
+// pooled values give sum(t^3 - t) = 594 over N = 20, so the variance of W is
+// 100 / 12 * (21 - 594 / 380) and u = -2.0036 (computed apart in exact fractions with python3;
+// R's wilcox.test without continuity correction has the same z), beyond U(0.025) = 1.960. The
+// variance without ties, 100 * 21 / 12, gave -1.9276 and a wrong acceptance. Without ties the
+// statistic is the plain one.
+TEST(UCriteria, TiesShrinkTheVarianceOfW) {
+  const TValues low({1, 1, 1, 1, 1, 2, 2, 4, 5, 5}), high({1, 2, 3, 4, 4, 5, 5, 5, 5, 5});
+  EXPECT_NEAR_REL(UCriteria(low, high), -2.003631958109593254814L, 1e-15);
+  EXPECT_NEAR_REL(UCriteria(high, low), 2.003631958109593254814L, 1e-15);
+  EXPECT_NEAR_REL(UCriteria(TValues({1, 2, 3}), TValues({4, 5, 6})), -1.9639610121239315L, 1e-15);
 }
 
 TEST(UCriteria, AgreesWithTheLiteralPairCount) {

@@ -24,7 +24,8 @@ std::string f3(long double v) {
   return formatFixed(v, 3);
 }
 
-// The Kruskal-Wallis statistic with the ranks found by counting, value by value.
+// The Kruskal-Wallis statistic with the ranks found by counting, value by value, and the ties
+// counted value by value for the correction.
 long double literalH(const std::vector<TValues>& series) {
   std::vector<long double> pooled;
   for (const TValues& s : series) pooled.insert(pooled.end(), s.data().begin(), s.data().end());
@@ -43,12 +44,19 @@ long double literalH(const std::vector<TValues>& series) {
     const long double n = s.count();
     sum += n * (R / n - (N + 1) / 2) * (R / n - (N + 1) / 2);
   }
-  return 12 / (N * (N + 1)) * sum;
+  long double ties = 0;  // the sum of t^3 - t, as (t^2 - 1) once for each of the t values
+  for (long double v : pooled) {
+    long double t = 0;
+    for (long double w : pooled) t += w == v;
+    ties += t * t - 1;
+  }
+  return 12 / (N * (N + 1)) * sum / (1 - ties / (N * N * N - N));
 }
 
 // {1,2,3}, {2,4,6}, {5,6,7}: variances 1, 4, 1, pooled 2; M = 2 ln 2, C = 1 + (3/2 - 1/6) / 6
 // = 11/9, X^2 = 1.134. Means 2, 4, 6 around 4: B = 24 / 2 = 12, F = 12 / 2 = 6. Pooled ranks
-// 1, 2.5, 2.5, 4, 5, 6, 7.5, 7.5, 9 give R = 7.5, 15, 22.5 and H = 12/90 * 37.5 = 5.
+// 1, 2.5, 2.5, 4, 5, 6, 7.5, 7.5, 9 give R = 7.5, 15, 22.5 and 12/90 * 37.5 = 5, over the
+// correction for the two pairs of ties 1 - 12 / 720: H = 300/59 = 5.085.
 TEST(ManySeries, HandWorkedCase) {
   const ManySeriesLines lines =
       ManySeriesCheck({TValues({1, 2, 3}), TValues({2, 4, 6}), TValues({5, 6, 7})});
@@ -58,15 +66,15 @@ TEST(ManySeries, HandWorkedCase) {
   EXPECT_EQ(lines.variance,
             (Lines{"F = 6.000", "F(0.05,2,6) = " + f3(f0), kSep,
                    6 > f0 ? "Rejected. There is mI != mJ." : "Accepted. m1 = m2 =... = m3"}));
-  EXPECT_EQ(lines.rank, (Lines{"H = 5.000", chi, kSep, "Accepted. Series are similar."}));
+  EXPECT_EQ(lines.rank, (Lines{"H = 5.085", chi, kSep, "Accepted. Series are similar."}));
   // The p-values: R's bartlett.test; F(2, 6) exceeds 6 with probability 3^-3; chi-square of 2
-  // exceeds 5 with probability e^-2.5 (R's kruskal.test corrects H for ties, this H does not).
+  // exceeds 300/59 with probability e^-(150/59), as R's kruskal.test has it.
   EXPECT_NEAR_REL(lines.pBartlett, 0.567156261098L, 1e-11L);
   EXPECT_NEAR_REL(lines.pVariance, 1.0L / 27, 1e-16L);
-  EXPECT_NEAR_REL(lines.pRank, std::exp(-2.5L), 1e-16L);
+  EXPECT_NEAR_REL(lines.pRank, std::exp(-150.0L / 59), 1e-16L);
   EXPECT_EQ(bartlettHint(lines), "X^2 = 1.134, p = 0.5672");
   EXPECT_EQ(varianceHint(lines), "F = 6.000, p = 0.0370");
-  EXPECT_EQ(rankHint(lines), "H = 5.000, p = 0.0821");
+  EXPECT_EQ(rankHint(lines), "H = 5.085, p = 0.0787");
 }
 
 // Each criterion on the other side of its critical value (X^2(0.05, 2) = 5.991).
@@ -145,8 +153,27 @@ TEST(ManySeries, DegenerateSeriesFailBeforeAnyLine) {
 
 TEST(ManySeries, TiedRanksShareTheirMeanPosition) {
   // Pooled 1, 2, 2, 3: ranks 1, 2.5, 2.5, 4, so R = 3.5 and 6.5 around 2.5 each:
-  // H = 12/20 * (2 * 0.75^2 + 2 * 0.75^2) = 1.35.
-  EXPECT_NEAR_REL(HCriterion({TValues({1, 2}), TValues({2, 3})}), 1.35L, 1e-15L);
+  // 12/20 * (2 * 0.75^2 + 2 * 0.75^2) = 1.35, over the correction 1 - 6/60 for the pair: 1.5.
+  EXPECT_NEAR_REL(HCriterion({TValues({1, 2}), TValues({2, 3})}), 1.5L, 1e-15L);
+}
+
+// Scores of a five-point scale, full of ties. Their shared ranks spread less than 1..N, which
+// the correction 1 - sum(t^3 - t) / (N^3 - N) makes up for: here sum(t^3 - t) = 1230 over
+// N = 30, and H = 261377/42900 = 6.0927 beyond X^2(0.05, 2) = 5.991, where the uncorrected
+// 9013/1550 = 5.8148 stayed below it (both computed apart in exact fractions with python3; R's
+// kruskal.test agrees). Values without ties keep the plain statistic: 7.2 for 1..9 in blocks.
+TEST(ManySeries, TiesCorrectTheHCriterion) {
+  const ManySeriesLines tied = ManySeriesCheck({TValues({1, 5, 5, 3, 3, 3, 5, 4, 3, 3}),
+                                                TValues({2, 4, 2, 2, 2, 1, 3, 1, 2, 2}),
+                                                TValues({3, 4, 4, 2, 4, 1, 4, 1, 5, 2})});
+  EXPECT_NEAR_REL(tied.H, 6.092703962703962703963L, 1e-15L);
+  EXPECT_EQ(tied.rank,
+            (Lines{"H = 6.093", "X^2(0.05,2) = 5.991", kSep, "Rejected. Series are different."}));
+  const ManySeriesLines distinct =
+      ManySeriesCheck({TValues({1, 2, 3}), TValues({4, 5, 6}), TValues({7, 8, 9})});
+  EXPECT_NEAR_REL(distinct.H, 7.2L, 1e-15L);
+  // Pooled values that are all equal leave nothing to rank apart.
+  EXPECT_EQ(HCriterion({TValues({4, 4}), TValues({4, 4, 4})}), 0);
 }
 
 TEST(ManySeries, RankSumsAgreeWithLiteralRanking) {

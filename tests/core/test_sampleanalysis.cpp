@@ -458,12 +458,16 @@ TEST(AnalysisCharacteristics, GridOfSixteenValues) {
   EXPECT_EQ(g[0], (std::array<std::string, 5>{"", "Left edge (0.05)", "Value", "Right edge (0.05)",
                                               "Quadratic Average of values"}));
   const std::vector<Characteristic> ref = referenceCharacteristics(kSixteen);
+  // The edges of the mean and the deviation, computed apart with mpmath: 6.625 -+ t(0.025, 15)
+  // s / 4 with t(0.025, 15) = 2.1314495; s sqrt(15 / X^2) with X^2(0.025, 15) = 27.4883929 and
+  // X^2(0.975, 15) = 6.2621378. The others are the value -+ 1.96 of its error.
+  const std::string edges[2][2] = {{"4.8537", "8.3963"}, {"2.4556", "5.1448"}};
   for (int r = 0; r < 7; ++r) {
     const Characteristic& c = ref[r];
-    EXPECT_EQ(g[r + 1],
-              (std::array<std::string, 5>{
-                  kCaptions[r], formatFixed(c.value - 1.96L * c.error, 4), formatFixed(c.value, 4),
-                  formatFixed(c.value + 1.96L * c.error, 4), formatFixed(c.error, 4)}))
+    const std::string left = r < 2 ? edges[r][0] : formatFixed(c.value - 1.96L * c.error, 4);
+    const std::string right = r < 2 ? edges[r][1] : formatFixed(c.value + 1.96L * c.error, 4);
+    EXPECT_EQ(g[r + 1], (std::array<std::string, 5>{kCaptions[r], left, formatFixed(c.value, 4),
+                                                    right, formatFixed(c.error, 4)}))
         << kCaptions[r];
   }
   // By hand: the mean is 106/16, s = sqrt(162.75/15), and its error s/sqrt(16).
@@ -621,11 +625,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "Pearson's criteria: H0: Fn(x)=F(x) is rejected, significance level is equal to "
                 "0.05."},
         // Three classes leave no degree of freedom for a two-parameter law: nothing to test,
-        // so the criterion cannot reject.
+        // and the line says so rather than accept.
         FitCase{"NoDegreesOfFreedom", [] { return range(-3, 3); }, 2, 0.05L,
                 "Uniform law parameters: a=-3.4641, b=3.4641",
                 "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
-                "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05)."}),
+                "Pearson's criteria: H0: Fn(x)=F(x) cannot be tested, the classes leave no "
+                "degree of freedom."}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 // From five values on, the normal law fitted to the sample is judged by Lilliefors' law of the
@@ -735,13 +740,16 @@ TEST(AnalysisFit, CriteriaHintsGiveStatisticAndPValue) {
   EXPECT_EQ(a.criteria2Hint(), "");
 }
 
-// Classes that leave no degree of freedom give Pearson's line no p-value; its hint says why.
+// Classes that leave no degree of freedom cannot test the law: Pearson's line says so instead of
+// accepting it, and has no p-value; its hint says why.
 TEST(AnalysisFit, PearsonsHintSaysWhenNoDegreeOfFreedomIsLeft) {
   TSampleAnalysis a;
   loadInto(a, range(-3, 3));
   a.lawIndex = 2;
   a.lawChosen();
-  EXPECT_EQ(a.criteria2Text, "Pearson's criteria: H0: Fn(x)=F(x) is accepted (0.05).");
+  EXPECT_EQ(a.criteria2Text, kPearsonsUntestedText);
+  EXPECT_EQ(a.criteria2Text.find("accepted"), std::string::npos);
+  EXPECT_EQ(a.successor().criteria2Text, kPearsonsUntestedText);
   EXPECT_FALSE(a.pearsonP.has_value());
   EXPECT_EQ(a.criteria2Hint(), kPearsonsUntestedHint);
   EXPECT_EQ(a.successor().criteria2Hint(), kPearsonsUntestedHint);
