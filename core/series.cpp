@@ -237,8 +237,18 @@ SeriesParameters parseSeriesParameters(SeriesLaw law, const std::string& first,
                                        const std::string& second) {
   long double a = 0, b = 0;
   const bool two = law != SeriesLaw::Exponential;
-  if (!parseLocaleNumber(first, a) || (two && !parseLocaleNumber(second, b))) return {};
-  return {static_cast<double>(a), two ? static_cast<double>(b) : 0.0};
+  static const char* const kNames[3][2] = {{"λ", ""}, {"σ", "m"}, {"α", "β"}};
+  const char* const* names = kNames[static_cast<int>(law)];
+  SeriesParameters none;
+  if (!parseLocaleNumber(first, a)) {
+    none.unparsed = std::string(names[0]) + " \"" + first + "\"";
+    return none;
+  }
+  if (two && !parseLocaleNumber(second, b)) {
+    none.unparsed = std::string(names[1]) + " \"" + second + "\"";
+    return none;
+  }
+  return {static_cast<double>(a), two ? static_cast<double>(b) : 0.0, {}};
 }
 
 TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomSource& random) {
@@ -248,21 +258,35 @@ TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomS
     if (!std::isfinite(v))
       throw FloatError(std::isnan(v) ? FloatError::Kind::Invalid : FloatError::Kind::Overflow);
   TValues values;
-  switch (law) {
-    case SeriesLaw::Exponential:
-      ExponentialSeries(p.first, n, values, random);
-      break;
-    case SeriesLaw::Normal:
-      NormalSeries(p.first, p.second, n, values, random);
-      break;
-    case SeriesLaw::Weibull:
-      WeibullSeries(p.first, p.second, n, values, random);
-      break;
+  try {
+    switch (law) {
+      case SeriesLaw::Exponential:
+        ExponentialSeries(p.first, n, values, random);
+        break;
+      case SeriesLaw::Normal:
+        NormalSeries(p.first, p.second, n, values, random);
+        break;
+      case SeriesLaw::Weibull:
+        WeibullSeries(p.first, p.second, n, values, random);
+        break;
+    }
+  } catch (const FloatError& e) {
+    // The rate and the shape divide: a 0 there, typed or standing in for a text that is no
+    // number, is named with what to enter.
+    const bool rate = law == SeriesLaw::Exponential && p.first == 0;
+    const bool shape = law == SeriesLaw::Weibull && p.second == 0;
+    if (e.kind() != FloatError::Kind::DivideByZero || !(rate || shape)) throw;
+    const std::string what = rate ? "λ" : "β";
+    if (!p.unparsed.empty())
+      throw FloatError(e.kind(), p.unparsed + " is not a number, so every parameter counts as 0; "
+                                              "enter a positive number for " + what + ".");
+    throw FloatError(e.kind(), what + " is 0; enter a positive number for it.");
   }
   return values;
 }
 
-std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeText, SeriesLaw law) {
+std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeText, SeriesLaw law,
+                          std::vector<std::string>* created) {
   namespace fs = std::filesystem;
   std::string folder = sizeText;
   const std::string t = trimmed(sizeText);
@@ -271,6 +295,15 @@ std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeTe
     folder = std::to_string(parseSeriesSize(sizeText));
   const fs::path dir = fs::path(dataRoot) / folder;
   std::error_code ec;
+  if (created) {
+    std::vector<std::string> missing;
+    for (fs::path p = dir; !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+         p = p.parent_path()) {
+      missing.insert(missing.begin(), p.string());
+      if (p == p.parent_path()) break;
+    }
+    *created = std::move(missing);
+  }
   fs::create_directories(dir, ec);
   if (ec) throw ioError(ec.value());
   const std::string prefix = seriesPrefix(law);
@@ -278,6 +311,12 @@ std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeTe
     const fs::path candidate = dir / (prefix + std::to_string(k));
     if (!fs::exists(fs::symlink_status(candidate))) return candidate.string();
   }
+}
+
+void removeEmptyFolders(const std::vector<std::string>& folders) {
+  std::error_code ec;
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+    if (std::filesystem::is_empty(*it, ec) && !ec) std::filesystem::remove(*it, ec);
 }
 
 long double weibullShapeBias(int32_t N) {

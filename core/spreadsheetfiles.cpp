@@ -346,6 +346,23 @@ size_t pickSheet(const std::string& fileName, const std::vector<std::string>& na
   return 0;
 }
 
+// The table of sheet `chosen` of a workbook whose sheets are `names`. A sheet without a number
+// is named, with what to do: another sheet may hold the numbers.
+TDataTable finishSheet(SheetBuilder& builder, const std::string& fileName,
+                       const std::vector<std::string>& names, size_t chosen) {
+  try {
+    return builder.finish();
+  } catch (const Error& e) {
+    if (std::string(e.what()) != "The file \"" + fileName + "\" holds no numbers.") throw;
+    throw Error("The file \"" + fileName + "\" holds no numbers in its sheet \"" + names[chosen] +
+                "\": " +
+                (names.size() == 1 ? std::string("put the numbers in that sheet, one column each.")
+                                   : "open it again and choose one of its " +
+                                         std::to_string(names.size()) +
+                                         " sheets that holds numbers."));
+  }
+}
+
 // ---- Office Open XML ----
 
 // The text of a shared string or an inline string: its runs, without their phonetic hints.
@@ -420,7 +437,8 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
   reportProgress(progress, 0.05);
   const std::vector<WorkbookSheet> sheets = workbookSheets(zip, fileName, limits);
   std::string sheetNote;
-  const size_t chosen = pickSheet(fileName, sheetNames(sheets), sheetIndex, sheetNote);
+  const std::vector<std::string> names = sheetNames(sheets);
+  const size_t chosen = pickSheet(fileName, names, sheetIndex, sheetNote);
   const std::string& relation = sheets[chosen].relation;
 
   std::string sheetPart;
@@ -498,7 +516,7 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
     }
     builder.row(cells);
   }
-  TDataTable table = builder.finish();
+  TDataTable table = finishSheet(builder, fileName, names, chosen);
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
 }
@@ -618,10 +636,11 @@ TDataTable readOdfSpreadsheet(const std::string& fileName, std::optional<size_t>
   readOdfContent(fileName, limits, odf);
   reportProgress(progress, 0.6);
   std::string sheetNote;
-  const size_t chosen = pickSheet(fileName, tableNames(odf), sheetIndex, sheetNote);
+  const std::vector<std::string> names = tableNames(odf);
+  const size_t chosen = pickSheet(fileName, names, sheetIndex, sheetNote);
   SheetBuilder builder(fileName, limits);
   OdfSheet(fileName, builder).rows(odf.tables[chosen]);
-  TDataTable table = builder.finish();
+  TDataTable table = finishSheet(builder, fileName, names, chosen);
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
 }
