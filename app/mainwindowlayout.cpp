@@ -68,6 +68,7 @@ void TfrmMain::buildWindow() {
   lSummary = named(new QLabel(this), "lSummary");
   statusBar()->addWidget(lSummary, 1);
   arrangeTabOrder();
+  updateSampleCommands();
 }
 
 void TfrmMain::arrangeTabOrder() {
