@@ -184,8 +184,6 @@ void TfrmSeriesCreation::Button1Click() {
   // window as it was.
   TShareProgress display(m_prompter, this, QStringLiteral("Creating the series..."));
   const TValues values = generateSeries(law, p, n, random);
-  const std::string path =
-      newSeriesPath(dataFolder().toStdString(), eCount->text().toStdString(), law);
   reportProgress(display.progress(), 0.05);
   TValues sorted = values.Clone();
   if (!sorted.empty()) sorted.QuickSort();
@@ -202,7 +200,15 @@ void TfrmSeriesCreation::Button1Click() {
     clearFpFaults();
   }
   reportProgress(display.progress(), 0.25);
-  values.SaveToFile(path, progressPart(display.progress(), 0.25, 1));
+  std::vector<std::string> created;  // the folders this creation makes, gone again if unused
+  const std::string path =
+      newSeriesPath(dataFolder().toStdString(), eCount->text().toStdString(), law, &created);
+  try {
+    values.SaveToFile(path, progressPart(display.progress(), 0.25, 1));
+  } catch (...) {
+    removeEmptyFolders(created);  // a cancel or a failed write leaves no empty folder behind
+    throw;
+  }
   display.close();
   textResult->clear();
   m_lineHints.clear();

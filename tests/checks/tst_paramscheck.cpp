@@ -1,6 +1,7 @@
 // The experiment window: panels, the details grid, result labels, the pair window, failures
 // and cancelling.
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,14 @@ class TestParamsCheck : public QObject, public TPrompterFixture<> {
     chooseLaw(2);
     QVERIFY(window->findChild<QWidget*>("pW")->isVisible());
     QVERIFY(!window->findChild<QWidget*>("pE")->isVisible());
+  }
+
+  // "Law type" is said once, by the bold text over the group, as in the series creation.
+  void saysLawTypeOnce() {
+    QStringList captions;
+    for (const QLabel* l : window->findChildren<QLabel*>()) captions << l->text();
+    for (const QGroupBox* g : window->findChildren<QGroupBox*>()) captions << g->title();
+    QCOMPARE(captions.count("Law type"), 1);
   }
 
   void theDefaultRunFillsGridLabelsAndPairTable() {
@@ -203,7 +212,10 @@ class TestParamsCheck : public QObject, public TPrompterFixture<> {
   void aBadParameterStopsAtTheFirstCheck() {
     edit("eL")->setText("abc");
     run(false);
-    QCOMPARE(prompter->errors, QStringList{"Floating point division by zero"});
+    QCOMPARE(prompter->errors,
+             QStringList{QString::fromUtf8(
+                 "Floating point division by zero: λ \"abc\" is not a number, so every "
+                 "parameter counts as 0; enter a positive number for λ.")});
     QCOMPARE(filledRows(), 0);
     // The window stays usable.
     edit("eL")->setText(QString::fromStdString(statorium::formatGeneral(0.5L)));
