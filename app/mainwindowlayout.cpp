@@ -363,7 +363,8 @@ void TfrmMain::buildTransformButtons() {
   QFont initialFont = btnGetFirstValues->font();
   initialFont.setBold(true);
   btnGetFirstValues->setFont(initialFont);
-  btnGetFirstValues->setStyleSheet(QStringLiteral("color: blue;"));
+  // Blue while it can be clicked; greyed as any button before a file is loaded.
+  btnGetFirstValues->setStyleSheet(QStringLiteral("QPushButton:enabled { color: blue; }"));
   auto* transformations = new QGridLayout(GroupBox2);
   transformations->setContentsMargins(6, 4, 6, 6);
   transformations->setVerticalSpacing(4);
