@@ -272,7 +272,9 @@ TEST(AnalysisClassCount, FourEqualValuesCannotFormTheClasses) {
   const auto histogram = a.histogram;
   const auto grid = a.characteristicsGrid;
   ASSERT_TRUE(a.load(TValues({7, 7, 7, 7})));
-  EXPECT_EQ(errorText([&] { a.applyAbnormalMode(AbnormalMode::DontDrop); }), "Class count error");
+  EXPECT_EQ(errorText([&] { a.applyAbnormalMode(AbnormalMode::DontDrop); }),
+            "Class count error: all 4 values are 7; the characteristics and the classes need "
+            "values that differ.");
   // The automatic count 3 was written before the classes failed; the views stay as they were.
   EXPECT_EQ(a.classCountText, "3");
   ASSERT_EQ(a.histogram.size(), histogram.size());
