@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv) {
   // --help and --version are answered before the toolkit starts, so that they need no display.
-  const TDesktopCommand early = parseDesktopCommand(std::vector<std::string>(argv + 1, argv + argc));
+  const TDesktopCommand early =
+      parseDesktopCommand(std::vector<std::string>(argv + 1, argv + argc));
   if (early.kind == TDesktopCommand::Kind::Help) {
     std::cout << desktopUsage();
     return 0;

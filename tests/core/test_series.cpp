@@ -203,7 +203,8 @@ TEST(Series, AParameterThatDividesByZeroIsNamed) {
   TRandomSource random(1);
   const SeriesParameters zero = parseSeriesParameters(SeriesLaw::Normal, "x", "1");
   EXPECT_EQ(zero.unparsed, "σ \"x\"");
-  EXPECT_EQ(generateSeries(SeriesLaw::Normal, zero, 3, random).data(), (std::vector<long double>{0, 0, 0}));
+  EXPECT_EQ(generateSeries(SeriesLaw::Normal, zero, 3, random).data(),
+            (std::vector<long double>{0, 0, 0}));
 }
 
 // The folders a new series path makes are reported, so that a creation that writes nothing
