@@ -83,6 +83,18 @@ QString propertyTitle(const char* axis, const statorium::TStatsObject& obj, int 
                        : QString::fromStdString(name));
 }
 
+// The title of an axis of the pair turned to uncorrelated axes ("Independent properties"), from
+// the titles "X: a" and "Y: b" of the properties: "X': a cos φ + b sin φ" for the first axis,
+// "Y': b cos φ − a sin φ" for the second.
+QString turnedTitle(const QString& xTitle, const QString& yTitle, bool first) {
+  const auto name = [](const QString& title) {
+    return title.contains(QStringLiteral(": ")) ? title.section(QStringLiteral(": "), 1) : title;
+  };
+  const QString a = name(xTitle), b = name(yTitle);
+  return first ? QStringLiteral("X': %1 cos \u03c6 + %2 sin \u03c6").arg(a, b)
+               : QStringLiteral("Y': %1 cos \u03c6 \u2212 %2 sin \u03c6").arg(b, a);
+}
+
 // A class edge on the "Histogram" page's axes, with up to four decimals.
 QString edgeText(long double v) {
   return QString::fromStdString(statorium::formatNumberPattern(static_cast<double>(v), "0.####",
@@ -222,7 +234,6 @@ void Tfrm2D::buildChart() {
     for (const char* name : names) chart.addSeries(name, TSeriesKind::Line, color);
   };
   points("Series7", rgb(255, 0, 0), statorium::TPointStyle::Circle);
-  points("Series11", rgb(255, 255, 0), statorium::TPointStyle::Square);
   // The class grid is silver: white lines would vanish on the chart's white plot area.
   chart.addSeries("Series1", TSeriesKind::Arrow, kGridColor).setMarkerSize(1);
   lines({"Series8"}, rgb(0, 128, 0));
@@ -233,13 +244,15 @@ void Tfrm2D::buildChart() {
   lines({"Series12", "Series13"}, rgb(0, 128, 128));
   lines({"Series14", "Series15"}, rgb(0, 0, 128));
   lines({"Series16", "Series17"}, rgb(0, 255, 0));
+  // The chart draws its series in order: the mean point last, on top of the lines through it.
+  points("Series11", rgb(255, 255, 0), statorium::TPointStyle::Square);
   chart.seriesByName("Series7")->setLegendName("Observations");
   chart.seriesByName("Series11")->setLegendName("Mean point");
   for (int k = 1; k <= 9; ++k)
     for (const char* name : seriesOfCheckBox()[static_cast<size_t>(k)])
       chart.seriesByName(name)->setLegendName(legendNameOfCheckBox(k));
-  chart.setAxisTitle(statorium::TAxisKind::Bottom, m_xTitle.toStdString());
-  chart.setAxisTitle(statorium::TAxisKind::Left, m_yTitle.toStdString());
+  chart.setAxisTitle(statorium::TAxisKind::Bottom, m_xAxisTitle.toStdString());
+  chart.setAxisTitle(statorium::TAxisKind::Left, m_yAxisTitle.toStdString());
 }
 
 void Tfrm2D::guarded(const std::function<void()>& handler) {
@@ -305,6 +318,9 @@ void Tfrm2D::ProcessObject(const statorium::TValues& first, const statorium::TVa
   transform->independentBox()->setEnabled(true);
   m_prompter.execDialog(transform);
   const bool independent = transform->independentBox()->isChecked();
+  // The turned pair is drawn: the axes name the turn of the two properties, not the properties.
+  m_xAxisTitle = independent ? turnedTitle(m_xTitle, m_yTitle, true) : m_xTitle;
+  m_yAxisTitle = independent ? turnedTitle(m_xTitle, m_yTitle, false) : m_yTitle;
   try {
     // A property without spread is named, as the multi-dimensional window names it; nothing of
     // the previous run stays behind the message.
@@ -352,8 +368,8 @@ void Tfrm2D::render() {
   fill(chart, "Series15", curve.Series15);
   fill(chart, "Series16", curve.Series16);
   fill(chart, "Series17", curve.Series17);
-  chart.setAxisTitle(statorium::TAxisKind::Bottom, m_xTitle.toStdString());
-  chart.setAxisTitle(statorium::TAxisKind::Left, m_yTitle.toStdString());
+  chart.setAxisTitle(statorium::TAxisKind::Bottom, m_xAxisTitle.toStdString());
+  chart.setAxisTitle(statorium::TAxisKind::Left, m_yAxisTitle.toStdString());
   chart.UndoZoom();
   DiagramDraw();
   setWindowTitle(QStringLiteral("Two-dimensional analysis: ") + m_objectName);
@@ -373,9 +389,9 @@ void Tfrm2D::DiagramDraw() {
   const int W = std::max(Panel1->width(), 1);
   const int H = std::max(Panel1->height(), 1);
 
-  // The class edges of both properties mark the axes, each axis titled with its property.
-  m_tableX = TTableAxis{m_xTitle, {}, {}, {}};
-  m_tableY = TTableAxis{m_yTitle, {}, {}, {}};
+  // The class edges of both properties mark the axes, each axis titled with what it shows.
+  m_tableX = TTableAxis{m_xAxisTitle, {}, {}, {}};
+  m_tableY = TTableAxis{m_yAxisTitle, {}, {}, {}};
   for (int k = 0; k <= n; ++k) {
     m_tableX.labels << edgeText(table.MinX + k * (table.MaxX - table.MinX) / n);
     m_tableY.labels << edgeText(table.MinY + k * (table.MaxY - table.MinY) / n);

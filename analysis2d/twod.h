@@ -76,6 +76,9 @@ class Tfrm2D : public QDialog {
   QString m_objectName;                    // the file (or composed statobject) the caption names
   QString m_xTitle = QStringLiteral("X");  // the axis titles: X and Y with the properties' names
   QString m_yTitle = QStringLiteral("Y");
+  // The chart's axis titles: those of the properties, or of the turned pair.
+  QString m_xAxisTitle = QStringLiteral("X");
+  QString m_yAxisTitle = QStringLiteral("Y");
   TTableAxis m_tableX, m_tableY;
   std::pair<int, int> m_pairNumbers{0, 1};  // the analysed properties (from 0), for messages
 

@@ -1,13 +1,29 @@
 // Statorium: start-up of the desktop program.
 
 #include <QApplication>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/windows.h"
 #include "core/numtext.h"
 #include "widgets/prompter.h"
 
 int main(int argc, char** argv) {
+  // --help and --version are answered before the toolkit starts, so that they need no display.
+  const TDesktopCommand early =
+      parseDesktopCommand(std::vector<std::string>(argv + 1, argv + argc));
+  if (early.kind == TDesktopCommand::Kind::Help) {
+    std::cout << desktopUsage();
+    return 0;
+  }
+  if (early.kind == TDesktopCommand::Kind::Version) {
+    std::cout << desktopVersion();
+    return 0;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Statorium"));
   // No display name: the windows' titles are their captions alone.
@@ -16,11 +32,22 @@ int main(int argc, char** argv) {
   // Number texts follow the user's locale; the C library's own locale is left alone.
   statorium::setDecimalSeparator(statorium::environmentDecimalSeparator());
 
+  // The toolkit has taken its own options (-platform, ...) out of the arguments by now.
+  std::vector<std::string> args;
+  const QStringList arguments = QApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments.at(i).toStdString());
+  const TDesktopCommand command = parseDesktopCommand(args);
+  if (command.kind == TDesktopCommand::Kind::Unknown) {
+    std::cerr << "statorium: unknown option '" << command.option << "'\n" << desktopUsage();
+    return 2;
+  }
+
   TQtPrompter prompter;
   TApplicationWindows windows(prompter);
   windows.frmMain->show();
   // "statorium FILE" (and the desktop, for a file opened with the program) opens FILE.
-  const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1) windows.frmMain->openFile(arguments.at(1));
+  QStringList files;
+  for (const std::string& f : command.files) files << QString::fromStdString(f);
+  windows.frmMain->openFiles(files);
   return QApplication::exec();
 }

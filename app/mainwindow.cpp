@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -76,6 +77,20 @@ void TfrmMain::openFile(const QString& fileName) {
   guarded([&] { Load(fileName); });
 }
 
+void TfrmMain::openFiles(const QStringList& fileNames) {
+  if (fileNames.isEmpty()) return;
+  openFile(fileNames.first());
+  if (fileNames.size() == 1) return;
+  QStringList others;
+  for (qsizetype i = 1; i < fileNames.size(); ++i)
+    others << QLatin1Char('"') + fileNames.at(i) + QLatin1Char('"');
+  m_prompter.showInformation(
+      this, QStringLiteral("Information"),
+      QStringLiteral("Only one file is opened: \"%1\". The window analyses one sample at a time; "
+                     "open %2 with Statobject > Open when you need it.")
+          .arg(fileNames.first(), others.join(QStringLiteral(", "))));
+}
+
 void TfrmMain::guarded(const std::function<void()>& handler) {
   if (m_handling) return;
   m_handling = true;
@@ -117,6 +132,7 @@ void TfrmMain::Load(const QString& fileName) {
     // The caption and the sample's menu belong to the new file even when its analysis fails.
     setWindowTitle(QStringLiteral("Statorium: ") + fileName);
     m_samplePopupAttached = true;
+    updateSampleCommands();
     updateUndoActions();
     // A new file's abnormal-value mode is "Do not drop".
     showAbnormalMode(m_session.mode());
@@ -392,6 +408,16 @@ void TfrmMain::RedoClick() {
   if (!history().canRedo()) return;
   TShareProgress display(m_prompter, this, QStringLiteral("Analysing the sample..."));
   runStep(display, [&] { m_session.redo(gatherInputs(), display.progress()); });
+}
+
+void TfrmMain::updateSampleCommands() {
+  // Before the first load there is no sample to edit, save or transform.
+  const bool loaded = m_samplePopupAttached;
+  for (const char* name : {"Insertvalue1", "Deletevalue1", "Save1"})
+    findChild<QAction*>(QLatin1String(name))->setEnabled(loaded);
+  for (QPushButton* b : {btnGetPower, btnGetLn, btnGetStandart, btnGetExp, btnGetPositive,
+                         btnGetFirstValues})
+    b->setEnabled(loaded);
 }
 
 void TfrmMain::updateUndoActions() {

@@ -45,6 +45,9 @@ class TfrmMain : public QMainWindow {
   /// Opens a file named on the command line (or by the desktop) as "Open" does; a failure is
   /// shown in an error box.
   void openFile(const QString& fileName);
+  /// Opens the files named on the command line: the first one, as openFile does; of several,
+  /// an information box names the ones left unopened, since the window analyses one sample.
+  void openFiles(const QStringList& fileNames);
 
   /// The refresh chain after every change of the working sample.
   void OnSampleModified();
@@ -152,6 +155,9 @@ class TfrmMain : public QMainWindow {
   /// Checks the radio button of `mode` and enables the edits that belong to it.
   void showAbnormalMode(statorium::AbnormalMode mode);
   void updateUndoActions();
+  /// Enables the commands that act on the sample (insert, delete, save, the transformations)
+  /// once a file is loaded.
+  void updateSampleCommands();
 
   /// The width of a column of the sample grid, in pixels.
   static constexpr int kSampleColumnWidth = 45;

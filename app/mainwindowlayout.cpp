@@ -68,6 +68,7 @@ void TfrmMain::buildWindow() {
   lSummary = named(new QLabel(this), "lSummary");
   statusBar()->addWidget(lSummary, 1);
   arrangeTabOrder();
+  updateSampleCommands();
 }
 
 void TfrmMain::arrangeTabOrder() {
@@ -362,7 +363,8 @@ void TfrmMain::buildTransformButtons() {
   QFont initialFont = btnGetFirstValues->font();
   initialFont.setBold(true);
   btnGetFirstValues->setFont(initialFont);
-  btnGetFirstValues->setStyleSheet(QStringLiteral("color: blue;"));
+  // Blue while it can be clicked; greyed as any button before a file is loaded.
+  btnGetFirstValues->setStyleSheet(QStringLiteral("QPushButton:enabled { color: blue; }"));
   auto* transformations = new QGridLayout(GroupBox2);
   transformations->setContentsMargins(6, 4, 6, 6);
   transformations->setVerticalSpacing(4);

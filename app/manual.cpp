@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -56,6 +57,15 @@ TfrmManual::TfrmManual(TPrompter& prompter, QWidget* parent)
 
 QUrl TfrmManual::source() {
   return QUrl(QStringLiteral("qrc:/manual/manual.md"));
+}
+
+void TfrmManual::keyPressEvent(QKeyEvent* event) {
+  // The list and the text leave Esc to the window.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TfrmManual::showManual() {

@@ -36,6 +36,10 @@ class TfrmManual : public QWidget {
   /// manual has no such section.
   bool showSection(const QString& title);
 
+ protected:
+  /// Esc closes the manual, as it closes the program's other windows.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void listSections();
   void sectionClicked(QListWidgetItem* item);

@@ -20,6 +20,16 @@ const char* floatText(FloatError::Kind kind) {
 
 FloatError::FloatError(Kind kind) : Error(floatText(kind)), m_kind(kind) {}
 
+FloatError::FloatError(Kind kind, const std::string& cause)
+    : Error(explained(floatText(kind), cause)), m_kind(kind) {}
+
+Error explained(const std::string& message, const std::string& cause) {
+  std::string text = message;
+  text += ": ";
+  text += cause;
+  return Error(text);
+}
+
 Error listIndexError(long long index) {
   std::string text = "List index out of bounds (";
   text += std::to_string(index);
@@ -51,7 +61,7 @@ MissingProperty missingProperty(const std::string& fileName, const std::string& 
   return MissingProperty("The file \"" + fileName + "\" has no property " + property);
 }
 
-Error writeError(int errnoValue) {
+Error writeError(int errnoValue, const std::string& fileName) {
   switch (errnoValue) {
     case EACCES:
     case EPERM:
@@ -60,6 +70,11 @@ Error writeError(int errnoValue) {
     case ENOSPC:
     case EDQUOT:
       return Error("Disk full");
+    case EFBIG:
+      return explained(ioError(errnoValue).what(),
+                       (fileName.empty() ? std::string("the file") : "\"" + fileName + "\"") +
+                           " would pass the largest file size this session may write (ulimit "
+                           "-f); save less data, or raise the limit and save again.");
     default:
       return ioError(errnoValue);
   }

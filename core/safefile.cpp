@@ -121,17 +121,18 @@ SafeFileWriter::~SafeFileWriter() {
 void SafeFileWriter::write(const void* data, size_t size) {
   if (size == 0) return;
   errno = 0;
-  if (std::fwrite(data, 1, size, m_file) != size) throw writeError(errno ? errno : EIO);
+  if (std::fwrite(data, 1, size, m_file) != size)
+    throw writeError(errno ? errno : EIO, m_target);
 }
 
 void SafeFileWriter::commit() {
   errno = 0;
-  if (std::fflush(m_file) != 0) throw writeError(errno ? errno : EIO);
-  if (::fsync(::fileno(m_file)) != 0 && errno != EINVAL) throw writeError(errno);
+  if (std::fflush(m_file) != 0) throw writeError(errno ? errno : EIO, m_target);
+  if (::fsync(::fileno(m_file)) != 0 && errno != EINVAL) throw writeError(errno, m_target);
   const int closed = std::fclose(m_file);
   m_file = nullptr;
-  if (closed != 0) throw writeError(errno ? errno : EIO);
-  if (::rename(m_temp.c_str(), m_target.c_str()) != 0) throw writeError(errno);
+  if (closed != 0) throw writeError(errno ? errno : EIO, m_target);
+  if (::rename(m_temp.c_str(), m_target.c_str()) != 0) throw writeError(errno, m_target);
   m_committed = true;
 }
 

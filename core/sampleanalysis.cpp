@@ -153,7 +153,9 @@ std::string TSampleAnalysis::summaryText() const {
   const std::vector<int32_t>& ns = variants.ns();
   long long total = 0;
   for (int32_t n : ns) total += n;
-  if (xs.empty() || total <= 0 || sample.empty()) return "";
+  // Once a file is loaded the line says so when every value has been deleted.
+  if (sample.empty()) return fileData.empty() ? "" : "n = 0, no values";
+  if (xs.empty() || total <= 0) return "";
   // The values at the 0-based places (total - 1) / 2 and total / 2 of the ordered sample.
   const auto at = [&](long long place) {
     long long seen = 0;
@@ -166,8 +168,9 @@ std::string TSampleAnalysis::summaryText() const {
   const long double low = at((total - 1) / 2), high = at(total / 2);
   // Half of each, so that two values near the largest do not overflow when added.
   const long double median = low == high ? low : low / 2 + high / 2;
-  return "n = " + std::to_string(total) + ", min = " + formatGeneral(xs.front()) +
-         ", median = " + formatGeneral(median) + ", max = " + formatGeneral(xs.back());
+  // The characteristics' fixed form, which the narrow status bar has room for.
+  return "n = " + std::to_string(total) + ", min = " + fixed4(xs.front()) +
+         ", median = " + fixed4(median) + ", max = " + fixed4(xs.back());
 }
 
 TSampleAnalysis TSampleAnalysis::successorForNewData() const {
@@ -225,14 +228,45 @@ void TSampleAnalysis::refresh(const Progress& progress) {
   }
   reportProgress(progress, 0.2);
   if (sample.empty()) return;
-  if (variants.m_Total > 0) {
-    classCountChanged(progressPart(progress, 0.2, 0.55));
-    reportProgress(progress, 0.55);
-    showCharacteristics();
-    reportProgress(progress, 0.65);
+  try {
+    if (variants.m_Total > 0) {
+      classCountChanged(progressPart(progress, 0.2, 0.55));
+      reportProgress(progress, 0.55);
+      showCharacteristics();
+      reportProgress(progress, 0.65);
+    }
+    findLaw(progressPart(progress, 0.65, 1));
+  } catch (...) {
+    rethrowWithCause();
   }
-  findLaw(progressPart(progress, 0.65, 1));
   reportProgress(progress, 1);
+}
+
+void TSampleAnalysis::rethrowWithCause() const {
+  // The characteristics' errors divide by n - 1, n - 2 and n - 3, and the classes need a
+  // spread: the faults of such a sample say only how it failed, the cause is told here.
+  std::string cause;
+  const long long n = variants.m_Total;
+  if (n > 0 && n < kMinCharacteristicsValues) {
+    cause = "the sample has " + std::to_string(n) + (n == 1 ? " value" : " values") +
+            "; the characteristics need at least " + std::to_string(kMinCharacteristicsValues) +
+            ".";
+  } else if (n > 0 && variants.count() == 1) {
+    cause = "all " + std::to_string(n) + " values are " + formatGeneral(variants.xs().front()) +
+            "; the characteristics and the classes need values that differ.";
+  }
+  try {
+    throw;
+  } catch (const Cancelled&) {
+    throw;
+  } catch (const FloatError& e) {
+    if (cause.empty()) throw;
+    clearFpFaults();
+    throw FloatError(e.kind(), cause);
+  } catch (const Error& e) {
+    if (cause.empty()) throw;
+    throw explained(e.what(), cause);
+  }
 }
 
 int32_t TSampleAnalysis::classCountToUse() const {

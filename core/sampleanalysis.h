@@ -27,6 +27,8 @@ enum class AbnormalMode { DontDrop, GammaDrop, IntervalDrop };
 /// The items of the law choice, in order; the last one is "NOT DEFINED".
 constexpr int kLawCount = 5;
 constexpr int kLawNotDefined = 4;
+/// The fewest values whose characteristics have their errors: the kurtosis's divides by n - 3.
+constexpr int kMinCharacteristicsValues = 4;
 extern const std::array<const char*, kLawCount> kLawItems;
 
 /// Pearson's line when its merged classes leave no degree of freedom: the criterion neither
@@ -98,9 +100,10 @@ class TSampleAnalysis {
   /// law's curves and the chart scale). The empirical function is not carried over: the new
   /// analysis has none until a step draws it.
   TSampleAnalysis successor() const;
-  /// The summary line of the working sample, from its variation series: "n = 5, min = 1,
-  /// median = 3, max = 8" (general form, the locale's separator; the median of an even count
-  /// is the mean of the two middle values); "" for an empty sample.
+  /// The summary line of the working sample, from its variation series: "n = 5, min = 1.0000,
+  /// median = 3.0000, max = 8.0000" (the characteristics' fixed form with 4 decimals, the
+  /// locale's separator; the median of an even count is the mean of the two middle values);
+  /// "n = 0, no values" for a sample emptied after a load, "" before any load.
   std::string summaryText() const;
   /// A new analysis for another file: the same inputs and no results, so that a step that fails
   /// on the new file leaves nothing of the old one's results in view.
@@ -118,6 +121,11 @@ class TSampleAnalysis {
   /// leaving the results as a failure there would (a caller that must keep them refreshes a
   /// copy). The steps below report and stop the same way.
   void refresh(const Progress& progress = {});
+  /// Rethrows the error being handled, with its cause added when the variation series explains
+  /// it: fewer than 4 values ("Invalid floating point operation: the sample has 2 values; the
+  /// characteristics need at least 4.") or values that are all equal. Other errors, and a
+  /// Cancelled, go on as they are. Call only inside a catch block.
+  [[noreturn]] void rethrowWithCause() const;
   /// Class count (rewriting classCountText), classes, histogram, empirical function with the
   /// law refit, chart scale. Fails with "Class count error" when the classes cannot be formed,
   /// at once for a count above the number of values or kMaxClassCount; with NotEnoughMemory

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/errors.h"
+
 namespace statorium {
 
 TSampleInputs TSampleInputs::of(const TSampleAnalysis& analysis) {
@@ -89,6 +91,9 @@ void TSampleSession::refresh(const TSampleInputs& inputs, const Progress& progre
 bool TSampleSession::transform(SampleTransform kind, const TSampleInputs& inputs,
                                const Progress& progress, long double power) {
   if (kind == SampleTransform::Standard && m_analysis.sample.empty()) return false;
+  // Every value would become 1: a sample without spread, which no analysis takes.
+  if (kind == SampleTransform::Power && power == 0)
+    throw Error("A power of 0 makes every value 1; enter another power.");
   const double share = kind == SampleTransform::Power ? kPowerTransform : kQuickTransform;
   TSampleAnalysis next = successor(inputs);
   next.sample = m_analysis.sample.Clone();
@@ -111,8 +116,10 @@ bool TSampleSession::transform(SampleTransform kind, const TSampleInputs& inputs
       next.transformPower(power, part);
       break;
   }
-  takeChangedSample(next, progress, m_mode,
-                    [&] { next.refresh(progressPart(progress, share, 1)); });
+  // A power whose values cannot be analysed is refused as a whole: the sample stays as it was.
+  takeChangedSample(
+      next, progress, m_mode, [&] { next.refresh(progressPart(progress, share, 1)); },
+      kind != SampleTransform::Power);
   return true;
 }
 
@@ -222,7 +229,7 @@ TSampleAnalysis TSampleSession::successor(const TSampleInputs& inputs) const {
 }
 
 void TSampleSession::takeSuccessor(TSampleAnalysis& next, const Progress& progress,
-                                   const Step& analyse, const Step& taken) {
+                                   const Step& analyse, const Step& taken, bool keepFailure) {
   auto take = [&] {
     // A step that draws no empirical function leaves the one drawn before.
     if (!next.empirical) next.empirical = std::move(m_analysis.empirical);
@@ -237,7 +244,7 @@ void TSampleSession::takeSuccessor(TSampleAnalysis& next, const Progress& progre
   } catch (const Cancelled&) {
     throw;
   } catch (...) {
-    take();  // with the results the step reached
+    if (keepFailure) take();  // with the results the step reached
     throw;
   }
   take();
@@ -250,7 +257,14 @@ void TSampleSession::viewStep(const TSampleInputs& inputs, const Progress& progr
   next.variants = std::move(m_analysis.variants);
   try {
     takeSuccessor(
-        next, progress, [&] { step(next); },
+        next, progress,
+        [&] {
+          try {
+            step(next);
+          } catch (...) {
+            next.rethrowWithCause();
+          }
+        },
         [&] {
           next.fileData = std::move(m_analysis.fileData);
           next.sample = std::move(m_analysis.sample);
@@ -262,26 +276,32 @@ void TSampleSession::viewStep(const TSampleInputs& inputs, const Progress& progr
 }
 
 void TSampleSession::analyseSample(TSampleAnalysis& next, const Progress& progress,
-                                   const Step& analyse, const Step& taken, bool buildsSeries) {
+                                   const Step& analyse, const Step& taken, bool buildsSeries,
+                                   bool keepFailure) {
   next.fileData = std::move(m_analysis.fileData);
+  bool committed = false;
   try {
-    takeSuccessor(next, progress, analyse, [&] {
-      // The refresh of an empty sample builds no series: it sets the total of the one it has,
-      // the old one, to 0.
-      if (next.sample.empty() && !buildsSeries) {
-        next.variants = std::move(m_analysis.variants);
-        next.variants.m_Total = 0;
-      }
-      taken();
-    });
-  } catch (const Cancelled&) {
-    m_analysis.fileData = std::move(next.fileData);
+    takeSuccessor(
+        next, progress, analyse,
+        [&] {
+          // The refresh of an empty sample builds no series: it sets the total of the one it
+          // has, the old one, to 0.
+          if (next.sample.empty() && !buildsSeries) {
+            next.variants = std::move(m_analysis.variants);
+            next.variants.m_Total = 0;
+          }
+          taken();
+          committed = true;
+        },
+        keepFailure);
+  } catch (...) {
+    if (!committed) m_analysis.fileData = std::move(next.fileData);  // a cancel, or refused
     throw;
   }
 }
 
 void TSampleSession::takeChangedSample(TSampleAnalysis& next, const Progress& progress,
-                                       AbnormalMode mode, const Step& analyse) {
+                                       AbnormalMode mode, const Step& analyse, bool keepFailure) {
   analyseSample(
       next, progress, analyse,
       [&] {
@@ -292,7 +312,7 @@ void TSampleSession::takeChangedSample(TSampleAnalysis& next, const Progress& pr
           m_history.recordReplace(std::move(before), m_mode, mode);
         m_mode = mode;
       },
-      mode == AbnormalMode::GammaDrop);
+      mode == AbnormalMode::GammaDrop, keepFailure);
 }
 
 void TSampleSession::refreshSample(TSampleAnalysis& next, const Progress& progress, double from,

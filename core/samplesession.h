@@ -85,7 +85,10 @@ class TSampleSession {
   void refresh(const TSampleInputs& inputs, const Progress& progress = {});
   /// Transforms the working sample and refreshes; `power` is the exponent of Power. False,
   /// changing nothing, when the transformation leaves the sample as it is (Positive of a sample
-  /// without a negative first value, Standard of an empty sample).
+  /// without a negative first value, Standard of an empty sample). A Power fails as a whole,
+  /// changing nothing: for the power 0 (before any value changes), for a value it cannot raise,
+  /// and for powers whose values the analysis cannot take (unlike the other transformations,
+  /// which commit the results the analysis reached before they fail).
   bool transform(SampleTransform kind, const TSampleInputs& inputs, const Progress& progress = {},
                  long double power = 1);
   /// Inserts `value` where it belongs in the sorted sample and refreshes; returns its position
@@ -116,20 +119,21 @@ class TSampleSession {
 
   TSampleAnalysis successor(const TSampleInputs& inputs) const;
   /// Runs `analyse` on `next` and makes `next` the analysis when it completes or fails part way;
-  /// `taken` runs just before the swap, while the old analysis is still there.
+  /// `taken` runs just before the swap, while the old analysis is still there. Without
+  /// `keepFailure` a failure leaves everything as it was, as a cancel does.
   void takeSuccessor(TSampleAnalysis& next, const Progress& progress, const Step& analyse,
-                     const Step& taken);
+                     const Step& taken, bool keepFailure = true);
   /// A view step on a successor that borrows the variation series.
   void viewStep(const TSampleInputs& inputs, const Progress& progress,
                 const std::function<void(TSampleAnalysis&)>& step);
   /// takeSuccessor for `next`, which holds the new working sample and borrows the file data.
   /// An empty sample keeps the old variation series, with a total of 0, unless `buildsSeries`.
   void analyseSample(TSampleAnalysis& next, const Progress& progress, const Step& analyse,
-                     const Step& taken, bool buildsSeries = false);
+                     const Step& taken, bool buildsSeries = false, bool keepFailure = true);
   /// analyseSample for a change of the sample as a whole made in `mode`: the sample as it was
   /// becomes a step to undo when the sample or its mode changed.
   void takeChangedSample(TSampleAnalysis& next, const Progress& progress, AbnormalMode mode,
-                         const Step& analyse);
+                         const Step& analyse, bool keepFailure = true);
   /// The refresh chain on `next` from the share `from` of `progress` on.
   void refreshSample(TSampleAnalysis& next, const Progress& progress, double from,
                      const Step& taken);

@@ -237,8 +237,18 @@ SeriesParameters parseSeriesParameters(SeriesLaw law, const std::string& first,
                                        const std::string& second) {
   long double a = 0, b = 0;
   const bool two = law != SeriesLaw::Exponential;
-  if (!parseLocaleNumber(first, a) || (two && !parseLocaleNumber(second, b))) return {};
-  return {static_cast<double>(a), two ? static_cast<double>(b) : 0.0};
+  static const char* const kNames[3][2] = {{"λ", ""}, {"σ", "m"}, {"α", "β"}};
+  const char* const* names = kNames[static_cast<int>(law)];
+  SeriesParameters none;
+  if (!parseLocaleNumber(first, a)) {
+    none.unparsed = std::string(names[0]) + " \"" + first + "\"";
+    return none;
+  }
+  if (two && !parseLocaleNumber(second, b)) {
+    none.unparsed = std::string(names[1]) + " \"" + second + "\"";
+    return none;
+  }
+  return {static_cast<double>(a), two ? static_cast<double>(b) : 0.0, {}};
 }
 
 TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomSource& random,
@@ -262,29 +272,44 @@ TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomS
     }
   };
   TValues values;
-  // A series of a typed size may take minutes: it is drawn a chunk at a time, with a report
-  // (and a chance to stop) after each. Every generator draws its numbers in order, one or more
-  // a value, so the chunks draw exactly what one call would and make the same values.
-  constexpr int kChunk = 1 << 20;
-  if (!progress || n <= kChunk) {
-    append(n, values);
-    reportProgress(progress, 1);
-    return values;
+  try {
+    // A series of a typed size may take minutes: it is drawn a chunk at a time, with a report
+    // (and a chance to stop) after each. Every generator draws its numbers in order, one or more
+    // a value, so the chunks draw exactly what one call would and make the same values.
+    constexpr int kChunk = 1 << 20;
+    if (!progress || n <= kChunk) {
+      append(n, values);
+      reportProgress(progress, 1);
+    } else {
+      std::vector<long double> all;
+      reserveLarge(all, static_cast<size_t>(n));
+      for (int done = 0; done < n;) {
+        const int count = std::min(kChunk, n - done);
+        TValues chunk;
+        append(count, chunk);
+        all.insert(all.end(), chunk.data().begin(), chunk.data().end());
+        done += count;
+        reportProgress(progress, static_cast<double>(done) / n);
+      }
+      values = TValues(std::move(all));
+    }
+  } catch (const FloatError& e) {
+    // The rate and the shape divide: a 0 there, typed or standing in for a text that is no
+    // number, is named with what to enter.
+    const bool rate = law == SeriesLaw::Exponential && p.first == 0;
+    const bool shape = law == SeriesLaw::Weibull && p.second == 0;
+    if (e.kind() != FloatError::Kind::DivideByZero || !(rate || shape)) throw;
+    const std::string what = rate ? "λ" : "β";
+    if (!p.unparsed.empty())
+      throw FloatError(e.kind(), p.unparsed + " is not a number, so every parameter counts as 0; "
+                                              "enter a positive number for " + what + ".");
+    throw FloatError(e.kind(), what + " is 0; enter a positive number for it.");
   }
-  std::vector<long double> all;
-  reserveLarge(all, static_cast<size_t>(n));
-  for (int done = 0; done < n;) {
-    const int count = std::min(kChunk, n - done);
-    TValues chunk;
-    append(count, chunk);
-    all.insert(all.end(), chunk.data().begin(), chunk.data().end());
-    done += count;
-    reportProgress(progress, static_cast<double>(done) / n);
-  }
-  return TValues(std::move(all));
+  return values;
 }
 
-std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeText, SeriesLaw law) {
+std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeText, SeriesLaw law,
+                          std::vector<std::string>* created) {
   namespace fs = std::filesystem;
   std::string folder = sizeText;
   const std::string t = trimmed(sizeText);
@@ -293,6 +318,15 @@ std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeTe
     folder = std::to_string(parseSeriesSize(sizeText));
   const fs::path dir = fs::path(dataRoot) / folder;
   std::error_code ec;
+  if (created) {
+    std::vector<std::string> missing;
+    for (fs::path p = dir; !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+         p = p.parent_path()) {
+      missing.insert(missing.begin(), p.string());
+      if (p == p.parent_path()) break;
+    }
+    *created = std::move(missing);
+  }
   fs::create_directories(dir, ec);
   if (ec) throw ioError(ec.value());
   const std::string prefix = seriesPrefix(law);
@@ -300,6 +334,12 @@ std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeTe
     const fs::path candidate = dir / (prefix + std::to_string(k));
     if (!fs::exists(fs::symlink_status(candidate))) return candidate.string();
   }
+}
+
+void removeEmptyFolders(const std::vector<std::string>& folders) {
+  std::error_code ec;
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+    if (std::filesystem::is_empty(*it, ec) && !ec) std::filesystem::remove(*it, ec);
 }
 
 long double weibullShapeBias(int32_t N) {

@@ -34,6 +34,9 @@ enum class SeriesLaw { Exponential = 0, Normal = 1, Weibull = 2 };
 struct SeriesParameters {
   double first = 0;
   double second = 0;
+  /// The field and text of the parameter that is not a number ("λ \"abc\""), when one is not;
+  /// every parameter is then 0.
+  std::string unparsed;
 };
 
 /// The file name prefix of a law: "EXP", "NORM", "WEIB".
@@ -48,9 +51,10 @@ SeriesParameters parseSeriesParameters(SeriesLaw law, const std::string& first,
                                        const std::string& second);
 
 /// Generates n values of the law; a parameter that is not finite fails with the floating-point
-/// error it stands for (an infinity: "Floating point overflow"). A long series reports its
-/// progress to `progress` as it is drawn and stops with Cancelled when asked; the values drawn
-/// are the same with or without it.
+/// error it stands for (an infinity: "Floating point overflow"). The division by zero of a rate
+/// λ or a shape β of 0 names the parameter, the text that did not parse, and what to enter. A
+/// long series reports its progress to `progress` as it is drawn and stops with Cancelled when
+/// asked; the values drawn are the same with or without it.
 TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomSource& random,
                        const Progress& progress = {});
 
@@ -129,8 +133,14 @@ std::string seriesDataFolder(const SeriesHome& home);
 /// that names no existing file; the folders are created. A size text that could leave the data
 /// folder (a separator, ".", "..", nothing but blanks), or a whole number too large to be the
 /// count, names its folder by the count used instead.
-/// Fails with "I/O error %d" when a folder cannot be created.
-std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeText, SeriesLaw law);
+/// Fails with "I/O error %d" when a folder cannot be created. `created`, when given, receives
+/// the folders this call created, outermost first.
+std::string newSeriesPath(const std::string& dataRoot, const std::string& sizeText, SeriesLaw law,
+                          std::vector<std::string>* created = nullptr);
+
+/// Removes those of `folders` (outermost first, as newSeriesPath gives them) that are empty, the
+/// innermost first: what a creation that wrote nothing leaves behind. Never fails.
+void removeEmptyFolders(const std::vector<std::string>& folders);
 
 /// The evaluation lines of a generated series (sorted values): each estimate with 3 decimals
 /// and, for each parameter, "<p> = <p>0: accepted|rejected <t>". The Weibull law's a is

@@ -402,6 +402,23 @@ size_t pickSheet(const std::string& fileName, const std::vector<std::string>& na
   return 0;
 }
 
+// The table of sheet `chosen` of a workbook whose sheets are `names`. A sheet without a number
+// is named, with what to do: another sheet may hold the numbers.
+TDataTable finishSheet(SheetBuilder& builder, const std::string& fileName,
+                       const std::vector<std::string>& names, size_t chosen) {
+  try {
+    return builder.finish();
+  } catch (const Error& e) {
+    if (std::string(e.what()) != "The file \"" + fileName + "\" holds no numbers.") throw;
+    throw Error("The file \"" + fileName + "\" holds no numbers in its sheet \"" + names[chosen] +
+                "\": " +
+                (names.size() == 1 ? std::string("put the numbers in that sheet, one column each.")
+                                   : "open it again and choose one of its " +
+                                         std::to_string(names.size()) +
+                                         " sheets that holds numbers."));
+  }
+}
+
 // ---- Office Open XML ----
 
 // The text of a shared string or an inline string as its elements stream by: its runs, without
@@ -731,7 +748,8 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
   reportProgress(progress, 0.05);
   const std::vector<WorkbookSheet> sheets = workbookSheets(zip, fileName, limits);
   std::string sheetNote;
-  const size_t chosen = pickSheet(fileName, sheetNames(sheets), sheetIndex, sheetNote);
+  const std::vector<std::string> names = sheetNames(sheets);
+  const size_t chosen = pickSheet(fileName, names, sheetIndex, sheetNote);
   const std::string& relation = sheets[chosen].relation;
 
   std::string sheetPart;
@@ -768,7 +786,7 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
   if (!readPart(zip, fileName, sheetPart, rows,
                 [&](double done) { reportProgress(progress, 0.1 + 0.85 * done); }))
     throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
-  TDataTable table = builder.finish();
+  TDataTable table = finishSheet(builder, fileName, names, chosen);
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
 }
@@ -982,6 +1000,7 @@ TDataTable readOdfSpreadsheet(const std::string& fileName, std::optional<size_t>
   SheetBuilder builder(fileName, limits);
   std::string sheetNote;
   size_t chosen;
+  std::vector<std::string> names;
   if (sheetIndex || !sheetChooserInstalled()) {
     // The table read is known before its name is: the content is read once, for the names of
     // all tables and the rows of that one.
@@ -989,18 +1008,20 @@ TDataTable readOdfSpreadsheet(const std::string& fileName, std::optional<size_t>
     OdfSheetReader reader(fileName, limits, table, &builder, true);
     readOdfContent(zip, fileName, reader,
                    [&](double done) { reportProgress(progress, 0.05 + 0.9 * done); });
-    chosen = pickSheet(fileName, reader.names, sheetIndex, sheetNote);
+    names = reader.names;
+    chosen = pickSheet(fileName, names, sheetIndex, sheetNote);
   } else {
     // A choice needs the names first: the content is read for them, then for the rows chosen.
-    OdfSheetReader names(fileName, limits, -1, nullptr, true);
-    readOdfContent(zip, fileName, names,
+    OdfSheetReader all(fileName, limits, -1, nullptr, true);
+    readOdfContent(zip, fileName, all,
                    [&](double done) { reportProgress(progress, 0.05 + 0.25 * done); });
-    chosen = pickSheet(fileName, names.names, sheetIndex, sheetNote);
+    names = all.names;
+    chosen = pickSheet(fileName, names, sheetIndex, sheetNote);
     OdfSheetReader reader(fileName, limits, static_cast<long long>(chosen), &builder, false);
     readOdfContent(zip, fileName, reader,
                    [&](double done) { reportProgress(progress, 0.3 + 0.65 * done); });
   }
-  TDataTable table = builder.finish();
+  TDataTable table = finishSheet(builder, fileName, names, chosen);
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
 }

@@ -86,7 +86,9 @@ void rotateToIndependent(TValues& X, TValues& Y) {
   // property, which has no classes.
   const long double noise = kTurnNoise * largest;
   if (X.AverageQuadratic() <= noise || Y.AverageQuadratic() <= noise)
-    throw FloatError(FloatError::Kind::Invalid);
+    throw FloatError(FloatError::Kind::Invalid,
+                     "the pairs lie on a straight line, so one of the uncorrelated axes has no "
+                     "spread; analyse the pair without \"Independent properties\".");
 }
 
 // The upper 2.5% point of Student's t for the significance lines of n pairs: n - 2 degrees of

@@ -189,8 +189,6 @@ void TfrmSeriesCreation::Button1Click() {
   // evaluating, writing.
   const TValues values =
       generateSeries(law, p, n, random, progressPart(display.progress(), 0, 0.3));
-  const std::string path =
-      newSeriesPath(dataFolder().toStdString(), eCount->text().toStdString(), law);
   TValues sorted = values.Clone();
   if (!sorted.empty()) sorted.QuickSort();
   reportProgress(display.progress(), 0.35);
@@ -206,7 +204,15 @@ void TfrmSeriesCreation::Button1Click() {
     clearFpFaults();
   }
   reportProgress(display.progress(), 0.45);
-  values.SaveToFile(path, progressPart(display.progress(), 0.45, 1));
+  std::vector<std::string> created;  // the folders this creation makes, gone again if unused
+  const std::string path =
+      newSeriesPath(dataFolder().toStdString(), eCount->text().toStdString(), law, &created);
+  try {
+    values.SaveToFile(path, progressPart(display.progress(), 0.45, 1));
+  } catch (...) {
+    removeEmptyFolders(created);  // a cancel or a failed write leaves no empty folder behind
+    throw;
+  }
   display.close();
   textResult->clear();
   m_lineHints.clear();

@@ -178,9 +178,13 @@ TStringGrid* TfrmCreateStatObj::makeGrid(const char* name, QStandardItemModel* m
                                          QWidget* parent) {
   auto* grid = named(new TStringGrid(parent), name);
   model->setColumnCount(kColumns);
-  model->setHorizontalHeaderLabels({QString(), QStringLiteral("Count"), QStringLiteral("Min"),
+  // The column counts the distinct values (the values 1, 1, 2, 5 give 3), not the values: its
+  // header says so.
+  model->setHorizontalHeaderLabels({QString(), QStringLiteral("Distinct"), QStringLiteral("Min"),
                                     QStringLiteral("Avg"), QStringLiteral("Max"),
                                     QStringLiteral("File name")});
+  model->setHeaderData(1, Qt::Horizontal, QStringLiteral("The number of distinct values"),
+                       Qt::ToolTipRole);
   clearRows(model);
   grid->setModel(model);
   grid->setColumnHidden(0, true);  // the full path, shown in the hint

@@ -222,7 +222,42 @@ class TestTwoD : public QObject, public TAppFixture<> {
     QVERIFY2(report().contains(QRegularExpression(R"(\nR=0 \(t=-?0\.\d{4}\) - not important\n)")),
              qPrintable(report()));
     QVERIFY(series("Series8").count() == 0);  // no linear regression without dependence
+    // The axes name what is drawn, the turned pair, on the field and on the table page.
+    auto* view = win()->findChild<TChartView*>("Chart1");
+    view->refresh();
+    const QString x = QString::fromUtf8("X': property #1 cos \u03c6 + property #2 sin \u03c6");
+    const QString y = QString::fromUtf8("Y': property #2 cos \u03c6 \u2212 property #1 sin \u03c6");
+    QCOMPARE(view->xAxis->label(), x);
+    QCOMPARE(view->yAxis->label(), y);
+    QCOMPARE(win()->tableAxis(Qt::Horizontal).title, x);
+    QCOMPARE(win()->tableAxis(Qt::Vertical).title, y);
+    // Run again without the turn: the properties' own names come back.
     windows->frmNTransform->independentBox()->setChecked(false);
+    open(writeObject("two.sta", 2));
+    view->refresh();
+    QCOMPARE(view->xAxis->label(), QStringLiteral("X: property #1"));
+    QCOMPARE(view->yAxis->label(), QStringLiteral("Y: property #2"));
+  }
+
+  // "Independent properties" on a pair on a straight line: the error says why and what to do.
+  void aPairOnALineCannotBeTurnedApart() {
+    TStatsObject obj;
+    obj.addValues(TValues({1, 2, 3, 4, 5, 6}));
+    obj.addValues(TValues({3, 5, 7, 9, 11, 13}));
+    const std::string path = dir->file("line.sta");
+    obj.writeObject(path);
+    open(QString::fromStdString(path), true);
+    windows->frmNTransform->independentBox()->setChecked(false);
+    QCOMPARE(prompter->errors,
+             QStringList{"Invalid floating point operation: the pairs lie on a straight line, so "
+                         "one of the uncorrelated axes has no spread; analyse the pair without "
+                         "\"Independent properties\"."});
+  }
+
+  // The mean point is drawn last, over the regression lines that pass through it.
+  void theMeanPointIsDrawnOnTop() {
+    const statorium::TChart& chart = win()->findChild<TChartView*>("Chart1")->chart();
+    QCOMPARE(chart.series(chart.seriesCount() - 1).name(), std::string("Series11"));
   }
 
   void checkBoxesShowAndHideTheirSeries() {
@@ -261,7 +296,6 @@ class TestTwoD : public QObject, public TAppFixture<> {
     QTest::addColumn<QList<int>>("unchecked");
     QTest::addColumn<QStringList>("legend");
     const QStringList all = {"Observations",
-                             "Mean point",
                              "Grid",
                              "Regression (linear)",
                              "Tolerant intervals (linear)",
@@ -270,7 +304,8 @@ class TestTwoD : public QObject, public TAppFixture<> {
                              "Regression (parabolic)",
                              "Tolerant intervals (parabolic)",
                              "Confidence intervals (parabolic)",
-                             "Interval evaluation (parabolic)"};
+                             "Interval evaluation (parabolic)",
+                             "Mean point"};
     QTest::newRow("all checked") << QList<int>{} << all;
     QStringList withoutBands = all;
     for (const char* gone :
@@ -296,7 +331,7 @@ class TestTwoD : public QObject, public TAppFixture<> {
       named << QString::fromStdString(entry.name);
       // The words are the caption of a check box that shows the series.
       const QString caption = named.last().section(" (", 0, 0);
-      if (entry.series > 1) {
+      if (named.last() != "Observations" && named.last() != "Mean point") {
         bool found = false;
         for (int k = 1; k <= 9; ++k) found = found || box(k)->text() == caption;
         QVERIFY2(found, qPrintable(caption));

@@ -571,10 +571,13 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
                                      << "abc" << kMixedSigns << wrongPower << none;
     QTest::newRow("Power 0.5 of negative values") << kMixedSigns << "btnGetPower"
                                                   << "0.5" << kMixedSigns << wrongPower << none;
-    // All values become 1, and the refresh cannot form 3 classes of them: the powers stay.
-    QTest::newRow("Power 0, refresh fails")
-        << kMixedSigns << "btnGetPower"
-        << "0" << Values(kMixedSigns.size(), 1) << wrongPower << none;
+    // A power is refused as a whole: 0, which would make every value 1, before anything
+    // changes; and one whose values all come out equal, which no analysis takes.
+    QTest::newRow("Power 0") << kMixedSigns << "btnGetPower"
+                             << "0" << kMixedSigns << wrongPower << none;
+    const Values plusMinus = {-2, -2, -2, 2, 2, 2};
+    QTest::newRow("Power 2 of +-2, all equal") << plusMinus << "btnGetPower"
+                                               << "2" << plusMinus << wrongPower << none;
   }
 
   void transformations() {
@@ -593,10 +596,10 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QCOMPARE(prompter->messages, messages);
     QCOMPARE(prompter->errors, errors);
     QCOMPARE(main()->fileData().data(), values);
+    // The grid shows the sample as it is, changed or, after a message, as it was.
     auto* sampleGrid = w<TStringGrid>("sgSample");
-    if (messages.isEmpty() && errors.isEmpty())
-      QCOMPARE(sampleGrid->cellText(0, 0),
-               QString::fromStdString(statorium::formatGeneral(expected[0])));
+    QCOMPARE(sampleGrid->cellText(0, 0),
+             QString::fromStdString(statorium::formatGeneral(expected[0])));
     // The window stays usable: the next action works and adds no message.
     click("btnGetFirstValues");
     QCOMPARE(main()->sample().data(), values);
@@ -952,7 +955,9 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
   void classCountErrorShowsOneErrorBoxAndTheWindowStaysUsable() {
     open(normalSample());
     open(Values(10, 3));
-    QCOMPARE(prompter->errors, QStringList{"Class count error"});
+    QCOMPARE(prompter->errors,
+             QStringList{"Class count error: all 10 values are 3; the characteristics and the "
+                         "classes need values that differ."});
     QCOMPARE(main()->sample().data(), Values(10, 3));
     QCOMPARE(label("DistributionLawParams"), QString("Distribution law parameters: "));
     QCOMPARE(label("lCriterias1"), QString("Criterias: "));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -19,6 +20,7 @@
 #include <random>
 
 #include "app/about.h"
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/programicon.h"
 #include "app/windows.h"
@@ -26,6 +28,7 @@
 #include "core/numtext.h"
 #include "core/statsobject.h"
 #include "core/values.h"
+#include "core/version.h"
 #include "dialogs/selectdialog.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/appfixture.h"
@@ -342,17 +345,58 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(main()->fileData().data(), (std::vector<long double>{1, 2}));
   }
 
-  // The status bar's line follows the working sample.
+  // The status bar's line follows the working sample, in the characteristics' fixed form, and
+  // says so when every value has been deleted.
   void theSummaryLineFollowsTheWorkingSample() {
     auto* summary = main()->findChild<QLabel*>("lSummary");
     QCOMPARE(summary->text(), QString());
-    open(dir->write("s.txt", "3\n1\n2\n5\n8\n13\n21\n"));
-    QCOMPARE(summary->text(), QString("n = 7, min = 1, median = 5, max = 21"));
+    open(dir->write("s.txt", "3\n1\n2\n5\n8\n13\n21.123456789012345\n"));
+    QCOMPARE(summary->text(), QString("n = 7, min = 1.0000, median = 5.0000, max = 21.1235"));
     prompter->inputAnswers.push_back(QString("34"));
     action("Insertvalue1")->trigger();
-    QCOMPARE(summary->text(), QString("n = 8, min = 1, median = 6.5, max = 34"));
+    QCOMPARE(summary->text(), QString("n = 8, min = 1.0000, median = 6.5000, max = 34.0000"));
     action("Undo1")->trigger();
-    QCOMPARE(summary->text(), QString("n = 7, min = 1, median = 5, max = 21"));
+    QCOMPARE(summary->text(), QString("n = 7, min = 1.0000, median = 5.0000, max = 21.1235"));
+    open(dir->write("one.txt", "4\n"));
+    prompter->errors.clear();  // one value: the characteristics' error, told elsewhere
+    grid()->setCurrentIndex(grid()->model()->index(0, 0));
+    action("Deletevalue1")->trigger();
+    QVERIFY(sampleValues().empty());
+    QCOMPARE(summary->text(), QString("n = 0, no values"));
+  }
+
+  // Before a file is opened there is no sample: the commands that act on one are disabled, and
+  // enabled by the first load.
+  void theSampleCommandsWaitForAFile() {
+    const char* const commands[] = {"Insertvalue1", "Deletevalue1", "Save1"};
+    const char* const buttons[] = {"btnGetPower",    "btnGetLn",         "btnGetStandart",
+                                   "btnGetExp",      "btnGetPositive",   "btnGetFirstValues"};
+    for (const char* name : commands) QVERIFY2(!action(name)->isEnabled(), name);
+    for (const char* name : buttons)
+      QVERIFY2(!main()->findChild<QPushButton*>(name)->isEnabled(), name);
+    // Triggered all the same (by a shortcut, say), inserting does nothing and asks nothing.
+    prompter->inputAnswers.push_back(QString("5"));
+    action("Insertvalue1")->trigger();
+    prompter->inputAnswers.push_back(QString("7"));
+    action("Insertvalue1")->trigger();
+    QVERIFY(sampleValues().empty());
+    QVERIFY(prompter->inputPrompts.isEmpty());
+    prompter->inputAnswers.clear();
+    QVERIFY(!action("Undo1")->isEnabled());
+    QVERIFY(prompter->errors.isEmpty());
+    open(dir->write("s.txt", "2\n1\n4\n3\n"));
+    for (const char* name : commands) QVERIFY2(action(name)->isEnabled(), name);
+    for (const char* name : buttons)
+      QVERIFY2(main()->findChild<QPushButton*>(name)->isEnabled(), name);
+  }
+
+  // A sample the analysis cannot take: the error box says the fault, then the cause, as the
+  // batch program does.
+  void aTooSmallSampleSaysWhy() {
+    open(dir->write("two.txt", "1\n2\n"));
+    QCOMPARE(prompter->errors,
+             QStringList{"Invalid floating point operation: the sample has 2 values; the "
+                         "characteristics need at least 4."});
   }
 
   // A file named on the command line opens as "Open" opens it; one that cannot be read is one
@@ -369,6 +413,54 @@ class TestMainWindow : public QObject, public TAppFixture<> {
              QStringList{QString::fromStdString("Cannot open file \"" + missing +
                                                 "\". No such file or directory")});
     QCOMPARE(sampleValues(), (std::vector<long double>{1, 2, 3, 5, 8}));
+  }
+
+  // Of several files named on the command line the first opens, and an information box names
+  // the others, which are not opened.
+  void onlyTheFirstOfSeveralFilesOpens() {
+    const QString first = QString::fromStdString(dir->write("a.txt", "3\n1\n2\n5\n8\n"));
+    const QString second = QString::fromStdString(dir->write("b.txt", "7\n9\n6\n5\n"));
+    const QString third = QString::fromStdString(dir->write("c.txt", "1\n2\n6\n5\n"));
+    main()->openFiles({first});
+    QVERIFY(prompter->messages.isEmpty());
+    main()->openFiles({second, first, third});
+    QCOMPARE(sampleValues(), (std::vector<long double>{5, 6, 7, 9}));
+    QCOMPARE(main()->windowTitle(), "Statorium: " + second);
+    QCOMPARE(prompter->captions, QStringList{"Information"});
+    QCOMPARE(prompter->messages,
+             QStringList{"Only one file is opened: \"" + second +
+                         "\". The window analyses one sample at a time; open \"" + first +
+                         "\", \"" + third + "\" with Statobject > Open when you need it."});
+    QVERIFY(prompter->errors.isEmpty());
+  }
+
+  // The command line: help and version are answered without a window, an unknown option is a
+  // usage error, and "--" lets a file name begin with "-".
+  void theCommandLine() {
+    using Kind = TDesktopCommand::Kind;
+    const struct {
+      std::vector<std::string> args;
+      Kind kind;
+      std::vector<std::string> files;
+    } cases[] = {
+        {{}, Kind::Run, {}},
+        {{"a.txt"}, Kind::Run, {"a.txt"}},
+        {{"a.txt", "b.csv"}, Kind::Run, {"a.txt", "b.csv"}},
+        {{"--help"}, Kind::Help, {}},
+        {{"a.txt", "-h"}, Kind::Help, {}},
+        {{"--version"}, Kind::Version, {}},
+        {{"--frobnicate"}, Kind::Unknown, {}},
+        {{"--", "--help", "-"}, Kind::Run, {"--help", "-"}},
+    };
+    for (const auto& c : cases) {
+      const TDesktopCommand command = parseDesktopCommand(c.args);
+      QCOMPARE(command.kind, c.kind);
+      QCOMPARE(command.files, c.files);
+    }
+    const std::string usage = desktopUsage();
+    QVERIFY(usage.rfind("Usage: statorium [FILE]\n", 0) == 0);
+    QVERIFY(usage.find("--version") != std::string::npos);
+    QCOMPARE(desktopVersion(), std::string("statorium ") + statorium::programVersion() + "\n");
   }
 
   // The Edit menu sits after "Statobject" and holds the very actions of the sample's pop-up

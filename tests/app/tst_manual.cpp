@@ -99,6 +99,19 @@ class TestManual : public QObject, public TAppFixture<> {
     emit browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/tables")));
     QCOMPARE(prompter->urlsOpened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/tables"))});
   }
+
+  // Esc closes the manual wherever the focus is in it, and Help opens it again.
+  void escapeClosesIt() {
+    main()->findChild<QAction*>(QStringLiteral("Manual1"))->trigger();
+    QWidget* sections = manual()->findChild<QListWidget*>(QStringLiteral("lbSections"));
+    for (QWidget* focus : {static_cast<QWidget*>(browser()), sections}) {
+      QVERIFY(manual()->isVisible());
+      QTest::keyClick(focus, Qt::Key_Escape);
+      QVERIFY(!manual()->isVisible());
+      main()->findChild<QAction*>(QStringLiteral("Manual1"))->trigger();
+    }
+    QVERIFY(manual()->isVisible());
+  }
 };
 
 QTEST_MAIN(TestManual)

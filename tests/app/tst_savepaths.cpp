@@ -137,7 +137,7 @@ class TestSavePaths : public QObject, public TAppFixture<> {
   }
 
   // Series files take a new name each time, so no series is ever replaced: a failed creation
-  // leaves no file at all, the next one a complete file.
+  // leaves no file (and no folder) at all, the next one a complete file.
   void aFullDiskLeavesNoSeriesFile() {
     TfrmSeriesCreation* w = windows->frmSeriesCreation;
     const QString data = QString::fromStdString(dir->file("data"));
@@ -146,8 +146,12 @@ class TestSavePaths : public QObject, public TAppFixture<> {
       statorium::test::FileSizeLimit full(kFullAt);
       w->findChild<QPushButton*>("Button1")->click();
     }
-    QCOMPARE(prompter->errors, QStringList{"I/O error 27"});
-    QCOMPARE(folderEntries(dir->path() / "data" / "100"), std::vector<std::string>{});
+    QCOMPARE(prompter->errors,
+             QStringList{"I/O error 27: \"" + data +
+                         "/100/EXP1\" would pass the largest file size this session may write "
+                         "(ulimit -f); save less data, or raise the limit and save again."});
+    // Nor the folders it made for the file.
+    QVERIFY(!std::filesystem::exists(dir->path() / "data"));
     QVERIFY(w->fileName().isEmpty());
     prompter->errors.clear();
     w->findChild<QPushButton*>("Button1")->click();

@@ -1,6 +1,7 @@
 // The experiment window: panels, the details grid, result labels, the pair window, failures
 // and cancelling.
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,14 @@ class TestParamsCheck : public QObject, public TPrompterFixture<> {
     QCOMPARE(details()->model()->rowCount(), 26);
     QCOMPARE(details()->cellText(0, 0), first);
     QCOMPARE(label("result1"), result);
+  }
+
+  // "Law type" is said once, by the bold text over the group, as in the series creation.
+  void saysLawTypeOnce() {
+    QStringList captions;
+    for (const QLabel* l : window->findChildren<QLabel*>()) captions << l->text();
+    for (const QGroupBox* g : window->findChildren<QGroupBox*>()) captions << g->title();
+    QCOMPARE(captions.count("Law type"), 1);
   }
 
   void theDefaultRunFillsGridLabelsAndPairTable() {
@@ -231,7 +240,10 @@ class TestParamsCheck : public QObject, public TPrompterFixture<> {
   void aBadParameterStopsAtTheFirstCheck() {
     edit("eL")->setText("abc");
     run(false);
-    QCOMPARE(prompter->errors, QStringList{"Floating point division by zero"});
+    QCOMPARE(prompter->errors,
+             QStringList{QString::fromUtf8(
+                 "Floating point division by zero: λ \"abc\" is not a number, so every "
+                 "parameter counts as 0; enter a positive number for λ.")});
     QCOMPARE(filledRows(), 0);
     // The window stays usable.
     edit("eL")->setText(QString::fromStdString(statorium::formatGeneral(0.5L)));

@@ -334,10 +334,24 @@ TEST_F(Describe, AnalysisErrorsExitWith1) {
       {dir.file("absent.txt"),
        "Cannot open file \"" + dir.file("absent.txt") + "\". No such file or directory"},
       {empty, "The file \"" + empty + "\" holds no numbers."},
-      // Four equal values ask for three classes, and only one can be formed.
-      {dir.write("equal.txt", "7\n7\n7\n7\n"), "Class count error"},
-      // The kurtosis divides by N - 3.
-      {dir.write("three.txt", "1\n2\n4\n"), "Floating point division by zero"},
+      // Equal values ask for three classes, and only one can be formed: the error says why.
+      {dir.write("equal.txt", "7\n7\n7\n7\n"),
+       "Class count error: all 4 values are 7; the characteristics and the classes need values "
+       "that differ."},
+      {dir.write("equal1000.txt", [] {
+         std::string text;
+         for (int i = 0; i < 1000; ++i) text += "2.5\n";
+         return text;
+       }()),
+       "Class count error: all 1000 values are 2.5; the characteristics and the classes need "
+       "values that differ."},
+      // The kurtosis divides by N - 3: the fault comes first, then how many values there are.
+      {dir.write("three.txt", "1\n2\n4\n"),
+       "Floating point division by zero: the sample has 3 values; the characteristics need at "
+       "least 4."},
+      {dir.write("two.txt", "1\n2\n"),
+       "Invalid floating point operation: the sample has 2 values; the characteristics need at "
+       "least 4."},
   };
   for (const auto& c : cases) {
     const CliOutcome o = describe({c.file});
@@ -383,7 +397,9 @@ TEST_F(Describe, Executable) {
 
   EXPECT_EQ(run(dir.write("equal.txt", "7\n7\n7\n7\n")), 1);
   EXPECT_EQ(TempDir::read(out), "");
-  EXPECT_EQ(TempDir::read(err), "Class count error\n");
+  EXPECT_EQ(TempDir::read(err),
+            "Class count error: all 4 values are 7; the characteristics and the classes need "
+            "values that differ.\n");
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(Generate, UsageAndAnalysisErrors) {
   const CliOutcome zero =
       generate({"--law", "exponential", "--size", "10", "--lambda", "0", "--out", out});
   EXPECT_EQ(zero.code, 1);
-  EXPECT_EQ(zero.err, "Floating point division by zero\n");
+  EXPECT_EQ(zero.err,
+            "Floating point division by zero: λ is 0; enter a positive number for it.\n");
 }
 
 }  // namespace

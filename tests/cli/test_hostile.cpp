@@ -512,7 +512,9 @@ TEST(HostileCliTargets, AFullDiskKeepsTheOldFile) {
       failed = runCli(args);
     }
     EXPECT_EQ(failed.code, 1);
-    EXPECT_EQ(failed.err, "I/O error 27\n");
+    EXPECT_EQ(failed.err, "I/O error 27: \"" + target +
+                              "\" would pass the largest file size this session may write "
+                              "(ulimit -f); save less data, or raise the limit and save again.\n");
     EXPECT_EQ(TempDir::read(target), kOld);
     EXPECT_EQ(folderEntries(dir.path()), before);
 

@@ -169,7 +169,8 @@ TEST(Experiment, FailuresStopTheRun) {
   // one value cannot be fitted.
   TRandomSource random(1);
   TExperiment zero(plan(SeriesLaw::Exponential, 0, 0, 100, 5), random);
-  EXPECT_EQ(test::errorText([&] { zero.runCheck(); }), test::kDivByZero);
+  EXPECT_EQ(test::errorText([&] { zero.runCheck(); }),
+            std::string(test::kDivByZero) + ": λ is 0; enter a positive number for it.");
   EXPECT_EQ(zero.checksDone(), 0);
 
   TExperiment single(plan(SeriesLaw::Exponential, 0.3, 0, 100, 1), random);

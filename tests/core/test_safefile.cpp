@@ -177,7 +177,11 @@ TEST(SafeFile, ASaveBeyondTheFileSizeLimitFailsAsAnError) {
       return text;
     });
     EXPECT_TRUE(child.exited) << "ended by signal " << child.signal;
-    EXPECT_EQ(child.text, "I/O error 27");
+    // EFBIG, with the file and what to do
+    EXPECT_EQ(child.text,
+              "I/O error 27: \"" + path +
+                  "\" would pass the largest file size this session may write (ulimit -f); save "
+                  "less data, or raise the limit and save again.");
     EXPECT_EQ(TempDir::read(path), "old\n");
     EXPECT_EQ(folderEntries(dir.path()), Names{"data"});
   }

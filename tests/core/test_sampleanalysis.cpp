@@ -159,16 +159,19 @@ TEST(AnalysisModes, DroppingEverythingKeepsTheViews) {
   EXPECT_EQ(a.characteristicsGrid[1][2], average);
 }
 
-// The summary line: count, extremes and median of the working sample, ties counted.
+// The summary line: count, extremes and median of the working sample, ties counted, in the
+// characteristics' fixed form with 4 decimals rather than up to 15 digits.
 TEST(AnalysisSummary, CountExtremesAndMedian) {
   const struct {
     Xs values;
     std::string summary;
   } cases[] = {
-      {{5, 1, 3, 8, 2, 9, 4, 7, 6}, "n = 9, min = 1, median = 5, max = 9"},
-      {{4, 1, 3, 2, 6, 5, 8, 7}, "n = 8, min = 1, median = 4.5, max = 8"},
-      {{2, 2, 2, 7, 1, 9, 2, 3}, "n = 8, min = 1, median = 2, max = 9"},
-      {{0.1L, 0.25L, 1e-7L, 3, 4, 5, 6, 7}, "n = 8, min = 1E-7, median = 3.5, max = 7"},
+      {{5, 1, 3, 8, 2, 9, 4, 7, 6}, "n = 9, min = 1.0000, median = 5.0000, max = 9.0000"},
+      {{4, 1, 3, 2, 6, 5, 8, 7}, "n = 8, min = 1.0000, median = 4.5000, max = 8.0000"},
+      {{2, 2, 2, 7, 1, 9, 2, 3}, "n = 8, min = 1.0000, median = 2.0000, max = 9.0000"},
+      {{0.1L, 0.25L, 1e-7L, 3, 4, 5, 6, 7}, "n = 8, min = 0.0000, median = 3.5000, max = 7.0000"},
+      {{1.0L / 3, 2.0L / 3, 1, 4.0L / 3, 5.0L / 3},
+       "n = 5, min = 0.3333, median = 1.0000, max = 1.6667"},
   };
   for (const auto& c : cases) {
     TSampleAnalysis a;
@@ -185,8 +188,40 @@ TEST(AnalysisSummary, CountExtremesAndMedian) {
     loadInto(a, {1, 2, 3, 4, 5, 6, 7, 8});
   } catch (const Error&) {
   }
-  EXPECT_EQ(a.summaryText(), "n = 8, min = 1, median = 4,5, max = 8");
-  EXPECT_EQ(TSampleAnalysis().summaryText(), "");
+  EXPECT_EQ(a.summaryText(), "n = 8, min = 1,0000, median = 4,5000, max = 8,0000");
+  EXPECT_EQ(TSampleAnalysis().summaryText(), "");  // nothing loaded
+  // Every value deleted after a load: the line says so rather than going blank.
+  a.sample = TValues();
+  a.refresh();
+  EXPECT_EQ(a.summaryText(), "n = 0, no values");
+}
+
+// A sample the analysis cannot take fails with the fault as before, and then its cause and
+// what the analysis needs.
+TEST(AnalysisFailures, SayWhatInTheSampleCausedThem) {
+  const std::string tooFew = "; the characteristics need at least 4.";
+  const std::string differ = "; the characteristics and the classes need values that differ.";
+  const struct {
+    Xs values;
+    std::string error;
+  } cases[] = {
+      {{7}, std::string(test::kInvalidOp) + ": the sample has 1 value" + tooFew},
+      {{1, 2}, std::string(test::kInvalidOp) + ": the sample has 2 values" + tooFew},
+      {{1, 2, 3}, std::string(test::kDivByZero) + ": the sample has 3 values" + tooFew},
+      {{5, 5, 5}, std::string(test::kInvalidOp) + ": the sample has 3 values" + tooFew},
+      {{5, 5, 5, 5}, "Class count error: all 4 values are 5" + differ},
+      {Xs(1000, 7), "Class count error: all 1000 values are 7" + differ},
+      {Xs(50, -0.25L), "Class count error: all 50 values are -0.25" + differ},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    TSampleAnalysis a;
+    EXPECT_EQ(errorText([&] { loadInto(a, c.values); }), c.error);
+  }
+  // Four values that differ are analysed.
+  TSampleAnalysis four;
+  loadInto(four, {1, 2, 3, 4});
+  EXPECT_TRUE(four.characteristicsShown);
 }
 
 TEST(AnalysisLoad, AnEmptyReadChangesNothing) {
@@ -242,7 +277,9 @@ TEST(AnalysisClassCount, FourEqualValuesCannotFormTheClasses) {
   const auto histogram = a.histogram;
   const auto grid = a.characteristicsGrid;
   ASSERT_TRUE(a.load(TValues({7, 7, 7, 7})));
-  EXPECT_EQ(errorText([&] { a.applyAbnormalMode(AbnormalMode::DontDrop); }), "Class count error");
+  EXPECT_EQ(errorText([&] { a.applyAbnormalMode(AbnormalMode::DontDrop); }),
+            "Class count error: all 4 values are 7; the characteristics and the classes need "
+            "values that differ.");
   // The automatic count 3 was written before the classes failed; the views stay as they were.
   EXPECT_EQ(a.classCountText, "3");
   ASSERT_EQ(a.histogram.size(), histogram.size());

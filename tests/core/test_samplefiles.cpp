@@ -373,7 +373,11 @@ TEST_F(SampleFiles, FailedWriteLeavesTheExistingFileUnchanged) {
     FileSizeLimit limit(4096);
     text = errorText([&] { big.SaveToFile(path); });
   }
-  EXPECT_EQ(text, "I/O error 27");  // EFBIG
+  // EFBIG, with the file and what to do
+  EXPECT_EQ(text,
+            "I/O error 27: \"" + path +
+                "\" would pass the largest file size this session may write (ulimit -f); save "
+                "less data, or raise the limit and save again.");
   EXPECT_EQ(TempDir::read(path), "  1.00000000000000E+0000\r\n");
   EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"data.txt"}));
   // Without the limit the same sample replaces the file.

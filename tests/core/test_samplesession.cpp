@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "core/samplesession.h"
+#include "tests/core/errortext.h"
 #include "tests/support/near.h"
 
 namespace statorium {
@@ -238,6 +239,59 @@ TEST(SampleSession, AFailingTransformationChangesNothing) {
     EXPECT_THROW(s.transform(SampleTransform::Power, TSampleInputs(), {}, power), FloatError);
     EXPECT_EQ(Snapshot(s), before);
   }
+}
+
+// A power is refused as a whole: 0 before anything is computed, and a power whose values the
+// analysis cannot take (all equal) after it, with the sample, its analysis and the history as
+// they were.
+TEST(SampleSession, ARefusedPowerLeavesTheSampleAsItWas) {
+  const struct {
+    const char* name;
+    Xs values;
+    long double power;
+    std::string error;
+  } cases[] = {
+      {"0", someValues(), 0, "A power of 0 makes every value 1; enter another power."},
+      {"0 of a sample it leaves", {1, 1, 1, 1}, 0,
+       "A power of 0 makes every value 1; enter another power."},
+      {"2 of +-2", {-2, 2, -2, 2, 2}, 2,
+       "Class count error: all 5 values are 4; the characteristics and the classes need values "
+       "that differ."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSampleSession s;
+    try {
+      s.load(TValues(c.values), TSampleInputs());
+    } catch (const Error&) {
+      // four equal values: loaded with what the analysis reached
+    }
+    const Snapshot before(s);
+    int reports = 0;
+    EXPECT_EQ(test::errorText([&] {
+                s.transform(SampleTransform::Power, TSampleInputs(), [&](double) {
+                  ++reports;
+                  return true;
+                }, c.power);
+              }),
+              c.error);
+    EXPECT_EQ(Snapshot(s), before);
+    if (c.power == 0) EXPECT_EQ(reports, 0);
+  }
+}
+
+// The cause of a failure is told by the steps of the views too, not only by the refresh.
+TEST(SampleSession, TheViewsOfASampleWithoutSpreadSayWhy) {
+  const std::string error =
+      "Class count error: all 4 values are 5; the characteristics and the classes need values "
+      "that differ.";
+  TSampleSession s;
+  EXPECT_EQ(test::errorText([&] { s.load(TValues({5, 5, 5, 5}), TSampleInputs()); }), error);
+  const TSampleInputs three = inputsWith([](TSampleInputs& i) {
+    i.setClassCount = true;
+    i.classCountText = "3";
+  });
+  EXPECT_EQ(test::errorText([&] { s.changeClassCount(three); }), error);
 }
 
 TEST(SampleSession, TransformationsThatLeaveTheSampleAsItIsChangeNothing) {

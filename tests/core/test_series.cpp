@@ -205,6 +205,62 @@ TEST(Series, ZeroParametersFailOrGiveZeros) {
   EXPECT_TRUE(none.empty());
 }
 
+// A rate or shape that divides by zero names its field, the text that is no number, and what
+// to enter; the fault's text comes first, as the generators give it.
+TEST(Series, AParameterThatDividesByZeroIsNamed) {
+  const std::string fault = std::string(test::kDivByZero) + ": ";
+  const struct {
+    SeriesLaw law;
+    const char *first, *second;
+    std::string error;
+  } cases[] = {
+      {SeriesLaw::Exponential, "abc", "",
+       fault + "λ \"abc\" is not a number, so every parameter counts as 0; enter a positive "
+               "number for λ."},
+      {SeriesLaw::Exponential, "0", "", fault + "λ is 0; enter a positive number for it."},
+      {SeriesLaw::Weibull, "10.5", "x",
+       fault + "β \"x\" is not a number, so every parameter counts as 0; enter a positive "
+               "number for β."},
+      {SeriesLaw::Weibull, "a", "4.2",
+       fault + "α \"a\" is not a number, so every parameter counts as 0; enter a positive "
+               "number for β."},
+      {SeriesLaw::Weibull, "10.5", "0", fault + "β is 0; enter a positive number for it."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    TRandomSource random(1);
+    const SeriesParameters p = parseSeriesParameters(c.law, c.first, c.second);
+    EXPECT_EQ(test::errorText([&] { generateSeries(c.law, p, 10, random); }), c.error);
+  }
+  // The normal law divides by nothing: a text that is no number gives zeros, as before.
+  TRandomSource random(1);
+  const SeriesParameters zero = parseSeriesParameters(SeriesLaw::Normal, "x", "1");
+  EXPECT_EQ(zero.unparsed, "σ \"x\"");
+  EXPECT_EQ(generateSeries(SeriesLaw::Normal, zero, 3, random).data(),
+            (std::vector<long double>{0, 0, 0}));
+}
+
+// The folders a new series path makes are reported, so that a creation that writes nothing
+// (cancelled, failed) can take them away again; folders that were there, or hold a file, stay.
+TEST(Series, TheFoldersOfAnUnwrittenSeriesGoAgain) {
+  TempDir dir;
+  const std::string root = dir.file("data");
+  std::vector<std::string> created;
+  const std::string path = newSeriesPath(root, "30000000", SeriesLaw::Normal, &created);
+  EXPECT_EQ(created, (std::vector<std::string>{root, root + "/30000000"}));
+  removeEmptyFolders(created);
+  EXPECT_FALSE(std::filesystem::exists(root));
+  // Where "data" is there already, only the size's folder is new; a folder with a file stays.
+  const std::string kept = newSeriesPath(root, "100", SeriesLaw::Normal);
+  TValues({1}).SaveToFile(kept);
+  newSeriesPath(root, "200", SeriesLaw::Normal, &created);
+  EXPECT_EQ(created, (std::vector<std::string>{root + "/200"}));
+  removeEmptyFolders(created);
+  removeEmptyFolders({root, root + "/100"});
+  EXPECT_FALSE(std::filesystem::exists(root + "/200"));
+  EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
 TEST(Series, FilesTakeTheNextFreeCounterAndNeverReplaceOne) {
   TempDir dir;
   const std::string root = dir.file("data");

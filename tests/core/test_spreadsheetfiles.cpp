@@ -502,7 +502,24 @@ TEST(SpreadsheetFiles, ASheetWithoutNumbersOrTooManyCellsIsRefused) {
                  test::workbookParts({"<row><c t=\"inlineStr\"><is><t>a</t></is></c></row>"
                                       "<row><c t=\"inlineStr\"><is><t>b</t></is></c></row>"}));
   EXPECT_EQ(errorText([&] { readSpreadsheetFile(words); }),
-            "The file \"" + words + "\" holds no numbers.");
+            "The file \"" + words +
+                "\" holds no numbers in its sheet \"Sheet1\": put the numbers in that sheet, one "
+                "column each.");
+  // Of several sheets, the one without numbers is named, whichever format holds it.
+  const std::string two = dir.file("two.xlsx");
+  test::writeZip(two, test::workbookParts({"<row><c><v>1</v></c></row>",
+                                           "<row><c t=\"inlineStr\"><is><t>a</t></is></c></row>"}));
+  const std::string twoOds = dir.file("two.ods");
+  test::writeZip(twoOds, test::odsParts({"<table:table-row><table:table-cell office:value-type="
+                                         "\"float\" office:value=\"1\"/></table:table-row>",
+                                         ""}));
+  const struct {
+    std::string path, sheet;
+  } cases[] = {{two, "Sheet2"}, {twoOds, "Table2"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(errorText([&] { readSpreadsheetSheet(c.path, 1); }),
+              "The file \"" + c.path + "\" holds no numbers in its sheet \"" + c.sheet +
+                  "\": open it again and choose one of its 2 sheets that holds numbers.");
   // A number in the first column, then a hundred rows with one in column 16001: a million cells.
   const std::string sparse = dir.file("sparse.ods");
   const std::string number = "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>";

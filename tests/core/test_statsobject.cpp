@@ -387,7 +387,11 @@ TEST_F(StatsObjectFiles, FailedWriteLeavesTheExistingFileUnchanged) {
     test::FileSizeLimit limit(4096);
     text = errorText([&] { big.writeObject(path); });
   }
-  EXPECT_EQ(text, "I/O error 27");  // EFBIG
+  // EFBIG, with the file and what to do
+  EXPECT_EQ(text,
+            "I/O error 27: \"" + path +
+                "\" would pass the largest file size this session may write (ulimit -f); save "
+                "less data, or raise the limit and save again.");
   EXPECT_EQ(TempDir::read(path), kDataFile);
   EXPECT_EQ(test::folderEntries(dir.path()), (std::vector<std::string>{"data.sta"}));
 }

@@ -607,6 +607,10 @@ TEST(TwoDAnalysis, NormalLawCheck) {
 
 TEST(TwoDAnalysis, UnsoundInputs) {
   const char* const kTooFew = "The two-dimensional analysis needs at least 4 pairs of values.";
+  const std::string kOnALine =
+      std::string(test::kInvalidOp) +
+      ": the pairs lie on a straight line, so one of the uncorrelated axes has no spread; "
+      "analyse the pair without \"Independent properties\".";
   struct Case {
     const char* name;
     std::vector<long double> x, y;
@@ -619,8 +623,10 @@ TEST(TwoDAnalysis, UnsoundInputs) {
       {"constant x", {2, 2, 2, 2, 2}, {1, 2, 3, 4, 5}, false, test::kInvalidOp},
       {"constant y", {1, 2, 3, 4, 5}, {7, 7, 7, 7, 7}, false, test::kInvalidOp},
       {"constant x turned", {2, 2, 2, 2, 2}, {1, 2, 3, 4, 5}, true, test::kInvalidOp},
-      // Turned by a quarter of a right angle, one axis of a pair on a line keeps no spread.
-      {"identical turned", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, true, test::kInvalidOp},
+      // Turned by a quarter of a right angle, one axis of a pair on a line keeps no spread: the
+      // error says so and what to do.
+      {"identical turned", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, true, kOnALine},
+      {"on a line turned", {1, 2, 3, 4, 5}, {7, 5, 3, 1, -1}, true, kOnALine},
   };
   for (const Case& c : cases) {
     T2DAnalysis a;

@@ -222,7 +222,10 @@ class TestSeriesCreation : public QObject, public TAppFixture<> {
     QTest::addColumn<QStringList>("errors");
     QTest::newRow("lambda not a number")
         << "abc"
-        << "100" << -1 << QStringList{"Floating point division by zero"};
+        << "100" << -1
+        << QStringList{QString::fromUtf8(
+               "Floating point division by zero: λ \"abc\" is not a number, so every parameter "
+               "counts as 0; enter a positive number for λ.")};
     QTest::newRow("cancelled at the start") << "0.3"
                                             << "200000" << 0 << QStringList();
     QTest::newRow("cancelled while the file is written") << "0.3"
@@ -275,6 +278,8 @@ class TestSeriesCreation : public QObject, public TAppFixture<> {
     QStringList written;
     while (files.hasNext()) written << files.next();
     QCOMPARE(written, QStringList{first});
+    // Nor a folder for it: the size's folder goes again when nothing was written into it.
+    QCOMPARE(QDir(data()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"100"});
 
     // With the fault put right the same window creates and loads the series.
     prompter->cancelProgressAt.reset();

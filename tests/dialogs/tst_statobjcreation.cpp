@@ -112,7 +112,9 @@ class TestStatObjCreation : public QObject, public TAppFixture<> {
       QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
       QStringList headers;
       for (int c = 1; c < 6; ++c) headers << g->model()->headerData(c, Qt::Horizontal).toString();
-      QCOMPARE(headers, (QStringList{"Count", "Min", "Avg", "Max", "File name"}));
+      QCOMPARE(headers, (QStringList{"Distinct", "Min", "Avg", "Max", "File name"}));
+      QCOMPARE(g->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+               QStringLiteral("The number of distinct values"));
       QCOMPARE(paths(name), QStringList());
     }
   }
@@ -290,7 +292,10 @@ class TestStatObjCreation : public QObject, public TAppFixture<> {
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QStringList>("errors");
     QTest::newRow("lambda not a number")
-        << "abc" << false << QStringList{"Floating point division by zero"};
+        << "abc" << false
+        << QStringList{QString::fromUtf8(
+               "Floating point division by zero: λ \"abc\" is not a number, so every parameter "
+               "counts as 0; enter a positive number for λ.")};
     QTest::newRow("cancelled") << "0.3" << true << QStringList();
   }
 

@@ -20,6 +20,15 @@ foreach(path "${PREFIX}/${CMAKE_INSTALL_BINDIR}/statorium"
   endif()
 endforeach()
 
+# The example data is the manual's list of files, and nothing else.
+file(GLOB shipped RELATIVE "${examples}" "${examples}/*")
+list(SORT shipped)
+set(documented body-north.csv body-south.csv diameters.txt field-trial.csv lifetimes.txt
+    line-a.txt line-b.txt line-c.txt waiting-times.txt)
+if(NOT shipped STREQUAL documented)
+  message(FATAL_ERROR "the examples installed are \"${shipped}\", not \"${documented}\"")
+endif()
+
 # The entry must start the installed program with the file it is given, name the installed
 # icon and the types of the files the program opens.
 file(STRINGS "${entry}" lines)
