@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -701,8 +702,8 @@ class TExerciser {
           (confirm < 60   ? QStringLiteral(", Enter")
            : confirm < 85 ? QStringLiteral(", Tab")
                           : QString()));
-    m_typed[edit] = text;
-    for (QLineEdit* inner : edit->findChildren<QLineEdit*>()) m_typed[inner] = text;
+    m_typed[edit].insert(text);
+    for (QLineEdit* inner : edit->findChildren<QLineEdit*>()) m_typed[inner].insert(text);
     edit->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Backspace);
@@ -876,7 +877,7 @@ class TExerciser {
     if (edit && m_typed.contains(edit) && k.modifiers == Qt::NoModifier &&
         (k.key == Qt::Key_Space || k.key == Qt::Key_7 || k.key == Qt::Key_Backspace ||
          k.key == Qt::Key_Delete))
-      m_typed[edit] = edit->text();
+      m_typed[edit].insert(edit->text());
   }
 
   void choose(QWidget* control, const QString& where) {
@@ -991,9 +992,9 @@ class TExerciser {
       if (w->window() != window) continue;
       look(w, w->toolTip());
       if (auto* l = qobject_cast<QLabel*>(w)) look(l, l->text());
-      // What the run typed is the user's text, not the program's; what the program wrote
-      // there in its place counts.
-      if (auto* e = qobject_cast<QLineEdit*>(w); e && m_typed.value(e) != e->text())
+      // What the run typed is the user's text, not the program's, also when a cancelled action
+      // puts an earlier one back; what the program wrote there in its place counts.
+      if (auto* e = qobject_cast<QLineEdit*>(w); e && !m_typed.value(e).contains(e->text()))
         look(e, e->text());
       if (auto* b = qobject_cast<QAbstractButton*>(w)) look(b, b->text());
       if (auto* g = qobject_cast<QGroupBox*>(w)) look(g, g->title());
@@ -1107,7 +1108,7 @@ class TExerciser {
   QList<QPointer<QDialog>> m_stack;
   QTimer m_sentinel;
   int m_seenMessages = 0, m_seenErrors = 0;
-  QHash<const QWidget*, QString> m_typed;  // the text last typed into each edit
+  QHash<const QWidget*, QSet<QString>> m_typed;  // every text the run left in each edit
   std::map<QString, int> m_visits;
   std::map<QString, int> m_errors;
 };
