@@ -40,6 +40,11 @@ class TFakePrompter : public TPrompter {
   QList<int> progressValues;
   /// The progress answers "cancel" once a value reaches this.
   std::optional<int> cancelProgressAt;
+  /// The progress displays not yet ended.
+  int progressOpen = 0;
+  /// Every message, error, question or choice asked while a progress display was open: the
+  /// display would cover it.
+  QStringList askedUnderProgress;
 
   QString getOpenFileName(QWidget* parent, const TFileDialogOptions& options) override;
   QStringList getOpenFileNames(QWidget* parent, const TFileDialogOptions& options) override;
