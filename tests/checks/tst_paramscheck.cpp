@@ -130,6 +130,8 @@ class TestParamsCheck : public QObject, public TPrompterFixture<> {
     QTest::newRow("exponential") << 0 << QString();
     QTest::newRow("normal about 35") << 1 << QString();
     QTest::newRow("normal about a million") << 1 << QString("-1234567.5");
+    // Estimates on either side of a billion: the later ones may need a digit more.
+    QTest::newRow("normal about a billion") << 1 << QString("1000000000");
   }
   void everyDetailShowsWhole() {
     QFETCH(int, law);
