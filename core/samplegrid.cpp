@@ -82,6 +82,19 @@ int significantDigits(std::int64_t n) {
   return digits;
 }
 
+// The longest text a value of this magnitude can have (fifteen digits in its layout), found by
+// comparisons alone; never below generalTextLength(v) for a finite v.
+int longestTextOfMagnitude(long double v) {
+  const int sign = std::signbit(v) ? 1 : 0;
+  const long double a = std::fabs(v);
+  if (a >= 1 && a < power10(kDigits)) return sign + kDigits + 1;
+  long double from = 0.1L;
+  for (int e = -1; e >= kLowestPlain; --e, from /= 10)
+    if (a >= from && a < 1) return sign + 2 + (-e - 1) + kDigits;
+  // Exponent form: "d.dddddddddddddd" and "E-dddd" at most.
+  return sign + kDigits + 1 + 6;
+}
+
 }  // namespace
 
 int generalTextLength(long double v) {
@@ -90,6 +103,12 @@ int generalTextLength(long double v) {
   if (v == 0) return 1;
   const bool negative = std::signbit(v);
   const long double a = std::fabs(v);
+  // A whole number below 10^15 is written with all its digits.
+  if (a < power10(kDigits) && a == std::floor(a)) {
+    int digits = 1;
+    while (digits < kDigits && a >= power10(digits)) ++digits;
+    return (negative ? 1 : 0) + digits;
+  }
   // The exponent from a logarithm, which may be one off near a power of ten: the scaling below
   // corrects it. A double's logarithm is quicker where the value fits a double.
   const bool fitsDouble = a >= DBL_MIN && a <= DBL_MAX;
@@ -114,23 +133,17 @@ int generalTextLength(long double v) {
   constexpr long double kDoubt = 1e-3L;
   const long double whole = std::floor(scaled);
   const long double fraction = scaled - whole;
-  std::vector<long double> candidates;
-  if (std::fabs(fraction - 0.5L) <= kDoubt) {
-    candidates = {whole, whole + 1};
-  } else {
-    candidates = {fraction < 0.5L ? whole : whole + 1};
-  }
-  int length = 1;
-  for (long double candidate : candidates) {
+  const auto lower = static_cast<std::int64_t>(whole);
+  auto lengthOf = [&](std::int64_t n) {
     int e = exponent;
-    auto n = static_cast<std::int64_t>(candidate);
     if (n >= 1000000000000000LL) {  // rounded up to the next power of ten
       n /= 10;
       ++e;
     }
-    length = std::max(length, laidOutLength(negative, e, significantDigits(n)));
-  }
-  return length;
+    return laidOutLength(negative, e, significantDigits(n));
+  };
+  if (std::fabs(fraction - 0.5L) <= kDoubt) return std::max(lengthOf(lower), lengthOf(lower + 1));
+  return lengthOf(fraction < 0.5L ? lower : lower + 1);
 }
 
 WidestSampleText widestSampleText(const TValues& sample) {
@@ -141,6 +154,10 @@ WidestSampleText widestSampleText(const TValues& sample) {
     WidestSampleText widest;
     const size_t end = partBegin(x.size(), part + 1, parts);
     for (size_t i = partBegin(x.size(), part, parts); i < end; ++i) {
+      // Most values of a sample cannot be longer than the longest found so far: their
+      // magnitude alone tells, without counting their digits.
+      if (widest.index >= 0 && std::isfinite(x[i]) && longestTextOfMagnitude(x[i]) <= widest.length)
+        continue;
       const int length = generalTextLength(x[i]);
       if (widest.index < 0 || length > widest.length)
         widest = {length, static_cast<long long>(i)};

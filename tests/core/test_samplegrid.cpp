@@ -103,6 +103,8 @@ TEST(SampleGrid, TextLengthIsNeverShortOfTheText) {
   std::uniform_int_distribution<int> exponent(-12, 20);
   std::uniform_int_distribution<int> decimals(0, 17);
   int longer = 0;
+  std::vector<long double> all;
+  size_t longest = 0;
   for (int i = 0; i < 20000; ++i) {
     long double v = mantissa(gen) * std::pow(10.0L, exponent(gen));
     if (i % 2) {  // values as measurements are written: a few decimals
@@ -113,8 +115,13 @@ TEST(SampleGrid, TextLengthIsNeverShortOfTheText) {
     const int written = static_cast<int>(formatGeneral(v).size());
     ASSERT_GE(counted, written) << formatGeneral(v);
     if (counted > written) ++longer;
+    all.push_back(v);
+    longest = std::max(longest, formatGeneral(v).size());
   }
   EXPECT_LE(longer, 20);
+  // The sample's widest text, found without counting most values, is the longest written.
+  const WidestSampleText widest = widestSampleText(TValues(all));
+  EXPECT_EQ(formatGeneral(all[static_cast<size_t>(widest.index)]).size(), longest);
 }
 
 TEST(SampleGrid, WidestTextIsTheFirstOfTheLongest) {
