@@ -55,8 +55,7 @@ int laidOutLength(bool negative, int exponent, int significant) {
   const int sign = negative ? 1 : 0;
   if (exponent >= kDigits || exponent < kLowestPlain)
     return sign + (significant > 1 ? significant + 1 : 1) + 1 + decimalLength(exponent);
-  if (exponent >= 0)
-    return sign + (significant <= exponent + 1 ? exponent + 1 : significant + 1);
+  if (exponent >= 0) return sign + (significant <= exponent + 1 ? exponent + 1 : significant + 1);
   return sign + 2 + (-exponent - 1) + significant;
 }
 
@@ -112,8 +111,7 @@ int generalTextLength(long double v) {
   // The exponent from a logarithm, which may be one off near a power of ten: the scaling below
   // corrects it. A double's logarithm is quicker where the value fits a double.
   const bool fitsDouble = a >= DBL_MIN && a <= DBL_MAX;
-  const long double logarithm =
-      fitsDouble ? std::log10(static_cast<double>(a)) : std::log10(a);
+  const long double logarithm = fitsDouble ? std::log10(static_cast<double>(a)) : std::log10(a);
   int exponent = static_cast<int>(std::floor(logarithm));
   long double scaled = 0;
   for (int step = 0; step < 8; ++step) {
@@ -159,8 +157,7 @@ WidestSampleText widestSampleText(const TValues& sample) {
       if (widest.index >= 0 && std::isfinite(x[i]) && longestTextOfMagnitude(x[i]) <= widest.length)
         continue;
       const int length = generalTextLength(x[i]);
-      if (widest.index < 0 || length > widest.length)
-        widest = {length, static_cast<long long>(i)};
+      if (widest.index < 0 || length > widest.length) widest = {length, static_cast<long long>(i)};
     }
     found[static_cast<size_t>(part)] = widest;
   });

@@ -28,8 +28,8 @@ std::vector<TQtProgress*> g_displays;
 class TQtProgress : public TProgress {
  public:
   TQtProgress(QWidget* parent, const QString& text, int maximum)
-      : m_dialog(std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, maximum,
-                                                   parent)) {
+      : m_dialog(
+            std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, maximum, parent)) {
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setMinimumDuration(1000);  // short runs show nothing
     m_dialog->setAutoClose(false);

@@ -290,18 +290,18 @@ class TestND : public QObject, public TAppFixture<> {
     // Every column of the MMC table within its view, unscrolled, and every cell whole.
     QCOMPARE(table->model()->columnCount(), 4);
     QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
-    QVERIFY2(table->columnViewportPosition(3) + table->columnWidth(3) <=
-                 table->viewport()->width(),
-             qPrintable(QString("%1 %2").arg(table->columnViewportPosition(3)).arg(
-                 table->viewport()->width())));
+    QVERIFY2(table->columnViewportPosition(3) + table->columnWidth(3) <= table->viewport()->width(),
+             qPrintable(QString("%1 %2")
+                            .arg(table->columnViewportPosition(3))
+                            .arg(table->viewport()->width())));
     const QStringList cut = statorium::test::cellsNotShownWhole(table);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     // The table takes no more than its columns and a scroll bar: the rest is the vectors'.
     int columns = 0;
     for (int c = 0; c < 4; ++c) columns += table->columnWidth(c);
-    QVERIFY2(table->viewport()->width() - columns <=
-                 table->verticalScrollBar()->sizeHint().width() + 2,
-             qPrintable(QString("%1 %2").arg(table->viewport()->width()).arg(columns)));
+    QVERIFY2(
+        table->viewport()->width() - columns <= table->verticalScrollBar()->sizeHint().width() + 2,
+        qPrintable(QString("%1 %2").arg(table->viewport()->width()).arg(columns)));
     QVERIFY(vectors->columnViewportPosition(1) + vectors->columnWidth(1) <=
             vectors->viewport()->width());
     const bool vectorsFit = vectors->horizontalHeader()->length() <= vectors->viewport()->width();
@@ -350,8 +350,9 @@ class TestND : public QObject, public TAppFixture<> {
     QCOMPARE(win()->windowTitle(), QStringLiteral("Multi-dimensional analysis"));
     for (const char* name : {"gAvg", "gD", "gR", "DD", "ownVV", "transData"}) {
       const QStringList cells = gridCells(name);
-      QVERIFY2(std::all_of(cells.begin() + 1, cells.end(), [](const QString& c) { return c.isEmpty(); }),
-               qPrintable(QString(name) + ": " + cells.join(' ')));
+      QVERIFY2(
+          std::all_of(cells.begin() + 1, cells.end(), [](const QString& c) { return c.isEmpty(); }),
+          qPrintable(QString(name) + ": " + cells.join(' ')));
     }
     // A good file after it names itself again.
     prompter->yesNoAnswers.push_back(true);  // its components file is there from the first run

@@ -259,15 +259,16 @@ class TestCheckProgress : public QObject, public TWindowFixture<TSeriesCheckWind
     open(kind);
     const QString name = kind == Kind::Statobjects ? "b.sta" : "b.txt";
     prompter->openFilesAnswers.push_back(
-        {series(kind, 0, 12), QString::fromStdString(dir->write(name.toStdString(),
-                                                                second.toStdString()))});
+        {series(kind, 0, 12),
+         QString::fromStdString(dir->write(name.toStdString(), second.toStdString()))});
     window->findChild<QPushButton*>("Select")->click();
     toggle(0);
     toggle(1);
     QCOMPARE(prompter->progressShown.size(), 2);
     QCOMPARE(prompter->errors.size(), error ? 1 : 0);
-    if (!error) QVERIFY2(prompter->messages.join('\n').contains("Left out"),
-                         qPrintable(prompter->messages.join('\n')));
+    if (!error)
+      QVERIFY2(prompter->messages.join('\n').contains("Left out"),
+               qPrintable(prompter->messages.join('\n')));
     QVERIFY2(prompter->askedUnderProgress.isEmpty(),
              qPrintable(prompter->askedUnderProgress.join("; ")));
     QCOMPARE(prompter->progressOpen, 0);

@@ -91,8 +91,7 @@ TEST(SampleGrid, TextLengthIsTheGeneralFormsLength) {
                                 std::numeric_limits<long double>::max(),
                                 std::numeric_limits<long double>::denorm_min()};
   for (long double v : values)
-    EXPECT_EQ(generalTextLength(v), static_cast<int>(formatGeneral(v).size()))
-        << formatGeneral(v);
+    EXPECT_EQ(generalTextLength(v), static_cast<int>(formatGeneral(v).size())) << formatGeneral(v);
 }
 
 // Over many values of every magnitude, the counted length is never short of the text, and only

@@ -106,9 +106,10 @@ class TestSelectDialog : public QObject {
   void namesAndValuesShowWhole() {
     TempDir dir;
     TStatsObject obj;
-    obj.readCsvObject(dir.write("long.csv", "height;temperature;body mass index\n"
-                                            "170;-1500000.75;98765432.125\n"
-                                            "180;36.6;1234567.5\n"));
+    obj.readCsvObject(dir.write("long.csv",
+                                "height;temperature;body mass index\n"
+                                "170;-1500000.75;98765432.125\n"
+                                "180;36.6;1234567.5\n"));
     QStringList cut;
     prompter.dialogScripts.push_back([&](QDialog* d) {
       QApplication::processEvents();

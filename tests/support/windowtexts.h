@@ -97,7 +97,8 @@ inline QStringList cellsNotShownWhole(const QTableView* view, int rows = 300) {
       if (view->isColumnHidden(c)) continue;
       const QString text = view->model()->index(r, c).data().toString();
       const QString painted = paintedCellText(view, r, c);
-      if (painted != text) cut << QStringLiteral("%1,%2: %3 -> %4").arg(r).arg(c).arg(text, painted);
+      if (painted != text)
+        cut << QStringLiteral("%1,%2: %3 -> %4").arg(r).arg(c).arg(text, painted);
     }
   return cut;
 }
