@@ -372,7 +372,11 @@ void Tfrm2D::render() {
   chart.setAxisTitle(statorium::TAxisKind::Left, m_yAxisTitle.toStdString());
   chart.UndoZoom();
   DiagramDraw();
-  setWindowTitle(QStringLiteral("Two-dimensional analysis: ") + m_objectName);
+  // The caption names the statobject whose analysis the window shows, and none when a run
+  // that failed at once shows nothing.
+  setWindowTitle(m_analysis.lines.empty()
+                     ? QStringLiteral("Two-dimensional analysis")
+                     : QStringLiteral("Two-dimensional analysis: ") + m_objectName);
 }
 
 void Tfrm2D::DiagramDraw() {

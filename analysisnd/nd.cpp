@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,13 +29,49 @@
 #include "widgets/statobjectmenu.h"
 #include "widgets/stringgrid.h"
 
+namespace {
+
+// The width a grid needs to show its first `columns` columns whole beside a vertical scroll bar.
+int widthOfColumns(const TStringGrid* grid, int columns) {
+  int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < std::min(columns, grid->model()->columnCount()); ++c)
+    width += grid->columnWidth(c);
+  return width;
+}
+
+// The MMC table gets the width of all its columns, the own vectors the rest, at least their
+// header column and one vector; what does not fit scrolls. The user may move the splitter.
+void fitMainComponentsPage(TStringGrid* table, TStringGrid* vectors) {
+  table->widenColumnsFor(0, table->model()->rowCount() - 1);
+  const int tableWidth = widthOfColumns(table, table->model()->columnCount());
+  table->setMinimumWidth(tableWidth);
+  vectors->setMinimumWidth(widthOfColumns(vectors, 2));
+  if (auto* split = qobject_cast<QSplitter*>(table->parentWidget()->parentWidget())) {
+    const int rest = split->width() - split->handleWidth() - tableWidth;
+    split->setSizes({tableWidth, std::max(rest, vectors->minimumWidth())});
+  }
+}
+
+// Whether a run's results show anything: a grid with a text in a cell.
+bool showsResults(const statorium::NDAnalysis& a) {
+  for (const statorium::TextGrid* g : {&a.gAvg, &a.gD, &a.gR, &a.ownVV, &a.DD})
+    for (const std::vector<std::string>& row : g->cells)
+      for (const std::string& cell : row)
+        if (!cell.empty()) return true;
+  return !a.transData.components.empty();
+}
+
+const QString kCaption = QStringLiteral("Multi-dimensional analysis");
+
+}  // namespace
+
 TfrmND::TfrmND(TPrompter& prompter, TSharedWindows& windows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_prompter(prompter),
       m_windows(windows) {
   setObjectName(QStringLiteral("frmND"));
-  setWindowTitle(QStringLiteral("Multi-dimensional analysis"));
+  setWindowTitle(kCaption);
 
   const TStatobjectMenu statobject = makeStatobjectMenu(this);
   QMenuBar* menu = statobject.bar;
@@ -91,23 +129,33 @@ TfrmND::TfrmND(TPrompter& prompter, TSharedWindows& windows, QWidget* parent)
   dependence->addWidget(bEval, 4, 1, Qt::AlignRight);
   dependence->setRowStretch(1, 1);
 
-  // "MMC"
-  auto* mmc = new QGridLayout(TabSheet3);
-  mmc->addWidget(gridCaption(QString::fromLatin1(statorium::kMMCTitle), "StaticText8", TabSheet3),
-                 0, 0);
-  DD = makeGrid("DD", m_DD, TabSheet3);
-  mmc->addWidget(DD, 1, 0);
-  mmc->addWidget(
-      gridCaption(QString::fromLatin1(statorium::kOwnValuesTitle), "StaticText6", TabSheet3), 0, 1);
-  ownVV = makeGrid("ownVV", m_ownVV, TabSheet3);
-  mmc->addWidget(ownVV, 1, 1);
+  // "MMC": the MMC table and the own vectors side by side, parted by a splitter the user can
+  // move; the transformed data below.
+  auto* mmc = new QVBoxLayout(TabSheet3);
+  auto* split = new QSplitter(Qt::Horizontal, TabSheet3);
+  split->setObjectName(QStringLiteral("mmcSplit"));
+  split->setChildrenCollapsible(false);
+  auto pane = [split](const char* title, const char* captionName, const char* gridName,
+                      TFunctionGridModel*& model) {
+    auto* host = new QWidget(split);
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(gridCaption(QString::fromLatin1(title), captionName, host));
+    TStringGrid* grid = makeGrid(gridName, model, host);
+    column->addWidget(grid, 1);
+    split->addWidget(host);
+    return grid;
+  };
+  DD = pane(statorium::kMMCTitle, "StaticText8", "DD", m_DD);
+  ownVV = pane(statorium::kOwnValuesTitle, "StaticText6", "ownVV", m_ownVV);
+  // A wider window widens the own vectors; the MMC table keeps the width of its columns.
+  split->setStretchFactor(0, 0);
+  split->setStretchFactor(1, 1);
+  mmc->addWidget(split, 1);
   mmc->addWidget(gridCaption(QString::fromLatin1(statorium::TransformedData::kTitle), "StaticText7",
-                             TabSheet3),
-                 2, 0, 1, 2);
+                             TabSheet3));
   transData = makeGrid("transData", m_transData, TabSheet3);
-  mmc->addWidget(transData, 3, 0, 1, 2);
-  mmc->setRowStretch(1, 1);
-  mmc->setRowStretch(3, 1);
+  mmc->addWidget(transData, 1);
 
   for (TStringGrid* g : {gAvg, gD, gR, gPR, gMR, DD, ownVV, transData})
     addGridCommands(g, m_prompter);
@@ -164,6 +212,10 @@ void TfrmND::Open1Click() {
     throw;
   } catch (...) {
     forget();
+    // A file that cannot be read leaves nothing of an earlier one's results under its name.
+    m_analysis = statorium::NDAnalysis();
+    render();
+    setWindowTitle(kCaption);
     throw;
   }
   showReadNotes(m_prompter, this, notes);
@@ -199,6 +251,11 @@ void TfrmND::take(std::unique_ptr<statorium::TStatsObject> obj, const QString& f
     // The dependence grids belong to the statobject they were evaluated for.
     clearDependence();
   };
+  // A composed statobject has no file: the caption names the statobject.
+  auto named = [this] {
+    return kCaption + QStringLiteral(": ") +
+           (m_fileName.isEmpty() ? QString::fromStdString(m_obj->name) : m_fileName);
+  };
   if (obj->propCount() < 2) {
     keep();
     return;
@@ -218,16 +275,17 @@ void TfrmND::take(std::unique_ptr<statorium::TStatsObject> obj, const QString& f
     keep();
     m_analysis = std::move(analysis);
     render();  // the grids the run filled stay visible behind the error box
+    // The caption names the statobject whose results the grids show, and none when the run
+    // filled nothing.
+    setWindowTitle(showsResults(m_analysis) ? named() : kCaption);
     throw;
   }
   keep();
   m_analysis = std::move(analysis);
   render();
+  setWindowTitle(named());
   m_prompter.showMessage(this, QString::fromStdString(m_analysis.message()));
   writeMainComponents();
-  // A composed statobject has no file: the caption names the statobject.
-  setWindowTitle(QStringLiteral("Multi-dimensional analysis: ") +
-                 (m_fileName.isEmpty() ? QString::fromStdString(m_obj->name) : m_fileName));
 }
 
 void TfrmND::render() {
@@ -236,14 +294,11 @@ void TfrmND::render() {
   showTextGrid(m_gR, m_analysis.gR);
   showTextGrid(m_DD, m_analysis.DD);
   showTextGrid(m_ownVV, m_analysis.ownVV);
-  // The two grids of the MMC page share its width as their columns do, so that the own vectors
-  // of many properties are not cut while the table beside them stands half empty.
-  if (auto* mmc = qobject_cast<QGridLayout*>(DD->parentWidget()->layout())) {
-    mmc->setColumnStretch(0, std::max(1, DD->model()->columnCount()));
-    mmc->setColumnStretch(1, std::max(1, ownVV->model()->columnCount()));
-  }
+  fitMainComponentsPage(DD, ownVV);
   const statorium::TransformedData& data = m_analysis.transData;
-  m_transData->setGrid(data.columnCount(), data.rowCount(), 1, 1,
+  // A run that computed nothing leaves no header behind either.
+  const bool computed = !data.components.empty();
+  m_transData->setGrid(computed ? data.columnCount() : 0, computed ? data.rowCount() : 0, 1, 1,
                        [&data](int c, int r) { return data.cell(c, r); });
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -311,7 +312,20 @@ void TfrmMain::showSample() {
   const int frame = 2 * sgSample->frameWidth();
   const int width =
       page->width() - frame - sgSample->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  m_sampleModel->showSample(&sample(), width, kSampleColumnWidth);
+  // The columns are as wide as the longest value's text needs, so that every cell shows its
+  // whole value; never narrower than the grid's usual columns.
+  int columnWidth = kSampleColumnWidth;
+  const statorium::WidestSampleText widest = statorium::widestSampleText(sample());
+  if (widest.index >= 0) {
+    const QString longest = QString::fromStdString(
+        statorium::formatGeneral(sample().data()[static_cast<size_t>(widest.index)]));
+    // The count may stand for a text of other characters than the one measured: digits are
+    // the widest of them in the usual fonts.
+    columnWidth = std::max({columnWidth, sgSample->widthForText(longest),
+                            sgSample->widthForText(QString(widest.length, QLatin1Char('0')))});
+  }
+  sgSample->horizontalHeader()->setDefaultSectionSize(columnWidth);
+  m_sampleModel->showSample(&sample(), width, columnWidth);
 }
 
 // ---- Analysis views ----

@@ -407,9 +407,6 @@ void TfrmMain::buildSamplePage(QWidget* page) {
   sgSample->verticalHeader()->hide();
   sgSample->horizontalHeader()->setDefaultSectionSize(kSampleColumnWidth);
   sgSample->setToolTip(QStringLiteral("-"));
-  // A long value is cut at the cell's edge rather than ended with "...", which would read as a
-  // digit missing; the selected cell's hint shows it whole.
-  sgSample->setTextElideMode(Qt::ElideNone);
   m_sampleModel = new TSampleGridModel(this);
   sgSample->setModel(m_sampleModel);
   // Deleting acts on the cell right-clicked, whatever was selected before.

@@ -32,10 +32,12 @@ void TfrmCheckManyVariants::goCheckClick() {
   } catch (const statorium::Cancelled&) {
     throw;  // the memos keep the results of the last complete run
   } catch (...) {
+    progress.end();
     showResults({});  // a file that cannot be read or a failing check leaves them empty
     showReadNotes(m_prompter, this, notes);
     throw;
   }
+  progress.end();
   showResults(lines);
   showReadNotes(m_prompter, this, notes);
 }

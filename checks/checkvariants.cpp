@@ -57,12 +57,14 @@ void TfrmCheckVariants::goCheckClick() {
   } catch (const statorium::Cancelled&) {
     throw;  // the memos keep the results of the last complete run
   } catch (...) {
+    progress.end();
     showResults(uLines, {});  // the lines reached stay; the error box follows
     if (!uLines.empty())
       textResults->setToolTip(QString::fromStdString(statorium::uCriterionHint(p)));
     showReadNotes(m_prompter, this, notes);
     throw;
   }
+  progress.end();
   showResults(uLines, normalLines);
   if (p.normalReached) {
     textResults->setToolTip(QString::fromStdString(statorium::uCriterionHint(p)));

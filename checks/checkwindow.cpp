@@ -45,6 +45,10 @@ void TCheckProgress::done() const {
   statorium::reportProgress(m_progress, 1);
 }
 
+void TCheckProgress::end() const {
+  if (m_display) m_display->close();
+}
+
 TSeriesCheckWindow::TSeriesCheckWindow(TPrompter& prompter, QWidget* parent, const char* objectName)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint),

@@ -45,6 +45,9 @@ class TCheckProgress {
   statorium::Progress computing() const;
   /// Reports the check computed, before its lines are shown: the last point to stop at.
   void done() const;
+  /// Ends the display before the window shows what the run found, so that it covers no
+  /// message; the run cannot be stopped afterwards.
+  void end() const;
 
  private:
   std::unique_ptr<TShareProgress> m_display;

@@ -40,10 +40,12 @@ void TfrmNCheck::goCheckClick() {
   } catch (const statorium::Cancelled&) {
     throw;  // the memos keep the results of the last complete run
   } catch (...) {
+    progress.end();
     showResults(results);  // the first memo may be complete; the error box follows
     showReadNotes(m_prompter, this, notes);
     throw;
   }
+  progress.end();
   showResults(results);
   showReadNotes(m_prompter, this, notes);
 }

@@ -161,6 +161,7 @@ void TfrmParamsCheck::Button1Click() {
 
   m_details->resize(0, 4);  // the header row stays
   m_details->resize(1, 4);
+  for (int c = 0; c < 4; ++c) details->setColumnWidth(c, 100);
   const int checks = experiment.checkCount();
   // Checks and pair rows are the steps; the display appears only for runs of over a second.
   std::unique_ptr<TProgress> progress =
@@ -172,7 +173,8 @@ void TfrmParamsCheck::Button1Click() {
     m_details->setCellHint(c, 1, QString::fromStdString(experiment.lastHints()[0]));
     m_details->setCellHint(c, 3, QString::fromStdString(experiment.lastHints()[1]));
     m_details->resize(c + 2, 4);
-    if (c == 0) fitColumns(details, 100);
+    // A verdict's statistic may need more digits in a later check than in the first.
+    details->widenColumnsFor(c, c);
     if (!progress->setValue(c + 1)) return;
   }
 

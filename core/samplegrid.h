@@ -25,4 +25,17 @@ struct SampleGridLayout {
 std::string sampleCellText(const TValues& sample, const SampleGridLayout& layout, int row,
                            int column);
 
+/// The number of characters of the shortest general form of `v` (formatGeneral), found without
+/// writing the text. Where the fifteenth digit's rounding is too close to call, the longer of
+/// the two candidate texts is counted, so the count is never below the text's length.
+int generalTextLength(long double v);
+
+/// The longest cell text of a sample: its length in characters (generalTextLength) and the
+/// position of a value that has it; {1, -1} for an empty sample, whose grid shows nothing.
+struct WidestSampleText {
+  int length = 1;
+  long long index = -1;
+};
+WidestSampleText widestSampleText(const TValues& sample);
+
 }  // namespace statorium

@@ -73,6 +73,10 @@ int TfrmSelect::ShowModal(const statorium::TStatsObject& obj, const statorium::T
   rgFirst->setEnabled(first && *first);
   rgSecond->setEnabled(second && *second);
   m_pairAsked = first && *first && second && *second;
+  // The columns as wide as their names and first values need; a longer value further down
+  // ends in "..." where it is cut.
+  for (int c = 0; c < obj.propCount(); ++c) datas->setColumnWidth(c, 80);
+  datas->widenColumnsFor(0, 99);
 
   const int result = m_prompter.execDialog(this);
   if (result == QDialog::Accepted) {

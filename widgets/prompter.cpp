@@ -12,13 +12,64 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <memory>
+#include <vector>
 
 #include "core/fpfault.h"
 #include "widgets/choicedialog.h"
 
 namespace {
 
+class TQtProgress;
+
+// The progress displays alive, newest last. Everything the prompter asks ends them first: a
+// display left on top of a question would hide it and take its keys (Return would press the
+// display's Cancel).
+std::vector<TQtProgress*> g_displays;
+
+class TQtProgress : public TProgress {
+ public:
+  TQtProgress(QWidget* parent, const QString& text, int maximum)
+      : m_dialog(
+            std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, maximum, parent)) {
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setMinimumDuration(1000);  // short runs show nothing
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    g_displays.push_back(this);
+  }
+  ~TQtProgress() override { std::erase(g_displays, this); }
+  bool setValue(int value) override {
+    if (!m_dialog) return !m_canceled;  // ended: the work goes on without a display
+    // The work reports from the middle of its arithmetic: the painting and the handlers run
+    // here leave its fault flags as they were.
+    const statorium::KeepFpFlags keep;
+    m_dialog->setValue(value);
+    // A window-modal dialog processes events in setValue only while shown: keep the window
+    // painted and the Cancel button answering in between as well. Until the dialog shows, the
+    // window is not blocked, so the user's clicks and keys wait for the end of the work instead
+    // of starting another action in the middle of this one.
+    QCoreApplication::processEvents(m_dialog->isVisible() ? QEventLoop::AllEvents
+                                                          : QEventLoop::ExcludeUserInputEvents);
+    return !m_dialog->wasCanceled();
+  }
+  /// Closes the display for good, keeping a cancel the user asked for.
+  void end() {
+    if (!m_dialog) return;
+    m_canceled = m_dialog->wasCanceled();
+    m_dialog.reset();
+  }
+
+ private:
+  std::unique_ptr<QProgressDialog> m_dialog;
+  bool m_canceled = false;
+};
+
+void endProgressDisplays() {
+  for (TQtProgress* display : g_displays) display->end();
+}
+
 QFileDialog* makeFileDialog(QWidget* parent, const TFileDialogOptions& o) {
+  endProgressDisplays();
   auto* d = new QFileDialog(parent, o.title, o.directory, o.filter);
   d->setAttribute(Qt::WA_DeleteOnClose, false);
   if (!o.defaultSuffix.isEmpty()) d->setDefaultSuffix(o.defaultSuffix);
@@ -62,6 +113,7 @@ QString TQtPrompter::getSaveFileName(QWidget* parent, const TFileDialogOptions& 
 
 bool TQtPrompter::inputQuery(QWidget* parent, const QString& title, const QString& prompt,
                              QString& text) {
+  endProgressDisplays();
   bool ok = false;
   const QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, text, &ok);
   if (ok) text = answer;
@@ -69,34 +121,41 @@ bool TQtPrompter::inputQuery(QWidget* parent, const QString& title, const QStrin
 }
 
 void TQtPrompter::showMessage(QWidget* parent, const QString& text) {
+  endProgressDisplays();
   QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
 }
 
 void TQtPrompter::showError(QWidget* parent, const QString& text) {
+  endProgressDisplays();
   QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
 }
 
 void TQtPrompter::showInformation(QWidget* parent, const QString& caption, const QString& text) {
+  endProgressDisplays();
   QMessageBox::information(parent, caption, text);
 }
 
 bool TQtPrompter::askYesNo(QWidget* parent, const QString& text) {
+  endProgressDisplays();
   return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 int TQtPrompter::execDialog(QDialog* dialog) {
+  endProgressDisplays();
   return dialog->exec();
 }
 
 std::optional<int> TQtPrompter::chooseItem(QWidget* parent, const QString& title,
                                            const QString& caption, const QStringList& items) {
+  endProgressDisplays();
   TChoiceDialog dialog(title, caption, items, parent);
   if (dialog.exec() != QDialog::Accepted || dialog.chosen() < 0) return std::nullopt;
   return dialog.chosen();
 }
 
 std::optional<QColor> TQtPrompter::chooseColor(QWidget* parent, const QColor& initial) {
+  endProgressDisplays();
   const QColor c = QColorDialog::getColor(initial, parent);
   if (!c.isValid()) return std::nullopt;
   return c;
@@ -105,37 +164,6 @@ std::optional<QColor> TQtPrompter::chooseColor(QWidget* parent, const QColor& in
 void TQtPrompter::openUrl(const QUrl& url) {
   QDesktopServices::openUrl(url);
 }
-
-namespace {
-
-class TQtProgress : public TProgress {
- public:
-  TQtProgress(QWidget* parent, const QString& text, int maximum)
-      : m_dialog(text, QStringLiteral("Cancel"), 0, maximum, parent) {
-    m_dialog.setWindowModality(Qt::WindowModal);
-    m_dialog.setMinimumDuration(1000);  // short runs show nothing
-    m_dialog.setAutoClose(false);
-    m_dialog.setAutoReset(false);
-  }
-  bool setValue(int value) override {
-    // The work reports from the middle of its arithmetic: the painting and the handlers run
-    // here leave its fault flags as they were.
-    const statorium::KeepFpFlags keep;
-    m_dialog.setValue(value);
-    // A window-modal dialog processes events in setValue only while shown: keep the window
-    // painted and the Cancel button answering in between as well. Until the dialog shows, the
-    // window is not blocked, so the user's clicks and keys wait for the end of the work instead
-    // of starting another action in the middle of this one.
-    QCoreApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents
-                                                         : QEventLoop::ExcludeUserInputEvents);
-    return !m_dialog.wasCanceled();
-  }
-
- private:
-  QProgressDialog m_dialog;
-};
-
-}  // namespace
 
 std::unique_ptr<TProgress> TQtPrompter::startProgress(QWidget* parent, const QString& text,
                                                       int maximum) {

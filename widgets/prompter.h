@@ -75,7 +75,9 @@ class TPrompter {
                                                    int maximum) = 0;
 };
 
-/// The real dialogs of the toolkit.
+/// The real dialogs of the toolkit. Whatever it asks first ends every progress display alive,
+/// for good (the work goes on without one), so that no display covers the question or takes
+/// its keys.
 class TQtPrompter : public TPrompter {
  public:
   QString getOpenFileName(QWidget* parent, const TFileDialogOptions& options) override;

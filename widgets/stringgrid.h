@@ -19,6 +19,14 @@ class TStringGrid : public QTableView {
   /// When cleared, a right click always makes the cell under the pointer the only selected one.
   void setRightClickKeepsRange(bool on) { m_rightClickKeepsRange = on; }
 
+  /// The column width at which `text` shows whole in a cell: its advance in the grid's font,
+  /// the cell's padding on either side and the grid line.
+  int widthForText(const QString& text) const;
+  /// Widens the columns, never narrowing one, so that the cells of rows first..last (and the
+  /// header's captions) show whole. A text that still does not fit, in a column the user made
+  /// narrower, ends in "..." rather than being cut.
+  void widenColumnsFor(int firstRow, int lastRow);
+
  signals:
   /// A right click selected `index`; the pop-up menu (if any) opens after this.
   void rightClicked(const QModelIndex& index);

@@ -507,9 +507,12 @@ class TestTwoD : public QObject, public TAppFixture<> {
     QCOMPARE(series("Series7").count(), 0);
     QCOMPARE(series("Series1").count(), 0);
     QVERIFY(win()->findChild<QLabel*>("Image1")->pixmap().isNull());
-    QCOMPARE(win()->windowTitle(), "Two-dimensional analysis: " + QString::fromStdString(path));
-    open(writeObject("two.sta", 2));
+    // A run that shows nothing names no file.
+    QCOMPARE(win()->windowTitle(), QStringLiteral("Two-dimensional analysis"));
+    const QString good = writeObject("two.sta", 2);
+    open(good);
     QVERIFY(report().startsWith("BASIC:"));
+    QCOMPARE(win()->windowTitle(), "Two-dimensional analysis: " + good);
     QCOMPARE(prompter->errors.size(), 1);
   }
 };

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -28,6 +30,7 @@
 #include "tests/core/stafiles.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/windowtexts.h"
 #include "widgets/stringgrid.h"
 
 using statorium::TStatsObject;
@@ -266,16 +269,99 @@ class TestND : public QObject, public TAppFixture<> {
     QCOMPARE(win()->windowTitle(), QStringLiteral("Multi-dimensional analysis: Parts"));
   }
 
-  // The MMC page gives its width to the grids as their columns need it.
-  void theOwnVectorsOfManyPropertiesGetTheWidth() {
-    open(large("wide.sta", 8, 200));
+  // The MMC page: the MMC table shows its three columns of numbers without scrolling, beside
+  // its row labels; the own vectors take the rest of the width (at least their labels and one
+  // vector) and scroll where their columns do not fit; the user may move the splitter between.
+  void theMainComponentsPageShowsItsTables_data() {
+    QTest::addColumn<int>("properties");
+    QTest::addColumn<int>("observations");
+    QTest::newRow("8 properties") << 8 << 200;
+    QTest::newRow("10 properties") << 10 << 60;
+    QTest::newRow("500 properties") << 500 << 12;
+  }
+  void theMainComponentsPageShowsItsTables() {
+    QFETCH(int, properties);
+    QFETCH(int, observations);
+    open(large("wide.sta", properties, observations));
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
     win()->resize(820, 600);
     win()->show();
     win()->findChild<QTabWidget*>("MMC")->setCurrentIndex(2);
     QCoreApplication::processEvents();
-    const int dd = grid("DD")->width(), own = grid("ownVV")->width();
-    QVERIFY2(own > 2 * dd, qPrintable(QString("%1 %2").arg(dd).arg(own)));
+    TStringGrid* table = grid("DD");
+    TStringGrid* vectors = grid("ownVV");
+    // Every column of the MMC table within its view, unscrolled, and every cell whole.
+    QCOMPARE(table->model()->columnCount(), 4);
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    QVERIFY2(table->columnViewportPosition(3) + table->columnWidth(3) <= table->viewport()->width(),
+             qPrintable(QString("%1 %2")
+                            .arg(table->columnViewportPosition(3))
+                            .arg(table->viewport()->width())));
+    const QStringList cut = statorium::test::cellsNotShownWhole(table);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    // The table takes no more than its columns and a scroll bar: the rest is the vectors'.
+    int columns = 0;
+    for (int c = 0; c < 4; ++c) columns += table->columnWidth(c);
+    QVERIFY2(
+        table->viewport()->width() - columns <= table->verticalScrollBar()->sizeHint().width() + 2,
+        qPrintable(QString("%1 %2").arg(table->viewport()->width()).arg(columns)));
+    QVERIFY(vectors->columnViewportPosition(1) + vectors->columnWidth(1) <=
+            vectors->viewport()->width());
+    const bool vectorsFit = vectors->horizontalHeader()->length() <= vectors->viewport()->width();
+    QCOMPARE(vectors->horizontalScrollBar()->isVisible(), !vectorsFit);
+    if (properties == 500) {
+      QVERIFY(!vectorsFit);
+      QVERIFY(table->verticalScrollBar()->isVisible());
+      QVERIFY(grid("transData")->horizontalScrollBar()->isVisible());
+    }
+    // The splitter gives the table more room when the user moves it.
+    auto* split = win()->findChild<QSplitter*>("mmcSplit");
+    QVERIFY(split && split->isAncestorOf(table) && split->isAncestorOf(vectors));
+    const int before = table->width();
+    split->setSizes({before + 100, split->width() - before - 100 - split->handleWidth()});
+    QCoreApplication::processEvents();
+    QCOMPARE(table->width(), before + 100);
     win()->hide();
+  }
+
+  // The caption names the statobject whose results the window shows: a second file that cannot
+  // be read, or whose run fails before it fills a grid, leaves the window empty and its caption
+  // without a file name.
+  void theCaptionFollowsTheResults_data() {
+    QTest::addColumn<QByteArray>("content");  // of the second file; empty for a constant property
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unreadable") << QByteArray("not a statobject at all") << QString();
+    QTest::newRow("a constant property") << QByteArray() << QString("all equal");
+  }
+  void theCaptionFollowsTheResults() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    const QString first = uncorrelated("first.sta");
+    open(first);
+    QCOMPARE(win()->windowTitle(), "Multi-dimensional analysis: " + first);
+    QCOMPARE(gridCells("gAvg").size(), 1 + 2 * 3);
+    QString second;
+    if (content.isEmpty()) {
+      open(write("constant.sta", {{1, 2, 3, 4}, {5, 5, 5, 5}}));
+    } else {
+      second = QString::fromStdString(dir->write("second.sta", content.toStdString()));
+      prompter->openFileAnswers.push_back(second);
+      trigger("Open1");
+    }
+    QCOMPARE(prompter->errors.size(), 1);
+    QVERIFY2(prompter->errors.first().contains(error), qPrintable(prompter->errors.first()));
+    QCOMPARE(win()->windowTitle(), QStringLiteral("Multi-dimensional analysis"));
+    for (const char* name : {"gAvg", "gD", "gR", "DD", "ownVV", "transData"}) {
+      const QStringList cells = gridCells(name);
+      QVERIFY2(
+          std::all_of(cells.begin() + 1, cells.end(), [](const QString& c) { return c.isEmpty(); }),
+          qPrintable(QString(name) + ": " + cells.join(' ')));
+    }
+    // A good file after it names itself again.
+    prompter->yesNoAnswers.push_back(true);  // its components file is there from the first run
+    open(first);
+    QCOMPARE(win()->windowTitle(), "Multi-dimensional analysis: " + first);
+    QCOMPARE(prompter->errors.size(), 1);
   }
 
   void aPropertyOrNoneIsKeptButNotAnalysed() {

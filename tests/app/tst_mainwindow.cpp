@@ -34,6 +34,7 @@
 #include "tests/support/appfixture.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/windowtexts.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
 
@@ -312,16 +313,35 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     for (int c = 1; c < cols; ++c) QCOMPARE(grid()->cellText(1, c), QString());
   }
 
-  // A value wider than its cell is cut at the edge, never ended with "..." that would read as
-  // a digit of its own; the selected cell's hint holds it whole.
-  void aLongValueIsClippedNotElided() {
-    open(dir->write("long.txt", "47.8123456789012\n-1234567.891\n"));
-    const QString text = grid()->cellText(0, 1);
-    QCOMPARE(text, QString("47.8123456789012"));
-    QVERIFY(grid()->fontMetrics().horizontalAdvance(text) > grid()->columnWidth(1));
-    QCOMPARE(grid()->textElideMode(), Qt::ElideNone);
+  // Every cell shows its whole value: the columns are as wide as the sample's longest text, so
+  // that no cut leaves digits that read as a smaller number. Short values keep the usual 45
+  // pixels; the selected cell's hint holds its value too.
+  void everyCellShowsItsWholeValue_data() {
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("usualWidth");
+    QTest::newRow("eight digits") << "98765432\n1\n" << false;
+    QTest::newRow("seven digits and a half") << "1234567.5\n2\n" << false;
+    QTest::newRow("negative, two decimals") << "-1500000.75\n3\n" << false;
+    QTest::newRow("fifteen digits") << "47.8123456789012\n-1234567.891\n0.333333333333333\n"
+                                    << false;
+    QTest::newRow("exponent form") << "1.5e-7\n-1.23456789012345e300\n4\n" << false;
+    QTest::newRow("short values") << "1\n-2.5\n30\n" << true;
+  }
+  void everyCellShowsItsWholeValue() {
+    QFETCH(QString, content);
+    QFETCH(bool, usualWidth);
+    open(dir->write("values.txt", content.toStdString()));
+    const QStringList values = content.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(main()->sample().count(), values.size());
+    const QStringList cut = statorium::test::cellsNotShownWhole(grid());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    QCOMPARE(grid()->columnWidth(0) == 45, usualWidth);
+    // The layout counts the wider columns: every one of them lies within the grid's page.
+    const int columns = grid()->model()->columnCount();
+    QVERIFY(grid()->columnViewportPosition(columns - 1) + grid()->columnWidth(columns - 1) <=
+            main()->findChild<QTabWidget*>("pages")->currentWidget()->width());
     selectCell(0, 1);
-    QCOMPARE(grid()->toolTip(), text);
+    QCOMPARE(grid()->toolTip(), grid()->cellText(0, 1));
   }
 
   void insertsValues_data() {

@@ -2,9 +2,13 @@
 // display that moves through every checked file, and a cancel that leaves the memos and the check
 // marks as they were before the change.
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +19,7 @@
 #include "core/statsobject.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/windowfixture.h"
+#include "widgets/prompter.h"
 
 using statorium::TStatsObject;
 using statorium::TValues;
@@ -234,6 +239,69 @@ class TestCheckProgress : public QObject, public TWindowFixture<TSeriesCheckWind
     QCOMPARE(prompter->errors.size(), 1);
     QCOMPARE(memos(), failed);
     QCOMPARE(list()->item(1)->checkState(), Qt::Checked);
+  }
+
+  // What the run found is shown after its display has ended: no display covers the box that
+  // names a file left out, nor the error box of a failing check.
+  void noDisplayCoversWhatTheRunShows_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("second");  // the second file's content
+    QTest::addColumn<bool>("error");
+    QTest::newRow("two series, a series left out") << Kind::TwoSeries << "4\n4\n4\n" << false;
+    QTest::newRow("statobjects, a file left out") << Kind::Statobjects << "no statobject" << false;
+    QTest::newRow("two series, a failing check") << Kind::TwoSeries << "1e-4000\n2e-4000\n3e-4000\n"
+                                                 << true;
+  }
+  void noDisplayCoversWhatTheRunShows() {
+    QFETCH(Kind, kind);
+    QFETCH(QString, second);
+    QFETCH(bool, error);
+    open(kind);
+    const QString name = kind == Kind::Statobjects ? "b.sta" : "b.txt";
+    prompter->openFilesAnswers.push_back(
+        {series(kind, 0, 12),
+         QString::fromStdString(dir->write(name.toStdString(), second.toStdString()))});
+    window->findChild<QPushButton*>("Select")->click();
+    toggle(0);
+    toggle(1);
+    QCOMPARE(prompter->progressShown.size(), 2);
+    QCOMPARE(prompter->errors.size(), error ? 1 : 0);
+    if (!error)
+      QVERIFY2(prompter->messages.join('\n').contains("Left out"),
+               qPrintable(prompter->messages.join('\n')));
+    QVERIFY2(prompter->askedUnderProgress.isEmpty(),
+             qPrintable(prompter->askedUnderProgress.join("; ")));
+    QCOMPARE(prompter->progressOpen, 0);
+  }
+
+  // The toolkit's prompter ends a display that is showing before it shows a message: the
+  // message is on top, and Return closes it rather than pressing the display's Cancel.
+  void theToolkitsMessageEndsTheDisplayAboveIt() {
+    QWidget parent;
+    parent.show();
+    TQtPrompter real;
+    const std::unique_ptr<TProgress> progress =
+        real.startProgress(&parent, QStringLiteral("Checking the series..."), 100);
+    QVERIFY(progress->setValue(100));
+    auto* display = parent.findChild<QProgressDialog*>();
+    QVERIFY(display);
+    display->show();  // as it shows once the work has taken a second
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      seen << (modal ? QString::fromLatin1(modal->metaObject()->className()) : "none");
+      for (const QProgressDialog* d : parent.findChildren<QProgressDialog*>())
+        if (d->isVisible()) seen << "a display showing";
+      if (modal) QTest::keyClick(modal, Qt::Key_Return);
+      // Whatever Return did, the box closes, so that a failing test ends.
+      QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->done(0);
+      });
+    });
+    real.showMessage(&parent, QStringLiteral("Left out \"b.txt\""));
+    QCOMPARE(seen, QStringList{"QMessageBox"});
+    QVERIFY(progress->setValue(100));  // the work was not cancelled
   }
 };
 

@@ -15,6 +15,7 @@
 #include "core/numtext.h"
 #include "core/quantiles.h"
 #include "tests/support/windowfixture.h"
+#include "tests/support/windowtexts.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
 
@@ -155,6 +156,30 @@ class TestParamsCheck : public QObject, public TPrompterFixture<> {
                  qPrintable(cellHint));
         QCOMPARE(cell.startsWith('+'), u <= 1.96);
       }
+  }
+
+  // Every cell of the details shows its whole estimate and verdict: the columns are widened for
+  // each check's row, so that a later, longer verdict is not cut to a number that reads as
+  // another ("accepted -0.1" for "accepted -0.123").
+  void everyDetailShowsWhole_data() {
+    QTest::addColumn<int>("law");
+    QTest::addColumn<QString>("mean");
+    QTest::newRow("exponential") << 0 << QString();
+    QTest::newRow("normal about 35") << 1 << QString();
+    QTest::newRow("normal about a million") << 1 << QString("-1234567.5");
+    // Estimates on either side of a billion: the later ones may need a digit more.
+    QTest::newRow("normal about a billion") << 1 << QString("1000000000");
+  }
+  void everyDetailShowsWhole() {
+    QFETCH(int, law);
+    QFETCH(QString, mean);
+    chooseLaw(law);
+    if (!mean.isEmpty()) edit("eM")->setText(mean);
+    window->show();
+    run();
+    QCOMPARE(filledRows(), 25);
+    const QStringList cut = statorium::test::cellsNotShownWhole(details());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
   }
 
   // Each result label hints its verdict's statistic, Student's t of the eight averaged

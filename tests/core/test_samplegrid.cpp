@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "core/numtext.h"
 #include "core/samplegrid.h"
 
@@ -57,6 +60,82 @@ TEST(SampleGrid, CellTextIsTheGeneralForm) {
   // A layout made for more values than the sample holds shows nothing past its end.
   const SampleGridLayout stale = SampleGridLayout::forWidth(10, 92);
   EXPECT_EQ(sampleCellText(sample, stale, 2, 0), "");
+}
+
+// The length counted without writing the text is the written text's, for every layout of the
+// general form: integers, fractions, small values, exponent form, and the roundings that carry
+// into a new digit.
+TEST(SampleGrid, TextLengthIsTheGeneralFormsLength) {
+  const long double values[] = {0,
+                                1,
+                                -2,
+                                98765432,
+                                1234567.5L,
+                                -1500000.75L,
+                                0.1L,
+                                1.0L / 3,
+                                -2.0L / 3,
+                                0.000123L,
+                                0.0000123L,
+                                1.5e-7L,
+                                123456789012345.0L,
+                                1234567890123456.0L,
+                                1e15L,
+                                999999999999999.9L,
+                                0.99999999999999999L,
+                                9.9999999999999999e-6L,
+                                1e300L,
+                                -1.23456789e-300L,
+                                1e4000L,
+                                3.6e-4950L,
+                                std::numeric_limits<long double>::max(),
+                                std::numeric_limits<long double>::denorm_min()};
+  for (long double v : values)
+    EXPECT_EQ(generalTextLength(v), static_cast<int>(formatGeneral(v).size())) << formatGeneral(v);
+}
+
+// Over many values of every magnitude, the counted length is never short of the text, and only
+// a tie in the fifteenth digit may make it longer.
+TEST(SampleGrid, TextLengthIsNeverShortOfTheText) {
+  std::mt19937_64 gen(29);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-12, 20);
+  std::uniform_int_distribution<int> decimals(0, 17);
+  int longer = 0;
+  std::vector<long double> all;
+  size_t longest = 0;
+  for (int i = 0; i < 20000; ++i) {
+    long double v = mantissa(gen) * std::pow(10.0L, exponent(gen));
+    if (i % 2) {  // values as measurements are written: a few decimals
+      const long double scale = std::pow(10.0L, decimals(gen));
+      v = std::round(v * scale) / scale;
+    }
+    const int counted = generalTextLength(v);
+    const int written = static_cast<int>(formatGeneral(v).size());
+    ASSERT_GE(counted, written) << formatGeneral(v);
+    if (counted > written) ++longer;
+    all.push_back(v);
+    longest = std::max(longest, formatGeneral(v).size());
+  }
+  EXPECT_LE(longer, 20);
+  // The sample's widest text, found without counting most values, is the longest written.
+  const WidestSampleText widest = widestSampleText(TValues(all));
+  EXPECT_EQ(formatGeneral(all[static_cast<size_t>(widest.index)]).size(), longest);
+}
+
+TEST(SampleGrid, WidestTextIsTheFirstOfTheLongest) {
+  EXPECT_EQ(widestSampleText(TValues()).index, -1);
+  const TValues sample(std::vector<long double>{1.5L, -1500000.75L, 98765432, 0.25L, -1500000.25L});
+  const WidestSampleText widest = widestSampleText(sample);
+  EXPECT_EQ(widest.index, 1);
+  EXPECT_EQ(widest.length, 11);
+  // A sample large enough to be split between the cores finds the same value as one pass.
+  std::vector<long double> many(300000, 7);
+  many[250000] = -1.0L / 3;
+  many[280000] = 1.0L / 3;
+  const WidestSampleText inMany = widestSampleText(TValues(many));
+  EXPECT_EQ(inMany.index, 250000);
+  EXPECT_EQ(inMany.length, 18);
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The characteristic selection dialog: what it shows, which choices it asks for, and what the
 // caller gets back after OK and after cancel; and the choice of one item in its style.
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QtTest>
 
 #include "dialogs/selectdialog.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/windowtexts.h"
 #include "widgets/choicedialog.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
@@ -95,6 +99,43 @@ class TestSelectDialog : public QObject {
     QCOMPARE(choiceHints, expected);
     QCOMPARE(secondHints, expected);
     QCOMPARE(headerHints, expected);
+  }
+
+  // Every name over the grid and in the choices, and every value in the grid, shows whole: a
+  // name or a number cut at an edge would read as another one.
+  void namesAndValuesShowWhole() {
+    TempDir dir;
+    TStatsObject obj;
+    obj.readCsvObject(dir.write("long.csv",
+                                "height;temperature;body mass index\n"
+                                "170;-1500000.75;98765432.125\n"
+                                "180;36.6;1234567.5\n"));
+    QStringList cut;
+    prompter.dialogScripts.push_back([&](QDialog* d) {
+      QApplication::processEvents();
+      auto* grid = d->findChild<TStringGrid*>("datas");
+      cut << statorium::test::cellsNotShownWhole(grid);
+      const QHeaderView* header = grid->horizontalHeader();
+      const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString name = grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (header->fontMetrics().horizontalAdvance(name) + 2 * margin > header->sectionSize(c))
+          cut << "header " + name;
+      }
+      for (const char* group : {"rgFirst", "rgSecond"})
+        for (QRadioButton* b : d->findChild<TRadioGroup*>(group)->findChildren<QRadioButton*>()) {
+          // The item within its group's view, at the width it asks for.
+          const QWidget* view = b->parentWidget()->parentWidget();
+          if (b->width() < b->sizeHint().width() ||
+              b->mapTo(view, QPoint(b->sizeHint().width(), 0)).x() > view->width())
+            cut << QString(group) + " " + b->text();
+        }
+      return int(QDialog::Rejected);
+    });
+    TfrmSelect select(prompter, nullptr);
+    const TValues* first = &obj.Prop(0);
+    select.ShowModal(obj, &first, nullptr);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
   }
 
   // A table's header names stand beside the numbers, in the grid and in the choices.

@@ -48,20 +48,24 @@ bool TFakePrompter::inputQuery(QWidget*, const QString& title, const QString& pr
 }
 
 void TFakePrompter::showMessage(QWidget*, const QString& text) {
+  if (progressOpen > 0) askedUnderProgress << text;
   messages << text;
 }
 
 void TFakePrompter::showError(QWidget*, const QString& text) {
+  if (progressOpen > 0) askedUnderProgress << text;
   errors << text;
   if (whileErrorShown) whileErrorShown();
 }
 
 void TFakePrompter::showInformation(QWidget*, const QString& caption, const QString& text) {
+  if (progressOpen > 0) askedUnderProgress << text;
   captions << caption;
   messages << text;
 }
 
 bool TFakePrompter::askYesNo(QWidget*, const QString& text) {
+  if (progressOpen > 0) askedUnderProgress << text;
   questions << text;
   if (yesNoAnswers.empty()) {
     unexpected << QStringLiteral("question: ") + text;
@@ -91,6 +95,7 @@ int TFakePrompter::execDialog(QDialog* dialog) {
 
 std::optional<int> TFakePrompter::chooseItem(QWidget*, const QString& title, const QString& caption,
                                              const QStringList& items) {
+  if (progressOpen > 0) askedUnderProgress << title;
   choicesAsked << title + QLatin1Char('|') + caption + QLatin1Char('|') +
                       items.join(QLatin1Char(';'));
   if (choiceAnswers.empty()) {
@@ -120,7 +125,8 @@ namespace {
 
 class TFakeProgress : public TProgress {
  public:
-  explicit TFakeProgress(TFakePrompter& owner) : m_owner(owner) {}
+  explicit TFakeProgress(TFakePrompter& owner) : m_owner(owner) { ++m_owner.progressOpen; }
+  ~TFakeProgress() override { --m_owner.progressOpen; }
   bool setValue(int value) override {
     m_owner.progressValues << value;
     return !(m_owner.cancelProgressAt && value >= *m_owner.cancelProgressAt);

@@ -43,6 +43,11 @@ class TFakePrompter : public TPrompter {
   /// Runs while an error box is shown, after the error is recorded: what a real box does to the
   /// window behind it (taking the focus from an edit, for one).
   std::function<void()> whileErrorShown;
+  /// The progress displays not yet ended.
+  int progressOpen = 0;
+  /// Every message, error, question or choice asked while a progress display was open: the
+  /// display would cover it.
+  QStringList askedUnderProgress;
 
   QString getOpenFileName(QWidget* parent, const TFileDialogOptions& options) override;
   QStringList getOpenFileNames(QWidget* parent, const TFileDialogOptions& options) override;

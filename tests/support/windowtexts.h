@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTableView>
 #include <QTextEdit>
 #include <QWidget>
 #include <cmath>
@@ -62,6 +64,43 @@ inline QStringList nonFiniteShown(const QWidget* window) {
     }
   }
   return found;
+}
+
+/// The text a person reads in cell (row, column) of `view`, as the view paints it: the whole
+/// text when it fits the column, otherwise what the view's elide mode leaves of it (ending in
+/// "\u2026" at the cut), or, with no elide mode, the characters before the cell's edge.
+inline QString paintedCellText(const QTableView* view, int row, int column) {
+  const QString text = view->model()->index(row, column).data().toString();
+  // The item views keep this margin between a cell's text and each of its edges, and the grid
+  // line takes a pixel of the column.
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  const int room = view->columnWidth(column) - (view->showGrid() ? 1 : 0) - 2 * margin;
+  const QFontMetrics metrics = view->fontMetrics();
+  if (metrics.horizontalAdvance(text) <= room) return text;
+  if (view->textElideMode() != Qt::ElideNone)
+    return metrics.elidedText(text, view->textElideMode(), room);
+  QString shown;
+  for (const QChar ch : text) {
+    if (metrics.horizontalAdvance(shown + ch) > room) break;
+    shown += ch;
+  }
+  return shown;
+}
+
+/// The cells of `view` (at most its first `rows` rows) that a person does not read whole:
+/// "row,column: text -> painted" each.
+inline QStringList cellsNotShownWhole(const QTableView* view, int rows = 300) {
+  QStringList cut;
+  const int shownRows = std::min(view->model()->rowCount(), rows);
+  for (int r = 0; r < shownRows; ++r)
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const QString text = view->model()->index(r, c).data().toString();
+      const QString painted = paintedCellText(view, r, c);
+      if (painted != text)
+        cut << QStringLiteral("%1,%2: %3 -> %4").arg(r).arg(c).arg(text, painted);
+    }
+  return cut;
 }
 
 }  // namespace statorium::test
