@@ -300,9 +300,11 @@ TValues generateSeries(SeriesLaw law, const SeriesParameters& p, int n, TRandomS
     const bool shape = law == SeriesLaw::Weibull && p.second == 0;
     if (e.kind() != FloatError::Kind::DivideByZero || !(rate || shape)) throw;
     const std::string what = rate ? "λ" : "β";
+    // The parameter that did not parse is the one to mend, whichever of them divides.
     if (!p.unparsed.empty())
       throw FloatError(e.kind(), p.unparsed + " is not a number, so every parameter counts as 0; "
-                                              "enter a positive number for " + what + ".");
+                                              "enter a positive number for " +
+                                     p.unparsed.substr(0, p.unparsed.find(' ')) + ".");
     throw FloatError(e.kind(), what + " is 0; enter a positive number for it.");
   }
   return values;

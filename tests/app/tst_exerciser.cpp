@@ -947,7 +947,7 @@ class TExerciser {
       for (; seen < list.size(); ++seen) {
         const QString& text = list[seen];
         note(QString::fromLatin1(what) + ": " + text.left(300).replace('\n', " | "));
-        if (showsNonFinite(withoutPaths(text).toStdString()))
+        if (showsNonFinite(withoutTyped(withoutPaths(text)).toStdString()))
           fault("says a non-finite value: " + text);
       }
     };
@@ -963,6 +963,15 @@ class TExerciser {
   /// series goes into a folder named by the size as typed, "inf" too), not the program's values.
   QString withoutPaths(QString text) const {
     return text.replace(m_paths, QStringLiteral("<file>"));
+  }
+
+  /// `text` with the texts the run typed left out where a message quotes them: `α "inf" is not
+  /// a number` names the user's text, not a value the program computed.
+  QString withoutTyped(QString text) const {
+    for (const QSet<QString>& typed : m_typed)
+      for (const QString& t : typed)
+        if (!t.isEmpty()) text.replace('"' + t + '"', QStringLiteral("<typed>"));
+    return text;
   }
 
   /// The windows shown: the main window, the manual when shown, and the modal ones open.

@@ -223,7 +223,7 @@ TEST(Series, AParameterThatDividesByZeroIsNamed) {
                "number for β."},
       {SeriesLaw::Weibull, "a", "4.2",
        fault + "α \"a\" is not a number, so every parameter counts as 0; enter a positive "
-               "number for β."},
+               "number for α."},
       {SeriesLaw::Weibull, "10.5", "0", fault + "β is 0; enter a positive number for it."},
   };
   for (const auto& c : cases) {
