@@ -76,6 +76,7 @@
 #include "tests/support/appfixture.h"
 #include "tests/support/fakeprompter.h"
 #include "tests/support/hostilefiles.h"
+#include "tests/support/windowtexts.h"
 
 using statorium::test::showsNonFinite;
 
@@ -1014,15 +1015,8 @@ class TExerciser {
         look(m, m->toPlainText());
       if (auto* c = qobject_cast<QComboBox*>(w))
         for (int i = 0; i < c->count(); ++i) look(c, c->itemText(i));
-      if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
-        const QAbstractItemModel* model = v->model();
-        const int rows = model->rowCount(), columns = std::min(model->columnCount(), 200);
-        for (int c = 0; c < columns; ++c) look(v, model->headerData(c, Qt::Horizontal).toString());
-        for (int r = 0; r < rows; r = r == 300 && rows > 350 ? rows - 50 : r + 1) {
-          look(v, model->headerData(r, Qt::Vertical).toString());
-          for (int c = 0; c < columns; ++c) look(v, model->index(r, c).data().toString());
-        }
-      }
+      if (auto* v = qobject_cast<QAbstractItemView*>(w))
+        statorium::test::forEachGridText(v, [&](const QString& text) { look(v, text); });
       if (auto* chart = qobject_cast<TChartView*>(w)) {
         const statorium::TChart& model = chart->chart();
         for (int s = 0; s < model.seriesCount(); ++s) {

@@ -11,12 +11,28 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "charts/chartview.h"
 #include "tests/support/hostilefiles.h"
 
 namespace statorium::test {
+
+/// Gives `look` the texts a grid shows: its column captions, and the row captions and cells of
+/// its rows (of a large grid the first 300 and the last 50, which hold every kind of cell it
+/// shows), at most 200 columns.
+template <class Look>
+void forEachGridText(const QAbstractItemView* view, Look look) {
+  const QAbstractItemModel* model = view->model();
+  if (!model) return;
+  const int rows = model->rowCount(), columns = std::min(model->columnCount(), 200);
+  for (int c = 0; c < columns; ++c) look(model->headerData(c, Qt::Horizontal).toString());
+  for (int r = 0; r < rows; r = r == 300 && rows > 350 ? rows - 50 : r + 1) {
+    look(model->headerData(r, Qt::Vertical).toString());
+    for (int c = 0; c < columns; ++c) look(model->index(r, c).data().toString());
+  }
+}
 
 /// Where `window` (with the windows inside it) shows a not-a-number or an infinity: one entry
 /// per place, naming the widget and the text. Large grids are searched in their first and last
@@ -32,15 +48,8 @@ inline QStringList nonFiniteShown(const QWidget* window) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) look(e, e->text());
     if (auto* m = qobject_cast<const QPlainTextEdit*>(w)) look(m, m->toPlainText());
     if (auto* m = qobject_cast<const QTextEdit*>(w)) look(m, m->toPlainText());
-    if (auto* v = qobject_cast<const QAbstractItemView*>(w); v && v->model()) {
-      const QAbstractItemModel* model = v->model();
-      const int rows = model->rowCount(), columns = std::min(model->columnCount(), 200);
-      for (int c = 0; c < columns; ++c) look(v, model->headerData(c, Qt::Horizontal).toString());
-      for (int r = 0; r < rows; r = r == 300 && rows > 350 ? rows - 50 : r + 1) {
-        look(v, model->headerData(r, Qt::Vertical).toString());
-        for (int c = 0; c < columns; ++c) look(v, model->index(r, c).data().toString());
-      }
-    }
+    if (auto* v = qobject_cast<const QAbstractItemView*>(w))
+      forEachGridText(v, [&](const QString& text) { look(v, text); });
     if (auto* chart = qobject_cast<TChartView*>(const_cast<QWidget*>(w))) {
       const TChart& model = chart->chart();
       for (int s = 0; s < model.seriesCount(); ++s) {
