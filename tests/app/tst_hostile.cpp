@@ -340,6 +340,9 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     TfrmSeriesCreation* w = windows->frmSeriesCreation;
     const QString data = QString::fromStdString(dir->file("data"));
     w->setDataFolder(data);
+    // Which fault a series of three values meets depends on its draws (one clock seed in ten
+    // makes three Weibull values fail as an invalid operation): the draws are fixed.
+    w->setRandomSeed(1);
     w->findChild<TRadioGroup*>("rgType")->clickItem(law);
     w->findChild<QLineEdit*>("eCount")->setText(size);
     const char* edits[3][2] = {{"eL", nullptr}, {"eS", "eM"}, {"eA", "eB"}};
