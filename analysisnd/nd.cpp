@@ -17,6 +17,7 @@
 #include "analysisnd/gridview.h"
 #include "analysisnd/regression.h"
 #include "checks/ncheck.h"
+#include "core/datatable.h"
 #include "core/progress.h"
 #include "dialogs/statobjcreation.h"
 #include "widgets/copyexport.h"
@@ -230,6 +231,11 @@ void TfrmND::Composeobject1Click() {
     clearDependence();
     return;
   }
+  // Properties composed from samples of different lengths: the analyses take the rows that
+  // every property has.
+  const long long dropped = obj->dropIncompleteRows();
+  if (dropped > 0)
+    showReadNotes(m_prompter, this, {statorium::incompleteRowsNote(obj->name, dropped)});
   take(std::move(obj), QString());
 }
 

@@ -294,16 +294,26 @@ TStatsObject TStatsObject::completeRows(const std::vector<int>& props, long long
 }
 
 long long TStatsObject::dropIncompleteRows() {
-  if (!hasMissing()) return 0;
-  std::vector<int> all(static_cast<size_t>(propCount()));
-  for (int i = 0; i < propCount(); ++i) all[static_cast<size_t>(i)] = i;
   long long dropped = 0;
-  TStatsObject complete = completeRows(all, &dropped);
-  m_properties = std::move(complete.m_properties);
-  m_names = std::move(complete.m_names);
-  m_labels = std::move(complete.m_labels);
-  m_missingRows.clear();
-  return dropped;
+  if (hasMissing()) {
+    std::vector<int> all(static_cast<size_t>(propCount()));
+    for (int i = 0; i < propCount(); ++i) all[static_cast<size_t>(i)] = i;
+    TStatsObject complete = completeRows(all, &dropped);
+    m_properties = std::move(complete.m_properties);
+    m_names = std::move(complete.m_names);
+    m_labels = std::move(complete.m_labels);
+    m_missingRows.clear();
+  }
+  // Properties of different lengths (a statobject file, a composition) pair their values by
+  // position: the rows past the shortest property miss a value in it.
+  const int least = MinValuesCount();
+  int longest = least;
+  for (TValues& p : m_properties) {
+    if (p.count() <= least) continue;
+    longest = std::max(longest, p.count());
+    p.edit().resize(static_cast<size_t>(least));
+  }
+  return dropped + (longest - least);
 }
 
 void TStatsObject::readObject(const std::string& fileName, const Progress& progress) {

@@ -44,7 +44,8 @@ class TStatsObject {
   /// the rows complete in all of them; `dropped` (when given) receives the number of rows left
   /// out. Properties without missing cells are copied whole.
   TStatsObject completeRows(const std::vector<int>& props, long long* dropped = nullptr) const;
-  /// Keeps only the rows complete in every property; returns the number of rows left out.
+  /// Keeps only the rows complete in every property (a property shorter than the others misses
+  /// the rows past its end); returns the number of rows left out.
   long long dropIncompleteRows();
 
   // The readers report the share of the file read to `progress`; a stop it asks for throws

@@ -239,12 +239,22 @@ class TestND : public QObject, public TAppFixture<> {
   }
 
   // A composed statobject has no file: the caption and the components file are named after it.
+  // Samples of different lengths compose an object analysed on the rows all of them have.
+  void aComposedStatobjectNamesTheCaptionAndTheComponentsFile_data() {
+    QTest::addColumn<int>("shortest");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("equal lengths") << 12 << QString();
+    QTest::newRow("one sample shorter")
+        << 9 << QStringLiteral("Left out 3 rows of \"Parts\" with missing values.");
+  }
   void aComposedStatobjectNamesTheCaptionAndTheComponentsFile() {
+    QFETCH(int, shortest);
+    QFETCH(QString, note);
     std::string a, b, c;
     for (int i = 0; i < 12; ++i) {
       a += std::to_string(i) + "\n";
       b += std::to_string((i * 7) % 12) + "\n";
-      c += std::to_string((i * 5) % 11) + "\n";
+      if (i < shortest) c += std::to_string((i * 5) % 11) + "\n";
     }
     const QStringList files = {QString::fromStdString(dir->write("a.txt", a)),
                                QString::fromStdString(dir->write("b.txt", b)),
@@ -267,6 +277,10 @@ class TestND : public QObject, public TAppFixture<> {
     QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
     QCOMPARE(prompter->fileDialogs.last().fileName, QStringLiteral("Partsi.sta"));
     QCOMPARE(win()->windowTitle(), QStringLiteral("Multi-dimensional analysis: Parts"));
+    const QStringList notes = prompter->messages.filter(QStringLiteral("Left out"));
+    QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList{note});
+    QCOMPARE(win()->object()->MinValuesCount(), shortest);
+    QCOMPARE(win()->object()->Prop(0).count(), shortest);
   }
 
   // The MMC page: the MMC table shows its three columns of numbers without scrolling, beside

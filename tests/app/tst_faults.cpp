@@ -323,12 +323,12 @@ const std::vector<FaultCase>& TestFaults::cases() {
          });
          QVERIFY(!cell.isEmpty());
        }},
-      {"Multi-dimensional analysis: the similarity check fails", "different numbers of values",
+      {"Multi-dimensional analysis: the similarity check fails", "all equal",
        nullptr,
        [](T& t) {
          t.inModal("Multidimensionalanalysis1", [&t](QDialog* d) {
            t.prompter->dialogScripts.push_back([&t](QDialog* check) {
-             t.checkOnly(check, {t.hostile("good.sta"), t.hostile("ragged.sta")});
+             t.checkOnly(check, {t.hostile("good.sta"), t.hostile("constprop.sta")});
              return int(QDialog::Rejected);
            });
            t.trigger(d, "Similaritycheck1");

@@ -451,7 +451,8 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
                              "junk.sta", "missing.sta", "folder.sta", "ok1.txt"})
       row(left, left, "", true);
     row("vanished once chosen", "vanishing", "", true);
-    row("ragged", "ragged.sta", "different numbers of values", false);
+    // Properties of different lengths: compared on the rows every property has.
+    row("ragged", "ragged.sta", "", false);
     row("a property of equal values", "constprop.sta", "all equal", false);
     row("near 1e-4000", "tiny.sta", "all equal", false);
     row("one property", "oneprop.sta", "different numbers of properties", false);
@@ -618,8 +619,8 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
       row(unreadable, unreadable, "truncated or damaged", "");
     row("missing", "missing.sta", "Cannot open file", "");
     row("vanished once chosen", "vanishing", "Cannot open file", "");
-    const char* ragged = "different numbers of values";
-    row("ragged", "ragged.sta", ragged, ragged);
+    // Properties of 30, 12 and 30 values: the 12 rows all have, with a note.
+    row("ragged", "ragged.sta", "", "");
     row("a property of equal values", "constprop.sta", "all equal", "all equal");
     row("near 1e4000", "huge.sta", "Floating point overflow", "Floating point overflow");
     row("beyond the chart's range", "beyond-double.sta", "", "");
@@ -649,6 +650,11 @@ class TestHostile : public QObject, public TAppFixture<TVanishingPrompter> {
     prompter->dialogScripts.clear();
     expectErrors(error);
     expectNothingNonFinite(w);
+    if (file == "ragged.sta") {
+      QVERIFY2(prompter->messages.join("\n").contains("Left out 18 rows of"),
+               qPrintable(prompter->messages.join("; ")));
+      QCOMPARE(w->object()->MinValuesCount(), 12);
+    }
     prompter->errors.clear();
     prompter->messages.clear();
     w->findChild<QPushButton*>("bEval")->click();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/numtext.h"
@@ -155,6 +156,39 @@ TEST_F(NDCommands, DependencePrintsBothGrids) {
   EXPECT_EQ(lines[9], "");
   EXPECT_EQ(runCli({"dependence", two, two}).code, 2);
   EXPECT_EQ(runCli({"dependence", writeStaFile(dir, "one.sta", {{1, 2, 3}})}).code, 1);
+}
+
+// A statobject whose properties have different numbers of values is analysed on the rows every
+// property has, as if the longer ones ended there, and says how many rows it left out.
+TEST_F(NDCommands, PropertiesOfDifferentLengthsTakeTheRowsAllHave) {
+  // Three properties loosely tied to each other, 30 rows; the second ends after 24.
+  std::vector<std::vector<long double>> ragged(3);
+  for (int l = 0; l < 30; ++l) {
+    ragged[0].push_back((l * 37) % 29 + 0.25L * l);
+    ragged[1].push_back(0.5L * ragged[0].back() + (l * 53) % 17);
+    ragged[2].push_back(ragged[0].back() + (l * 71) % 23);
+  }
+  std::vector<std::vector<long double>> cut = ragged;
+  ragged[1].resize(24);
+  for (auto& p : cut) p.resize(24);
+  const std::string raggedFile = writeStaFile(dir, "ragged.sta", ragged);
+  const std::string cutFile = writeStaFile(dir, "cut.sta", cut);
+  const std::string note = "Left out 6 rows of \"" + raggedFile + "\" with missing values.";
+  const std::string components = (dir.path() / "c.sta").string();
+  // "@" stands for the file analysed.
+  for (const Lines& command :
+       {Lines{"dependence", "@"}, Lines{"regression", "@", "3"},
+        Lines{"nd", "@", "--components", components}, Lines{"nd-similarity", cutFile, "@"}}) {
+    Lines onRagged = command, onCut = command;
+    std::replace(onRagged.begin(), onRagged.end(), std::string("@"), raggedFile);
+    std::replace(onCut.begin(), onCut.end(), std::string("@"), cutFile);
+    const CliOutcome r = runCli(onRagged);
+    const CliOutcome c = runCli(onCut);
+    ASSERT_EQ(c.code, 0) << command[0] << ": " << c.err;
+    EXPECT_EQ(r.code, 0) << command[0] << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << command[0];
+    EXPECT_NE(r.err.find(note), std::string::npos) << command[0] << ": " << r.err;
+  }
 }
 
 TEST_F(NDCommands, RegressionOfOneProperty) {
