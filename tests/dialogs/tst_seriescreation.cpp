@@ -182,6 +182,8 @@ class TestSeriesCreation : public QObject, public TAppFixture<> {
     QCOMPARE(windows->frmMain->fileData().count(), 100);
     const std::vector<long double> firstValues = windows->frmMain->fileData().data();
 
+    // Another seed, as the clock gives each creation its own.
+    window()->setRandomSeed(20261214);
     createFromMenu([](TfrmSeriesCreation*) {});
     QCOMPARE(window()->fileName(), data() + "/100/EXP2");
     QVERIFY(std::filesystem::exists(first.toStdString()));

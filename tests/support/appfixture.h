@@ -7,6 +7,8 @@
 
 #include "app/mainwindow.h"
 #include "app/windows.h"
+#include "checks/paramscheck.h"
+#include "dialogs/seriescreation.h"
 #include "tests/support/windowfixture.h"
 
 template <class Prompter = TFakePrompter>
@@ -20,6 +22,10 @@ struct TAppFixture : TPrompterFixture<Prompter> {
   void startWindows() {
     this->startPrompter();
     windows = std::make_unique<TApplicationWindows>(*this->prompter);
+    // The windows that draw random numbers draw from fixed seeds, so that every run of a test
+    // meets the same values (a test may choose its own seed after this).
+    windows->frmSeriesCreation->setRandomSeed(20261213);
+    windows->frmParamsCheck->setRandomSeed(20261213);
   }
 
   /// A fresh application with its main window shown (a test's init()).
