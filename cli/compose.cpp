@@ -66,8 +66,9 @@ ComposeOptions parse(const std::vector<std::string>& args) {
 void run(const std::vector<std::string>& args, std::ostream&) {
   const ComposeOptions o = parse(args);
   ReadNotes notes;
+  TSourceFiles files;  // each file read once, however many properties come from it
   const TStatsObject obj = composeObject(o.name, o.sources, [&](const PropertySource& source) {
-    return openProperty(source, &notes);
+    return files.open(source, &notes);
   });
   printNotes(notes);
   // The window would hand back an object without properties; a batch run has nothing to write.

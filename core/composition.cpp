@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/datatable.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/packagefiles.h"
@@ -45,6 +46,10 @@ int propertyNamed(const TStatsObject& obj, const std::string& name) {
 }
 
 TValues openProperty(const PropertySource& source, ReadNotes* notes) {
+  return TSourceFiles().open(source, notes);
+}
+
+TValues TSourceFiles::open(const PropertySource& source, ReadNotes* notes) {
   const auto missing = [&] {
     return missingProperty(source.fileName,
                            source.name.empty() ? std::to_string(source.number + 1) : source.name);
@@ -55,11 +60,27 @@ TValues openProperty(const PropertySource& source, ReadNotes* notes) {
     if (source.number > 0 || !source.name.empty()) throw missing();
     return openValues(source.fileName, nullptr, {}, notes);
   }
-  TStatsObject obj;
-  obj.readObject(source.fileName);
+  auto [at, first] = m_objects.try_emplace(source.fileName);
+  if (first) {
+    try {
+      auto obj = std::make_unique<TStatsObject>();
+      obj->readObject(source.fileName);
+      at->second = std::move(obj);
+    } catch (...) {
+      m_objects.erase(at);
+      throw;
+    }
+  }
+  const TStatsObject& obj = *at->second;
   const int index = source.name.empty() ? source.number : propertyNamed(obj, source.name);
   if (index < 0 || index >= obj.propCount()) throw missing();
-  return takeProperty(obj, index, source.fileName, notes);
+  TValues values = takeProperty(obj, index, source.fileName, nullptr);
+  if (notes) {
+    if (first) notes->insert(notes->end(), obj.notes.begin(), obj.notes.end());
+    if (obj.missingCount(index) > 0)
+      notes->push_back(missingValuesNote(source.fileName, obj.missingCount(index)));
+  }
+  return values;
 }
 
 }  // namespace statorium

@@ -3,6 +3,8 @@
 // the composition itself, shared by the composition window and the batch program.
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +56,18 @@ TStatsObject composeObject(const std::string& name, const std::vector<PropertySo
 /// (N counted from 1, or the name); reading errors propagate, a file without values fails as
 /// openValues does. What the reading noticed goes to `notes` when given.
 TValues openProperty(const PropertySource& source, ReadNotes* notes = nullptr);
+
+/// The files of one composition, each statobject or table read once however many of its
+/// properties are taken (a table of 50 columns is read once, not 50 times).
+class TSourceFiles {
+ public:
+  /// openProperty through the files read so far. The reader's own notes of a file are given
+  /// with its first property only. Fails as openProperty does; a file that fails is not kept.
+  TValues open(const PropertySource& source, ReadNotes* notes = nullptr);
+
+ private:
+  std::map<std::string, std::unique_ptr<TStatsObject>> m_objects;
+};
 
 /// The position (from 0) of the property of `obj` named `name` in its file's header; -1 when
 /// none is.

@@ -89,6 +89,26 @@ TEST_F(Compose, PropertiesByTheirHeaderNames) {
   EXPECT_EQ(obj.Prop(1).data(), (Values{170.5L, 180}));
 }
 
+// A table is read once however many of its properties are taken: its reader's notes come once,
+// and each property's own missing cells are counted for it.
+TEST_F(Compose, ATableIsReadOnceForAllItsProperties) {
+  const std::string table =
+      dir.write("table.csv", "a,label,b,c\n1,x,10,NA\n2,y,NA,200\n3,z,30,300\n");
+  const CliOutcome o = compose(
+      {"--name", "t", "--out", out, table + ":a", table + ":b", table + ":c", table + ":a"});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err, "Column 2 (\"label\") of \"" + table +
+                       "\" holds no numbers and was left out.\n"
+                       "Left out 1 missing value of \"" + table + "\".\n"
+                       "Left out 1 missing value of \"" + table + "\".\n");
+  const TStatsObject obj = readBack();
+  ASSERT_EQ(obj.propCount(), 4);
+  EXPECT_EQ(obj.Prop(0).data(), (Values{1, 2, 3}));
+  EXPECT_EQ(obj.Prop(1).data(), (Values{10, 30}));
+  EXPECT_EQ(obj.Prop(2).data(), (Values{200, 300}));
+  EXPECT_EQ(obj.Prop(3).data(), (Values{1, 2, 3}));
+}
+
 TEST_F(Compose, FailuresWriteNothing) {
   const std::string missing = dir.file("missing.txt");
   // A property the file does not have is a bad argument (exit status 2, before the usage).
