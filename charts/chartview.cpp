@@ -140,6 +140,12 @@ void TChartView::undoZoom() {
   refresh();
 }
 
+QImage TChartView::picture() {
+  KeepFpFlags keep;
+  redraw();
+  return toPixmap(std::max(1, width()), std::max(1, height())).toImage();
+}
+
 bool TChartView::savePicture(const QString& fileName, int width, int height) {
   KeepFpFlags keep;
   redraw();

@@ -44,6 +44,9 @@ class TChartView : public QCustomPlot {
   /// of the name is replaced only by the complete picture. False when the picture cannot be
   /// drawn; fails as SafeFileWriter when the file cannot be created or written.
   bool savePicture(const QString& fileName, int width, int height);
+  /// The chart as it stands drawn into an image of its own size on screen (at least 1 x 1), as
+  /// the chart's Copy puts it on the clipboard.
+  QImage picture();
 
   /// The plottable that draws the series at `index` (a TArrowPlottable for an arrow series, a
   /// TPointPlottable for a point series, a QCPGraph otherwise), or null before the series was

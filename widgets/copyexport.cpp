@@ -268,6 +268,11 @@ void addChartCommands(TChartView* chart, TPrompter& prompter, QMenu* menu) {
     QObject::connect(chart, &QWidget::customContextMenuRequested, menu,
                      [chart, menu](const QPoint& p) { menu->popup(chart->mapToGlobal(p)); });
   }
+  // The picture as the chart shows it, for pasting into a document or an image editor.
+  const auto copy = [chart] { QGuiApplication::clipboard()->setImage(chart->picture()); };
+  chart->installEventFilter(new TCopyKeyFilter(chart, copy));
+  QObject::connect(menuItem(menu, QStringLiteral("&Copy"), "CopyChart1", QKeySequence::Copy),
+                   &QAction::triggered, chart, copy);
   QObject::connect(
       menuItem(menu, QStringLiteral("E&xport..."), "Export1", QKeySequence::UnknownKey),
       &QAction::triggered, chart, [chart, &prompter] {

@@ -554,6 +554,28 @@ class TestConventions : public QObject, public TAppFixture<> {
     QCOMPARE(QImage(QString::fromStdString(path)).size(), QSize(200, 100));
   }
 
+  // Copy on a chart's menu (and Ctrl+C on the chart) puts the picture it shows on the
+  // clipboard.
+  void chartsCopyAsPictures() {
+    open(file("s.txt", "1\n2\n2\n3\n3\n3\n4\n4\n5\n"));
+    auto* sample = main()->findChild<TChartView*>("chSampleChat");
+    auto* field = windows->frm2D->findChild<TChartView*>("Chart1");
+    using ChartMenu = std::pair<TChartView*, QWidget*>;
+    for (const auto& [chart, menu] : {ChartMenu{sample, w("PopupMenu1")},
+                                      ChartMenu{field, field->findChild<QMenu*>()}}) {
+      chart->resize(321, 123);
+      QGuiApplication::clipboard()->clear();
+      action(menu, "CopyChart1")->trigger();
+      const QImage copied = QGuiApplication::clipboard()->image();
+      QCOMPARE(copied.size(), QSize(321, 123));
+      QCOMPARE(copied, chart->picture());
+      QGuiApplication::clipboard()->clear();
+      QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(321, 123));
+    }
+    QVERIFY(prompter->errors.isEmpty());
+  }
+
   void aCancelledExportWritesNothing() {
     open(file("s.txt", "1\n2\n4\n7\n11\n16\n22\n"));
     prompter->saveFileAnswers.push_back(QString());
