@@ -271,7 +271,7 @@ void addChartCommands(TChartView* chart, TPrompter& prompter, QMenu* menu) {
   // The picture as the chart shows it, for pasting into a document or an image editor.
   const auto copy = [chart] { QGuiApplication::clipboard()->setImage(chart->picture()); };
   chart->installEventFilter(new TCopyKeyFilter(chart, copy));
-  QObject::connect(menuItem(menu, QStringLiteral("&Copy"), "CopyChart1", QKeySequence::Copy),
+  QObject::connect(menuItem(menu, QStringLiteral("Co&py"), "CopyChart1", QKeySequence::Copy),
                    &QAction::triggered, chart, copy);
   QObject::connect(
       menuItem(menu, QStringLiteral("E&xport..."), "Export1", QKeySequence::UnknownKey),
