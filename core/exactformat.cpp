@@ -1,9 +1,11 @@
 #include "core/exactformat.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/numtext.h"
 
@@ -72,6 +74,11 @@ inline void writeDigits(char* end, uint64_t v, int count) {
 // exponent of the first, as printf's "%.14Le" finds them; false outside 1e-24 <= |v| < 1e15 or
 // for a value that is not a normal extended real.
 bool fileFieldDigits(long double v, uint64_t& q, int& exponent) {
+  // The bits are read as the x87 80-bit format; another long double takes the printf way.
+  if constexpr (std::numeric_limits<long double>::digits != 64 ||
+                std::numeric_limits<long double>::max_exponent != 16384 ||
+                std::endian::native != std::endian::little)
+    return false;
   unsigned char raw[sizeof(long double)];
   std::memcpy(raw, &v, sizeof raw);
   uint64_t m;

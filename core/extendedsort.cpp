@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,9 +17,14 @@ namespace statorium {
 
 namespace {
 
-// A long double occupies 16 bytes on this platform: the 80-bit value in bytes 0..9 (significand,
-// then sign and exponent), padding after. The same slot is read as a 128-bit integer key.
-static_assert(sizeof(long double) == 16, "x87 extended reals in 16-byte slots are assumed");
+// The bit-pattern sort reads a long double as the x87 80-bit format in a 16-byte slot of a
+// little-endian machine: the significand in bytes 0..7, sign and exponent in bytes 8..9, padding
+// after; the slot is read as a 128-bit integer key. Where long double is another format (the
+// 128-bit quad of aarch64, the double-double of ppc64le, or plain double) those bits would order
+// the values wrongly, so such builds compare the values instead.
+constexpr bool kX87Slots = std::numeric_limits<long double>::digits == 64 &&
+                           std::numeric_limits<long double>::max_exponent == 16384 &&
+                           sizeof(long double) == 16 && std::endian::native == std::endian::little;
 using Key = unsigned __int128 __attribute__((may_alias));
 
 constexpr unsigned __int128 kMask80 = (static_cast<unsigned __int128>(1) << 80) - 1;
@@ -50,6 +57,28 @@ struct Bucket {
   size_t begin, end;
 };
 
+// Moves every key of keys[0, n) to the range [begins[d], begins[d + 1]) of its digit d, in
+// place, American-flag style: each key is moved once, following the cycle of displaced keys
+// until one belongs where the cycle began.
+template <class K, class Slot, class DigitOf>
+void moveToDigits(Slot* keys, const std::array<size_t, 257>& begins, DigitOf digitOf) {
+  std::array<size_t, 256> next;
+  for (int d = 0; d < 256; ++d) next[d] = begins[d];
+  for (unsigned d = 0; d < 256; ++d) {
+    while (next[d] < begins[d + 1]) {
+      K k = keys[next[d]];
+      unsigned kd = digitOf(k);
+      while (kd != d) {
+        const K displaced = keys[next[kd]];
+        keys[next[kd]++] = k;
+        k = displaced;
+        kd = digitOf(k);
+      }
+      keys[next[d]++] = k;
+    }
+  }
+}
+
 // Splits keys[0, n) in place by byte `byte` (most significant first, passing over bytes that
 // are the same in every key), American-flag style: each key is moved once to its bucket, with
 // no buffer beside the array. Returns the byte of the split and its 256 buckets, or byte -1
@@ -67,20 +96,11 @@ int splitByDigit(Key* keys, size_t n, int byte, std::array<Bucket, 256>& buckets
     buckets[d] = {sum, sum + counts[d]};
     sum += counts[d];
   }
-  std::array<size_t, 256> next;
-  for (int d = 0; d < 256; ++d) next[d] = buckets[d].begin;
-  for (int d = 0; d < 256; ++d) {
-    while (next[d] < buckets[d].end) {
-      unsigned __int128 k = keys[next[d]];
-      unsigned kd = digit(k, byte);
-      // Follows the cycle of displaced keys until one belongs here.
-      while (kd != static_cast<unsigned>(d)) {
-        std::swap(k, keys[next[kd]++]);
-        kd = digit(k, byte);
-      }
-      keys[next[d]++] = k;
-    }
-  }
+  std::array<size_t, 257> begins;
+  for (int d = 0; d < 256; ++d) begins[d] = buckets[d].begin;
+  begins[256] = n;
+  moveToDigits<unsigned __int128>(keys, begins,
+                                  [byte](unsigned __int128 k) { return digit(k, byte); });
   return byte;
 }
 
@@ -128,20 +148,7 @@ void sortKeys64(uint64_t* a, size_t n) {
   std::array<size_t, 257> begins;
   begins[0] = 0;
   for (int d = 0; d < 256; ++d) begins[d + 1] = begins[d] + counts[d];
-  std::array<size_t, 256> next;
-  for (int d = 0; d < 256; ++d) next[d] = begins[d];
-  for (unsigned d = 0; d < 256; ++d) {
-    while (next[d] < begins[d + 1]) {
-      uint64_t k = a[next[d]];
-      unsigned kd = digitOf(k);
-      // Follows the cycle of displaced keys until one belongs here.
-      while (kd != d) {
-        std::swap(k, a[next[kd]++]);
-        kd = digitOf(k);
-      }
-      a[next[d]++] = k;
-    }
-  }
+  moveToDigits<uint64_t>(a, begins, digitOf);
   if (shift == 0) return;  // split by the last bits: each digit's keys are equal
   for (int d = 0; d < 256; ++d)
     if (counts[d] > kInsertion) sortKeys64(a + begins[d], counts[d]);
@@ -246,7 +253,17 @@ void sortLarge(std::vector<long double>& values, int parts) {
 
 }  // namespace
 
+void sortExtendedByComparison(std::vector<long double>& values) {
+  std::sort(values.begin(), values.end(), [](long double a, long double b) {
+    return a < b || (a == 0 && b == 0 && std::signbit(a) && !std::signbit(b));
+  });
+}
+
 void sortExtended(std::vector<long double>& values) {
+  if constexpr (!kX87Slots) {
+    sortExtendedByComparison(values);
+    return;
+  }
   Key* keys = reinterpret_cast<Key*>(values.data());
   const size_t n = values.size();
   if (n >= kLarge) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -351,11 +352,16 @@ TEST(ValuesSort, LargeArraysKeepEveryValue) {
 
     std::vector<long double> expected = values;
     std::sort(expected.begin(), expected.end(), before);
+    // The comparison sort that builds whose long double is no x87 format use, run here too.
+    std::vector<long double> compared = values;
+    sortExtendedByComparison(compared);
     sortExtended(values);
     ASSERT_EQ(values.size(), size);
+    ASSERT_EQ(compared.size(), size);
     for (size_t i = 0; i < size; ++i) {
       ASSERT_EQ(values[i], expected[i]) << i;
       ASSERT_EQ(std::signbit(values[i]), std::signbit(expected[i])) << i;
+      ASSERT_EQ(std::memcmp(&compared[i], &values[i], 10), 0) << i;
     }
   }
 }
