@@ -5,8 +5,10 @@
 // version of the same cases).
 //
 //   statorium_calibration [--samples K] [--sizes 20,100,1000,10000] [--seed S] [--only TEXT]
-//                         [--dump DIR]
+//                         [--dump DIR] [--coverage]
 //
+// --coverage prints instead the coverage of every printed 95% interval (bench/coverage.h), at
+// 20, 100 and 1000 values unless --sizes says otherwise.
 // Prints one Markdown table row per case and size; --only keeps the tests whose name holds
 // TEXT; --dump writes the samples of the cases R has a textbook test for (sizes up to 100) to
 // DIR for scripts/calibrate-r.R.
@@ -17,13 +19,32 @@
 #include <vector>
 
 #include "bench/calibrationcases.h"
+#include "bench/coverage.h"
+
+// The coverage table of the printed intervals (--coverage) instead of the levels.
+int printCoverage(const statorium::calibration::Options& o, bool sizesGiven) {
+  const std::vector<int> sizes = sizesGiven ? o.sizes : std::vector<int>{20, 100, 1000};
+  std::printf("| Interval | n | Covered | Rate | 95%% interval |\n");
+  std::printf("|---|---:|---:|---:|---|\n");
+  for (const statorium::calibration::Coverage& c :
+       statorium::calibration::measureCoverage(o.samples, sizes, o.seed)) {
+    const statorium::calibration::Interval w =
+        statorium::calibration::wilson(c.covered, c.samples);
+    std::printf("| %s | %d | %d / %d | %.1f %% | %.1f - %.1f %% |\n", c.interval.c_str(), c.size,
+                c.covered, c.samples, 100.0 * c.covered / c.samples, 100 * w.low, 100 * w.high);
+  }
+  return 0;
+}
 
 int main(int argc, char** argv) {
   statorium::calibration::Options o;
+  bool coverage = false, sizesGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (a == "--samples" && hasValue) {
+    if (a == "--coverage") {
+      coverage = true;
+    } else if (a == "--samples" && hasValue) {
       o.samples = std::atoi(argv[++i]);
     } else if (a == "--seed" && hasValue) {
       o.seed = std::strtoull(argv[++i], nullptr, 10);
@@ -32,6 +53,7 @@ int main(int argc, char** argv) {
     } else if (a == "--dump" && hasValue) {
       o.dumpDir = argv[++i];
     } else if (a == "--sizes" && hasValue) {
+      sizesGiven = true;
       o.sizes.clear();
       std::string list = argv[++i];
       size_t start = 0;
@@ -44,12 +66,15 @@ int main(int argc, char** argv) {
         start = comma + 1;
       }
     } else {
-      std::fprintf(stderr, "usage: %s [--samples K] [--sizes N,N,...] [--seed S] [--only TEXT]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--samples K] [--sizes N,N,...] [--seed S] [--only TEXT] "
+                   "[--coverage]\n",
                    argv[0]);
       return 2;
     }
   }
   if (o.samples < 1 || o.sizes.empty()) return 2;
+  if (coverage) return printCoverage(o, sizesGiven);
   std::printf("| Test | Data | n | Rejected | Rate | 95%% interval |\n");
   std::printf("|---|---|---:|---:|---:|---|\n");
   for (const statorium::calibration::Result& r : statorium::calibration::runAll(o)) {

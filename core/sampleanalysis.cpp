@@ -124,6 +124,19 @@ Edges edgesOf(int r, long double v, long double d, long double N) {
 
 }  // namespace
 
+Characteristic characteristic(const TVariants& variants, int row) {
+  static long double (TVariants::*const statistics[7])(long double*) const = {
+      &TVariants::Average,          &TVariants::AverageQuadratic, &TVariants::AsymetricalCoefficent,
+      &TVariants::PirsonsVariation, &TVariants::Excess,           &TVariants::Contrexcess,
+      &TVariants::AbsoluteDigression};
+  Characteristic c;
+  c.value = (variants.*statistics[row])(&c.error);
+  const Edges e = edgesOf(row, c.value, c.error, static_cast<long double>(variants.m_Total));
+  c.left = e.left;
+  c.right = e.right;
+  return c;
+}
+
 TSampleAnalysis::TSampleAnalysis() = default;
 TSampleAnalysis::~TSampleAnalysis() = default;
 TSampleAnalysis::TSampleAnalysis(TSampleAnalysis&&) noexcept = default;
@@ -456,19 +469,13 @@ void TSampleAnalysis::setChartScale(const TVariants& series) {
 }
 
 void TSampleAnalysis::showCharacteristics() {
-  struct Row {
-    const char* caption;
-    long double (TVariants::*statistic)(long double*) const;
-  };
-  static const Row rows[7] = {
-      {"Average", &TVariants::Average},
-      {"Standard Deviation", &TVariants::AverageQuadratic},
-      {"Skewness", &TVariants::AsymetricalCoefficent},
-      {"Coefficient of variation", &TVariants::PirsonsVariation},
-      {"Kurtosis", &TVariants::Excess},
-      {"Antikurtosis", &TVariants::Contrexcess},
-      {"Absolute digression", &TVariants::AbsoluteDigression},
-  };
+  static const char* const captions[7] = {"Average",
+                                          "Standard Deviation",
+                                          "Skewness",
+                                          "Coefficient of variation",
+                                          "Kurtosis",
+                                          "Antikurtosis",
+                                          "Absolute digression"};
   CharacteristicsGrid grid;
   grid[0] = {"", "Left edge (0.05)", "Value", "Right edge (0.05)", "Quadratic Average of values"};
   const long double average = variants.Average();
@@ -476,12 +483,9 @@ void TSampleAnalysis::showCharacteristics() {
   for (int r = 0; r < 7; ++r) {
     // The coefficient of variation divides by the mean: no row for a zero mean.
     if (r == 3 && zeroMean) continue;
-    long double d = 0;
-    const long double v = (variants.*rows[r].statistic)(&d);
-    const Edges e = edgesOf(r, v, d, static_cast<long double>(variants.m_Total));
-    const long double left = e.left, right = e.right;
-    grid[r + 1] = {rows[r].caption, fixed4(finiteOrThrow(left)), fixed4(finiteOrThrow(v)),
-                   fixed4(finiteOrThrow(right)), fixed4(finiteOrThrow(d))};
+    const Characteristic c = characteristic(variants, r);
+    grid[r + 1] = {captions[r], fixed4(finiteOrThrow(c.left)), fixed4(finiteOrThrow(c.value)),
+                   fixed4(finiteOrThrow(c.right)), fixed4(finiteOrThrow(c.error))};
   }
   characteristicsGrid = grid;
   characteristicsShown = true;

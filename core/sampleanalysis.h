@@ -49,6 +49,18 @@ struct LawCurves {
 /// The characteristics grid: 8 rows of 5 texts; row 0 is the header.
 using CharacteristicsGrid = std::array<std::array<std::string, 5>, 8>;
 
+/// One characteristic of a variation series with its 0.05 edges and its standard error D.
+struct Characteristic {
+  long double left = 0, value = 0, right = 0, error = 0;
+};
+
+/// Characteristic `row` of the grid (0 the mean, 1 the standard deviation, 2 the skewness, 3 the
+/// coefficient of variation, 4 the kurtosis, 5 the antikurtosis, 6 the absolute digression):
+/// the mean's edges are Student's, v -+ t(0.025, N - 1) D, the deviation's chi-square's of
+/// N - 1 degrees of freedom, s sqrt((N - 1) / X^2), the others v -+ 1.96 D of their
+/// large-sample errors. Fails with the statistic's floating-point error.
+Characteristic characteristic(const TVariants& variants, int row);
+
 class TSampleAnalysis {
  public:
   TSampleAnalysis();

@@ -227,19 +227,27 @@ void TwoDimensionalAnalysis(const TValues& first, const TValues& second, bool in
   const long double n = N;
   FpScope fp;
   const long double Dax = e.SX / std::sqrt(n), Day = e.SY / std::sqrt(n);
-  const long double Dsx = e.SX / std::sqrt(2 * n), Dsy = e.SY / std::sqrt(2 * n);
-  fp.check(Dax, Day, Dsx, Dsy);
+  fp.check(Dax, Day);
 
   // Basic estimates: the means with Student's t of n - 1 degrees of freedom, the deviations
-  // with their large-sample normal error.
+  // with chi-square's of n - 1, s sqrt((n - 1) / X^2), as the main window's: the normal error
+  // s / sqrt(2n) with 1.96 covered 92 % at 20 pairs.
   const long double tMean = studentT(0.025L, n - 1);
+  const long double upper = XX(0.025L, static_cast<int32_t>(n - 1));
+  const long double lower = XX(0.975L, static_cast<int32_t>(n - 1));
   const long double u = U(0.025L);
+  const auto deviationLine = [&](const char* begin, long double s) {
+    FpScope fpS;
+    const long double low = s * std::sqrt((n - 1) / upper), high = s * std::sqrt((n - 1) / lower);
+    fpS.check(low, high);
+    return begin + reportNumber(s) + " in [" + reportNumber(low) + ";" + reportNumber(high) + "]";
+  };
   std::vector<std::string>& lines = out.lines;
   lines.push_back("BASIC:");
   lines.push_back(estimateLine("E{x}=", e.AX, Dax, tMean));
-  lines.push_back(estimateLine("S{x}=", e.SX, Dsx, u));
+  lines.push_back(deviationLine("S{x}=", e.SX));
   lines.push_back(estimateLine("E{y}=", e.AY, Day, tMean));
-  lines.push_back(estimateLine("S{y}=", e.SY, Dsy, u));
+  lines.push_back(deviationLine("S{y}=", e.SY));
 
   // Correlation coefficient: the interval by Fisher's z = atanh R, normal with the deviation
   // 1 / sqrt(n - 3), taken back by tanh, so that it stays inside (-1, 1); n = 4 leaves z one

@@ -408,9 +408,12 @@ long double TVariants::AsymetricalCoefficent(long double* D) const {
   const long double a = centralSum(mean, 3) * std::sqrt(N * (N - 1)) / ((N - 2) * N * s * s * s);
   fp.check(a);
   if (D) {
-    // The small-sample factor 1 - 225/(15N + 124) turns negative below 7 observations, where
-    // its square root would fail every sample of 4 to 6 values; its magnitude is taken there.
-    *D = std::sqrt((24 / N) * std::fabs(1 - 225 / (15 * N + 124)));
+    // The skewness's standard error in a normal sample of N, sqrt(6N(N - 1) / ((N - 2)(N + 1)
+    // (N + 3))) (Joanes and Gill 1998, "Comparing measures of sample skewness and kurtosis",
+    // the error statistics packages print). The 24-based expression of the kurtosis stood here
+    // and made the edges twice as wide: they held the skewness of normal samples 99.8 % of the
+    // time, not 95 %.
+    *D = std::sqrt(6 * N * (N - 1) / ((N - 2) * (N + 1) * (N + 3)));
     fp.check(*D);
   }
   return a;
@@ -433,7 +436,12 @@ long double TVariants::Excess(long double* D) const {
     m_moments.haveExcess = true;
   }
   if (D) {
-    *D = std::sqrt((6 / N) * (1 - 12 / (2 * N + 7)));
+    // The kurtosis's standard error in a normal sample of N, sqrt(24N(N - 1)^2 / ((N - 3)
+    // (N - 2)(N + 3)(N + 5))) (Joanes and Gill 1998). The 6-based expression of the skewness
+    // stood here and held the kurtosis of normal samples 68 % of the time; the approximation
+    // 24/N (1 - 225/(15N + 124)) is no better below some 50 values (at N = 7 it gives 0.25
+    // for 1.59).
+    *D = std::sqrt(24 * N * (N - 1) * (N - 1) / ((N - 3) * (N - 2) * (N + 3) * (N + 5)));
     fp.check(*D);
   }
   return e;
@@ -446,9 +454,9 @@ long double TVariants::Contrexcess(long double* D) const {
   const long double c = 1 / std::sqrt(std::fabs(e));
   fp.check(c);
   if (D) {
-    // A standard error: the size of the excess, whatever its sign (a negative one reversed the
-    // edges of the characteristics table).
-    *D = std::fabs(e) * std::sqrt(2 * e * e + 1) / std::sqrt(2 * N);
+    // The antikurtosis's error sqrt(|e| / 29N) |e^2 - 1|^(3/4). (The expression v sqrt(2v^2 + 1)
+    // / sqrt(2N) stood here with the excess for v: it is the coefficient of variation's.)
+    *D = std::sqrt(std::fabs(e) / (29 * N)) * std::pow(std::fabs(e * e - 1), 0.75L);
     fp.check(*D);
   }
   return c;
@@ -461,10 +469,13 @@ long double TVariants::PirsonsVariation(long double* D) const {
   const long double v = s / mean;
   fp.check(v);
   if (D) {
-    const long double e = Excess();
+    // The coefficient's standard error of a normal sample, |v| sqrt(2v^2 + 1) / sqrt(2N) (its
+    // size whatever the sign of the mean, so that the edges keep their order). (The
+    // antikurtosis's expression stood here: it held the true coefficient 54 to 72 % of the
+    // time.)
     FpScope fpD;
     const long double N = m_Total;
-    *D = std::sqrt(std::fabs(e) / (29 * N)) * std::pow(std::fabs(e * e - 1), 0.75L);
+    *D = std::fabs(v) * std::sqrt(2 * v * v + 1) / std::sqrt(2 * N);
     fpD.check(*D);
   }
   return v;

@@ -53,14 +53,17 @@ class TVariants {
   long double Average(long double* D = nullptr) const;
   /// Standard deviation with N-1; D: s / sqrt(2N).
   long double AverageQuadratic(long double* D = nullptr) const;
-  /// Skewness with the small-sample correction; D from the 24-based expression.
+  /// Skewness with the small-sample correction; D: its standard error in a normal sample,
+  /// sqrt(6N(N - 1) / ((N - 2)(N + 1)(N + 3))). Fewer than 3 values fail with a floating-point
+  /// error.
   long double AsymetricalCoefficent(long double* D = nullptr) const;
-  /// Coefficient of variation s / mean; D from the excess.
+  /// Coefficient of variation v = s / mean; D: |v| sqrt(2v^2 + 1) / sqrt(2N).
   long double PirsonsVariation(long double* D = nullptr) const;
-  /// Kurtosis excess with the small-sample correction; D from the 6-based expression.
+  /// Kurtosis excess with the small-sample correction; D: its standard error in a normal
+  /// sample, sqrt(24N(N - 1)^2 / ((N - 3)(N - 2)(N + 3)(N + 5))). Fewer than 4 values fail with
+  /// a floating-point error.
   long double Excess(long double* D = nullptr) const;
-  /// 1 / sqrt(|excess|); D receives its standard error |e| sqrt(2 e^2 + 1) / sqrt(2 N), never
-  /// negative.
+  /// 1 / sqrt(|excess|); D receives its error sqrt(|e| / 29N) |e^2 - 1|^(3/4), never negative.
   long double Contrexcess(long double* D = nullptr) const;
   /// Mean absolute deviation relative to s, corrected for small samples.
   long double AbsoluteDigression(long double* D = nullptr) const;

@@ -176,9 +176,11 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
              (QStringList{"Average", "3.3341", "5.5000", "7.6659", "0.9574"}));
     QCOMPARE(characteristicsRow(2),
              (QStringList{"Standard Deviation", "2.0825", "3.0277", "5.5273", "0.6770"}));
-    QCOMPARE(characteristicsRow(3).mid(0, 3), (QStringList{"Skewness", "-1.2841", "0.0000"}));
+    // The skewness's error sqrt(6*10*9 / (8*11*13)) of ten normal values; the coefficient of
+    // variation's v sqrt(2v^2 + 1) / sqrt(20).
+    QCOMPARE(characteristicsRow(3).mid(0, 3), (QStringList{"Skewness", "-1.3466", "0.0000"}));
     QCOMPARE(characteristicsRow(4).mid(0, 3),
-             (QStringList{"Coefficient of variation", "0.2692", "0.5505"}));
+             (QStringList{"Coefficient of variation", "0.2447", "0.5505"}));
     QCOMPARE(characteristic(5, 0), QString("Kurtosis"));
     QCOMPARE(characteristic(6, 0), QString("Antikurtosis"));
     QCOMPARE(characteristic(7, 0), QString("Absolute digression"));
@@ -737,16 +739,17 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QTest::addColumn<double>("axisMax");
     QTest::addColumn<QString>("leftTitle");
     QTest::addColumn<QStringList>("legend");
-    // 1..10 in 3 classes: the largest relative class frequency is 0.4, above the uniform law's
-    // density times the class width, 1/3.
+    // 1..10 in 3 classes: the largest relative class frequency is 0.4, above the normal law's
+    // density times the class width, 0.395 (ten values cannot tell a kurtosis of -1.2 from the
+    // normal law's 0, so the normal law is suggested).
     QTest::newRow("histogram") << 0 << QStringList{"Series1", "Series6"} << "Frequency histogram"
                                << 0.41 << "Relative frequency"
                                << QStringList{"Histogram",
-                                              "Uniform law density \u00d7 class width"};
+                                              "Normal law density \u00d7 class width"};
     QTest::newRow("function") << 1 << QStringList{"Series2", "Series4", "Series3", "Series5"}
                               << "Empirical and law function" << 1.01 << "F(x)"
                               << QStringList{"Empirical function Fn(x)",
-                                             "95% confidence band of F(x)", "Uniform law F(x)"};
+                                             "95% confidence band of F(x)", "Normal law F(x)"};
   }
 
   void eachTabShowsItsSeries() {
@@ -966,7 +969,7 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QCOMPARE(prompter->errors.size(), 1);
     QCOMPARE(main()->sample().data(), range(1, 10));
     QCOMPARE(characteristic(1, 2), QString("5.5000"));
-    QVERIFY(label("DistributionLawParams").startsWith("Uniform law parameters: "));
+    QVERIFY(label("DistributionLawParams").startsWith("Normal law parameters: "));
   }
 };
 

@@ -46,10 +46,10 @@ const Lines kSixteenReport = {
     "Classes: 5",
     "Average\t4.8537\t6.6250\t8.3963\t0.8310",
     "Standard Deviation\t2.4556\t3.3242\t5.1448\t0.5876",
-    "Skewness\t-0.7579\t0.7255\t2.2089\t0.7568",
-    "Coefficient of variation\t0.4588\t0.5018\t0.5448\t0.0219",
-    "Kurtosis\t-1.2437\t-0.2450\t0.7537\t0.5095",
-    "Antikurtosis\t1.9305\t2.0204\t2.1102\t0.0458",
+    "Skewness\t-0.3806\t0.7255\t1.8315\t0.5643",
+    "Coefficient of variation\t0.2886\t0.5018\t0.7149\t0.1088",
+    "Kurtosis\t-2.3829\t-0.2450\t1.8929\t1.0908",
+    "Antikurtosis\t1.9774\t2.0204\t2.0634\t0.0219",
     "Absolute digression\t0.5517\t0.6499\t0.7480\t0.0501",
     "Law: Normal",
     "Normal law parameters: m=6.6250, sigma=3.3242",
@@ -206,11 +206,12 @@ TEST_F(Describe, PropertyOfAStatobject) {
 
   EXPECT_EQ(linesOf(describe({sta}).out), kSixteenReport);  // property 1 by default
 
-  // -3 ... 3: mean 0, so no coefficient of variation; s = sqrt(28/6); h = sqrt(3 * 4) for the
-  // uniform law; its three classes leave Pearson's criterion no degree of freedom, so it cannot
-  // test the law and has no p-value to print. The mean's edges are Student's, 0 -+ t(0.025, 6)
-  // * 0.8165 = 1.9979; the deviation's s sqrt(6 / X^2) with X^2(0.025, 6) = 14.4494 and
-  // X^2(0.975, 6) = 1.2373 (computed apart with mpmath).
+  // -3 ... 3: mean 0, so no coefficient of variation; s = sqrt(28/6). Seven values cannot tell
+  // a kurtosis of -2.31 from the normal law's 0 (its error sqrt(24*7*36 / (4*5*10*12)) = 1.5875),
+  // so the normal law is suggested; three classes leave Pearson's criterion no degree of
+  // freedom, so it cannot test the law and has no p-value to print. The mean's edges are
+  // Student's, 0 -+ t(0.025, 6) * 0.8165 = 1.9979; the deviation's s sqrt(6 / X^2) with
+  // X^2(0.025, 6) = 14.4494 and X^2(0.975, 6) = 1.2373 (computed apart with mpmath).
   const CliOutcome o = describe({sta, "--property", "2"});
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(linesOf(o.out), (Lines{
@@ -218,12 +219,12 @@ TEST_F(Describe, PropertyOfAStatobject) {
                                 "Classes: 3",
                                 "Average\t-1.9979\t0.0000\t1.9979\t0.8165",
                                 "Standard Deviation\t1.3920\t2.1602\t4.7570\t0.5774",
-                                "Skewness\t-0.4797\t0.0000\t0.4797\t0.2447",
-                                "Kurtosis\t-3.5022\t-2.3143\t-1.1263\t0.6061",
-                                "Antikurtosis\t-3.4914\t0.6573\t4.8061\t2.1167",
+                                "Skewness\t-1.5557\t0.0000\t1.5557\t0.7937",
+                                "Kurtosis\t-5.4257\t-2.3143\t0.7971\t1.5875",
+                                "Antikurtosis\t0.0263\t0.6573\t1.2883\t0.3219",
                                 "Absolute digression\t0.5768\t0.7130\t0.8492\t0.0695",
-                                "Law: Uniform",
-                                "Uniform law parameters: a=-3.4641, b=3.4641",
+                                "Law: Normal",
+                                "Normal law parameters: m=0.0000, sigma=2.1602",
                                 "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).",
                                 "Pearson's criteria: H0: Fn(x)=F(x) cannot be tested, the classes "
                                 "leave no degree of freedom.",

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/calibrationcases.h"
+#include "bench/coverage.h"
 
 namespace statorium {
 namespace {
@@ -58,6 +59,31 @@ TEST(Calibration, RealLevelsStayNearTheNominal) {
     EXPECT_GE(r.rejected, boost::math::quantile(low, tail)) << r.test << ", " << r.data;
     EXPECT_LE(r.rejected, boost::math::quantile(boost::math::complement(high, tail)))
         << r.test << ", " << r.data;
+  }
+}
+
+// The printed 95% intervals of the mean, the deviation, the correlation and the regression's
+// coefficients hold their true value between 93.5% and 96.5% of the time at 20 values, where
+// large-sample errors fall short most (the binomial bounds of a coverage exactly at those edges,
+// as above; enough samples to tell the 92% of the deviation's normal-error interval); every
+// other interval printed covers at least 90% (the table in docs/validation.md states each).
+TEST(Calibration, PrintedIntervalsCoverTheirTrueValues) {
+  constexpr int kSamples = 16000;
+  const std::vector<calibration::Coverage> rows = calibration::measureCoverage(kSamples, {20}, 29);
+  ASSERT_EQ(rows.size(), 13u);
+  const double tail = kAllChecksFail / (2.0 * static_cast<double>(rows.size()));
+  for (const calibration::Coverage& c : rows) {
+    const bool held = c.interval.find("Average") != std::string::npos ||
+                      c.interval.find("Standard Deviation") != std::string::npos ||
+                      c.interval.find("{") != std::string::npos || c.interval.ends_with(": R") ||
+                      c.interval.ends_with(": a") || c.interval.ends_with(": b");
+    ASSERT_GE(c.samples, kSamples * 99 / 100) << c.interval;
+    const boost::math::binomial_distribution<double> low(c.samples, held ? 0.935 : 0.90),
+        high(c.samples, 0.965);
+    EXPECT_GE(c.covered, boost::math::quantile(low, tail)) << c.interval << ", n = " << c.size;
+    if (held)
+      EXPECT_LE(c.covered, boost::math::quantile(boost::math::complement(high, tail)))
+          << c.interval << ", n = " << c.size;
   }
 }
 

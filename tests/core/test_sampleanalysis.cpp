@@ -475,10 +475,13 @@ std::vector<Characteristic> referenceCharacteristics(const Xs& x) {
   return {
       {mean, s / std::sqrt(n)},
       {s, s / std::sqrt(2 * n)},
-      {skew, std::sqrt(24 / n * (1 - 225 / (15 * n + 124)))},
-      {s / mean, std::sqrt(std::fabs(e) / (29 * n)) * std::pow(std::fabs(e * e - 1), 0.75L)},
-      {e, std::sqrt(6 / n * (1 - 12 / (2 * n + 7)))},
-      {1 / std::sqrt(std::fabs(e)), std::fabs(e) * std::sqrt(2 * e * e + 1) / std::sqrt(2 * n)},
+      // The standard errors in a normal sample of n: the skewness's and the kurtosis's exact
+      // ones, the coefficient of variation's v sqrt(2v^2 + 1) / sqrt(2n).
+      {skew, std::sqrt(6 * n * (n - 1) / ((n - 2) * (n + 1) * (n + 3)))},
+      {s / mean, (s / mean) * std::sqrt(2 * (s / mean) * (s / mean) + 1) / std::sqrt(2 * n)},
+      {e, std::sqrt(24 * n * (n - 1) * (n - 1) / ((n - 3) * (n - 2) * (n + 3) * (n + 5)))},
+      {1 / std::sqrt(std::fabs(e)),
+       std::sqrt(std::fabs(e) / (29 * n)) * std::pow(std::fabs(e * e - 1), 0.75L)},
       {absolute * std::sqrt(2 / 3.1415926L) * (1 + 2 / (8 * n - 9)) / (s * std::sqrt(n * (n - 1))),
        std::sqrt((0.04507L - 0.079L / n) / n)},
   };

@@ -297,13 +297,14 @@ TEST(Characteristics, SmallSampleByHand) {
   EXPECT_NEAR_REL(v.AverageQuadratic(&d), s, 1e-18L);
   EXPECT_NEAR_REL(d, s / 4, 1e-18L);
   EXPECT_NEAR_REL(v.AsymetricalCoefficent(&d), A, 1e-18L);
-  EXPECT_NEAR_REL(d, std::sqrt(57.0L / 244), 1e-18L);  // (24/8)(1 - 225/244)
+  EXPECT_NEAR_REL(d, std::sqrt(56.0L / 99), 1e-18L);  // 6*8*7 / (6*9*11)
   EXPECT_NEAR_REL(v.Excess(&d), E, 1e-18L);
-  EXPECT_NEAR_REL(d, std::sqrt(33.0L / 92), 1e-18L);  // (6/8)(1 - 12/23)
+  EXPECT_NEAR_REL(d, std::sqrt(1568.0L / 715), 1e-18L);  // 24*8*49 / (5*6*11*13)
   EXPECT_NEAR_REL(v.Contrexcess(&d), 1 / std::sqrt(-E), 1e-18L);
-  EXPECT_NEAR_REL(d, -E * std::sqrt(2 * E * E + 1) / 4, 1e-18L);  // a negative excess: |E|
-  EXPECT_NEAR_REL(v.PirsonsVariation(&d), s / 5, 1e-18L);
   EXPECT_NEAR_REL(d, std::sqrt(-E / (29 * N)) * std::pow(1 - E * E, 0.75L), 1e-18L);
+  EXPECT_NEAR_REL(v.PirsonsVariation(&d), s / 5, 1e-18L);
+  // v sqrt(2v^2 + 1) / sqrt(2N) with v = s / 5.
+  EXPECT_NEAR_REL(d, (s / 5) * std::sqrt(2 * (s / 5) * (s / 5) + 1) / 4, 1e-18L);
   // 12 * sqrt(2 / 3.1415926) * (1 + 2/55) / (s * sqrt(56)).
   EXPECT_NEAR_REL(v.AbsoluteDigression(&d),
                   12 * std::sqrt(2 / 3.1415926L) * (57.0L / 55) / (s * std::sqrt(56.0L)), 1e-18L);
@@ -318,12 +319,16 @@ TEST(Characteristics, SmallSampleByHand) {
   EXPECT_NEAR_REL(v.Excess(), E, 1e-18L);
 }
 
-TEST(Characteristics, SkewnessErrorOfFewerThanSevenValuesTakesTheFactorsMagnitude) {
-  // 1, 2, 3, 5, 8: N = 5, where 1 - 225/199 is negative; its magnitude gives the error.
+// The errors of the skewness and the kurtosis are those of normal samples of the size, exact
+// also for few values: 1, 2, 3, 5, 8 (N = 5) have sqrt(6*5*4 / (3*6*8)) and
+// sqrt(24*5*16 / (2*3*8*10)) = 2, where the large-sample 24/N (1 - 225/(15N + 124)) is negative.
+TEST(Characteristics, ErrorsOfSkewnessAndKurtosisHoldForFewValues) {
   const TVariants v = seriesOf({1, 2, 3, 5, 8});
   long double d = 0;
   v.AsymetricalCoefficent(&d);
-  EXPECT_NEAR_REL(d, std::sqrt((24.0L / 5) * (225.0L / 199 - 1)), 1e-18L);
+  EXPECT_NEAR_REL(d, std::sqrt(120.0L / 144), 1e-18L);
+  v.Excess(&d);
+  EXPECT_NEAR_REL(d, 2.0L, 1e-18L);
 }
 
 TEST(Characteristics, FollowEveryChangeOfTheSeries) {
