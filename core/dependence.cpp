@@ -52,7 +52,11 @@ PropertyDependence PartialAndMultipleCorrelations(const TStatsObject& obj,
   const double textsWork = 400 * pairs;
   const double total = correlationsWork + inverseWork + textsWork;
   const double rEnd = correlationsWork / total, iEnd = (correlationsWork + inverseWork) / total;
-  const TCorrelations correlations(R(obj, progressPart(progress, 0, rEnd)), out.observations);
+  // The partial and multiple correlations come from the pair correlations as they are: with the
+  // non-significant ones set to 0 first, a partial correlation that is 0 showed as far from 0
+  // in up to a third of the samples.
+  const TCorrelations correlations(fullCorrelations(obj, progressPart(progress, 0, rEnd)),
+                                   out.observations);
   if (n > 2) correlations.prepare(progressPart(progress, rEnd, iEnd));
   reportProgress(progress, iEnd);
   out.gPR = TextGrid(kPartialCorrelationsTitle, n + 1, n + 1, 1, 1);

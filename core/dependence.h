@@ -31,10 +31,11 @@ inline constexpr const char* kPartialCorrelationsTitle =
 inline constexpr const char* kMultipleCorrelationsTitle =
     "Sample correlations (double click shows regression parameters)";
 
-/// Fills both grids for obj: 0.0000 stands for a correlation that its significance test
-/// rejects (see TCorrelations). Fails with an Error for fewer than two properties, properties of
-/// different lengths, fewer than p + 2 observations of p properties, or pair correlations that
-/// do not form a positive definite matrix (kNotPositiveDefinite); a constant property fails with
+/// Fills both grids for obj from the full matrix of pair correlations: 0.0000 stands for a
+/// partial or multiple correlation that its own significance test rejects (see TCorrelations).
+/// Fails with an Error for fewer than two properties, properties of different lengths, fewer
+/// than p + 2 observations of p properties, or a property that is a linear function of others
+/// (kNotPositiveDefinite); a constant property fails with
 /// a FloatError. The share of the work done goes to `progress`; a stop it asks for throws
 /// Cancelled.
 PropertyDependence PartialAndMultipleCorrelations(const TStatsObject& obj,

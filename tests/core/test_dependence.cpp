@@ -314,17 +314,26 @@ TEST(Dependence, UnsoundStatobjects) {
             "The values of property #2 are all equal: it has no spread to correlate or "
             "standardize.");
 
-  // #1 and #2 uncorrelated by the filter, #3 nearly their sum: the correlations shown do not fit
-  // together, and partial correlations beyond -1..1 would follow.
-  Values x1, x2, x3;
+  // #1 and #2 not significantly correlated, #3 nearly their sum: with that pair correlation set
+  // to 0 the matrix was not positive definite and nothing was shown. From the full matrix, #1
+  // and #2 with #3 held fall against each other, as they must.
+  Values x1, x2, x3, exact;
   for (int l = 0; l < 20; ++l) {
     x1.push_back(l);
     x2.push_back(3 * ((l * 7) % 10));
     x3.push_back(x1.back() + x2.back() + 0.01L * ((l * 71) % 11 - 5));
+    exact.push_back(x1.back() + x2.back());
   }
-  const TStatsObject inconsistent = objectOf({x1, x2, x3});
-  ASSERT_EQ(R(inconsistent, 0, 1), 0);
-  EXPECT_EQ(errorText([&] { PartialAndMultipleCorrelations(inconsistent); }), kNotPositiveDefinite);
+  const TStatsObject nearlySum = objectOf({x1, x2, x3});
+  ASSERT_EQ(R(nearlySum, 0, 1), 0);
+  const PropertyDependence d = PartialAndMultipleCorrelations(nearlySum);
+  const long double partial12 = TCorrelations(nearlySum).PartialR(0, 1);
+  EXPECT_LT(partial12, -0.999L);
+  EXPECT_GE(partial12, -1);
+  EXPECT_EQ(d.gPR.cell(1, 2), reportNumber(partial12));
+  // A property that is exactly the sum of two others has no partial correlations.
+  EXPECT_EQ(errorText([&] { PartialAndMultipleCorrelations(objectOf({x1, x2, exact})); }),
+            kNotPositiveDefinite);
 
   // Two identical properties explain the third: X'X has no inverse.
   const TStatsObject sum = noisySum(0.5L);
