@@ -194,6 +194,7 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
   }
   const long double kDependent = 64 * (q + 1) * LDBL_EPSILON;
   out.A = solveTriangular(factor, q + 1, q, q, norms, kDependent);
+  refineLeastSquares(columns, N, factor, out.A);
   // C = (X'X)^-1 = Rinv Rinv': C_ii is the sum of squares of row i of Rinv, and h_ll = x_l' C x_l
   // the sum of squares of Rinv' x_l.
   const std::vector<long double> Rinv = triangularInverse(factor, q + 1, q);

@@ -98,6 +98,32 @@ std::vector<long double> solveTriangular(const std::vector<long double>& R, int 
   return a;
 }
 
+void refineLeastSquares(const std::vector<const long double*>& columns, int N,
+                        const std::vector<long double>& R, std::vector<long double>& a) {
+  const int c = static_cast<int>(columns.size()), q = c - 1;
+  const auto at = [&](int i, int j) { return R[static_cast<size_t>(i) * c + j]; };
+  FpScope fp;
+  std::vector<long double> g(static_cast<size_t>(q), 0.0L);
+  for (int l = 0; l < N; ++l) {
+    long double r = columns[q][l];
+    for (int j = 0; j < q; ++j) r -= a[static_cast<size_t>(j)] * columns[j][l];
+    for (int j = 0; j < q; ++j) g[static_cast<size_t>(j)] += columns[j][l] * r;
+  }
+  // R'z = g forward, then R d = z back.
+  for (int i = 0; i < q; ++i) {
+    long double s = g[static_cast<size_t>(i)];
+    for (int k = 0; k < i; ++k) s -= at(k, i) * g[static_cast<size_t>(k)];
+    g[static_cast<size_t>(i)] = s / at(i, i);
+  }
+  for (int i = q - 1; i >= 0; --i) {
+    long double s = g[static_cast<size_t>(i)];
+    for (int k = i + 1; k < q; ++k) s -= at(i, k) * g[static_cast<size_t>(k)];
+    g[static_cast<size_t>(i)] = s / at(i, i);
+  }
+  fp.check(g);
+  for (int i = 0; i < q; ++i) a[static_cast<size_t>(i)] += g[static_cast<size_t>(i)];
+}
+
 std::vector<long double> triangularInverse(const std::vector<long double>& R, int c, int q) {
   const auto at = [&](int i, int j) { return R[static_cast<size_t>(i) * c + j]; };
   std::vector<long double> inv(static_cast<size_t>(q) * q, 0.0L);

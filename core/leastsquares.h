@@ -33,6 +33,14 @@ std::vector<long double> solveTriangular(const std::vector<long double>& R, int 
                                          const std::vector<long double>& norms,
                                          long double relative);
 
+/// One step of iterative refinement of the least-squares solution `a` (q = columns.size() - 1
+/// coefficients, the last column being y) with its factor R (triangularFactor of the columns):
+/// the residual r = y - X a, then R'R d = X'r solved through R, and a += d (the corrected
+/// seminormal equations). The rounding of a sum of large products then leaves the solution,
+/// not only the residual: an exact fit is found again to the last digits.
+void refineLeastSquares(const std::vector<const long double*>& columns, int N,
+                        const std::vector<long double>& R, std::vector<long double>& a);
+
 /// The inverse of the leading q x q block of a row-major upper triangular factor of c columns,
 /// row-major q x q and upper triangular. Its rows' sums of squares are the diagonal of
 /// (X'X)^-1, the leverage of a row x is the squared length of x times the inverse. The diagonal

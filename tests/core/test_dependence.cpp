@@ -365,10 +365,10 @@ TEST(Dependence, RegressionMeetsTheCertifiedLongleyValues) {
                                  0.334910077722432E-01L,  0.488399681651699L,
                                  0.214274163161675L,      0.226073200069370L,
                                  455.478499142212L};
-  for (int i = 0; i < 7; ++i)
-    EXPECT_EQ(coefficientHint(r, i + 1, 1).substr(0, 4 + reportNumber(certified[i] / errors[i]).size()),
-              "t = " + reportNumber(certified[i] / errors[i]))
-        << i;
+  for (int i = 0; i < 7; ++i) {
+    const std::string t = "t = " + reportNumber(certified[i] / errors[i]) + ", p = ";
+    EXPECT_EQ(coefficientHint(r, i + 1, 1).substr(0, t.size()), t) << i;
+  }
 }
 
 // Two properties a billion from 0 and nearly parallel, x1 = 1e9 + i and x2 = 1e9 + i^2, and
