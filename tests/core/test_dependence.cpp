@@ -358,8 +358,10 @@ TEST(Dependence, RegressionMeetsTheCertifiedLongleyValues) {
                                     -1.03322686717359L, -0.511041056535807E-01L,
                                     1829.15146461355L};
   ASSERT_EQ(r.A.size(), 7u);
-  for (int i = 0; i < 7; ++i) EXPECT_NEAR_REL(r.A[i], certified[i], 1e-12L) << i;
-  EXPECT_NEAR_REL(r.S2, 304.854073561965L, 1e-12L);
+  // All 15 certified digits: the normal equations X'X kept ten of them (2.5e-11).
+  for (int i = 0; i < 7; ++i)
+    EXPECT_NEAR_ABS(r.A[i] / certified[i], 1, 1e-14L) << i;
+  EXPECT_NEAR_ABS(r.S2 / 304.854073561965L, 1, 1e-14L);
   // The certified standard errors, through the t of each coefficient.
   const long double errors[7] = {890420.383607373L,       84.9149257747669L,
                                  0.334910077722432E-01L,  0.488399681651699L,
