@@ -1,6 +1,5 @@
 #include "core/leastsquares.h"
 
-#include <Eigen/QR>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -13,18 +12,46 @@ namespace statorium {
 
 namespace {
 
-using Matrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
-
 // The blocks factored at the same time, merged one after the other in their order: a constant,
 // so that the rounding does not depend on the number of cores.
-constexpr int kWave = 4;
+constexpr int kWave = 2;
 
-// The upper triangle of the factor of `m` (rows >= columns or not): min(rows, c) x c.
-Matrix upperFactor(const Matrix& m) {
-  const Eigen::HouseholderQR<Matrix> qr(m);
-  const Eigen::Index k = std::min(m.rows(), m.cols());
-  Matrix r = qr.matrixQR().topRows(k).triangularView<Eigen::Upper>();
-  return r;
+// Householder's QR decomposition of the column-major m x c matrix `a` in place: R in the upper
+// triangle of its first min(m, c) rows, zeros below. Written out rather than taken from a
+// library: for extended reals, which no vector unit takes, the plain loops run some three times
+// faster than Eigen's blocked HouseholderQR, the same reflections in the same order.
+void householder(long double* a, int m, int c) {
+  for (int k = 0; k < std::min(m, c); ++k) {
+    long double* x = a + static_cast<size_t>(k) * m;
+    long double norm = 0;
+    for (int i = k; i < m; ++i) norm += x[i] * x[i];
+    norm = std::sqrt(norm);
+    if (norm == 0) continue;  // a column of zeros below the diagonal: nothing to reflect
+    // The reflection takes x to alpha e_k, alpha of the sign opposite to x_k so that v_k does not
+    // cancel; H = I - beta v v' with beta = 2 / v'v = -1 / (alpha v_k).
+    const long double alpha = x[k] > 0 ? -norm : norm;
+    const long double vk = x[k] - alpha;
+    x[k] = vk;
+    const long double beta = -1 / (alpha * vk);
+    for (int j = k + 1; j < c; ++j) {
+      long double* y = a + static_cast<size_t>(j) * m;
+      long double dot = 0;
+      for (int i = k; i < m; ++i) dot += x[i] * y[i];
+      dot *= beta;
+      for (int i = k; i < m; ++i) y[i] -= dot * x[i];
+    }
+    x[k] = alpha;
+    for (int i = k + 1; i < m; ++i) x[i] = 0;
+  }
+}
+
+// The triangular factor of a stack of rows: `rows` x c, column-major, factored in place; its
+// first min(rows, c) rows are appended to `out` (row-major, c entries each).
+void factorRows(std::vector<long double>& a, int rows, int c, std::vector<long double>& out) {
+  householder(a.data(), rows, c);
+  const int kept = std::min(rows, c);
+  for (int i = 0; i < kept; ++i)
+    for (int j = 0; j < c; ++j) out.push_back(a[static_cast<size_t>(j) * rows + i]);
 }
 
 }  // namespace
@@ -32,48 +59,53 @@ Matrix upperFactor(const Matrix& m) {
 std::vector<long double> triangularFactor(const std::vector<const long double*>& columns, int N,
                                           const Progress& progress) {
   const int c = static_cast<int>(columns.size());
-  // Blocks of at least four times as many rows as columns, so that merging a block's factor
-  // (c^3 products) costs little beside factoring the block (2 rows c^2).
-  const int block = std::max(512, 4 * c);
+  // Blocks of many more rows than columns, so that merging a wave's factors (3 c^3 products)
+  // costs little beside factoring its blocks (2 rows c^2 each).
+  const int block = std::max(2048, 2 * c);
   const int blocks = (N + block - 1) / block;
-  Matrix R(0, c);
+  std::vector<long double> R;  // row-major, R.size() / c rows
   FpScope fp;
+  // The faults of the merges, which the next wave's threads would clear.
+  int merged = 0;
   for (int first = 0; first < blocks; first += kWave) {
     reportProgress(progress, static_cast<double>(first) / std::max(1, blocks));
     const int count = std::min(kWave, blocks - first);
-    std::vector<Matrix> factors(static_cast<size_t>(count));
+    std::vector<std::vector<long double>> factors(static_cast<size_t>(count));
     std::vector<int> faults(static_cast<size_t>(count), 0);
-    const auto factor = [&](int b) {
-      const int begin = (first + b) * block, end = std::min(N, begin + block);
-      Matrix rows(end - begin, c);
-      for (int j = 0; j < c; ++j)
-        for (int l = begin; l < end; ++l) rows(l - begin, j) = columns[j][l];
-      factors[b] = upperFactor(rows);
-    };
-    const int parts = std::min(count, partCount(static_cast<size_t>(count) * block * c * c, 1));
+    const int parts = std::min(count, partCount(static_cast<size_t>(count) * block * c, 1 << 14));
     runParts(parts, [&](int part, const std::atomic<bool>& stop) {
       clearFpFaults();
       for (int b = part; b < count; b += parts) {
         if (stop.load(std::memory_order_relaxed)) return;
-        factor(b);
+        const int begin = (first + b) * block, end = std::min(N, begin + block);
+        const int rows = end - begin;
+        std::vector<long double> a(static_cast<size_t>(rows) * c);
+        for (int j = 0; j < c; ++j)
+          std::copy(columns[j] + begin, columns[j] + end, a.begin() + static_cast<size_t>(j) * rows);
+        factorRows(a, rows, c, factors[static_cast<size_t>(b)]);
         faults[static_cast<size_t>(b)] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
       }
     });
     for (int fault : faults) std::feraiseexcept(fault);
-    for (const Matrix& f : factors) {
-      if (R.rows() == 0) {
-        R = f;
-        continue;
-      }
-      Matrix stacked(R.rows() + f.rows(), c);
-      stacked << R, f;
-      R = upperFactor(stacked);
-    }
+    // The factor so far and the wave's factors stacked, in their order, and factored again.
+    size_t stacked = R.size();
+    for (const std::vector<long double>& f : factors) stacked += f.size();
+    const int rows = static_cast<int>(stacked / c);
+    std::vector<long double> a(stacked);
+    int row = 0;
+    for (size_t i = 0; i < R.size() / c; ++i, ++row)
+      for (int j = 0; j < c; ++j) a[static_cast<size_t>(j) * rows + row] = R[i * c + j];
+    for (const std::vector<long double>& f : factors)
+      for (size_t i = 0; i < f.size() / c; ++i, ++row)
+        for (int j = 0; j < c; ++j) a[static_cast<size_t>(j) * rows + row] = f[i * c + j];
+    R.clear();
+    factorRows(a, rows, c, R);
+    merged |= std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
   }
+  std::feraiseexcept(merged);
   reportProgress(progress, 1);
   std::vector<long double> out(static_cast<size_t>(c) * c, 0.0L);
-  for (int i = 0; i < R.rows(); ++i)
-    for (int j = i; j < c; ++j) out[static_cast<size_t>(i) * c + j] = R(i, j);
+  std::copy(R.begin(), R.end(), out.begin());
   fp.check(out);
   for (long double v : out)
     if (!std::isfinite(v)) throw FloatError(FloatError::Kind::Overflow);
