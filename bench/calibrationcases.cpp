@@ -323,7 +323,8 @@ TStatsObject threeCorrelated(Engine& e, int n, double r12, double r13, double r2
 // "Evaluate": the partial correlation of #1 and #3 (#2 held) shown as not 0.
 Verdict partialCorrelation(double r12, double r13, double r23) {
   return [=](Engine& e, int n) {
-    const PropertyDependence d = PartialAndMultipleCorrelations(threeCorrelated(e, n, r12, r13, r23));
+    const PropertyDependence d =
+        PartialAndMultipleCorrelations(threeCorrelated(e, n, r12, r13, r23));
     return d.gPR.cell(1, 3) != reportNumber(0);
   };
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 
 #include "core/errors.h"
 #include "core/fpfault.h"
@@ -81,7 +82,8 @@ std::vector<long double> triangularFactor(const std::vector<const long double*>&
         const int rows = end - begin;
         std::vector<long double> a(static_cast<size_t>(rows) * c);
         for (int j = 0; j < c; ++j)
-          std::copy(columns[j] + begin, columns[j] + end, a.begin() + static_cast<size_t>(j) * rows);
+          std::copy(columns[j] + begin, columns[j] + end,
+                    a.begin() + static_cast<std::ptrdiff_t>(j) * rows);
         factorRows(a, rows, c, factors[static_cast<size_t>(b)]);
         faults[static_cast<size_t>(b)] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
       }

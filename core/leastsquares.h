@@ -19,7 +19,7 @@ namespace statorium {
 ///
 /// The rows are taken in blocks of a fixed number (the blocks of a wave are factored at the
 /// same time on the processor's cores and merged in their order), so the result does not depend
-/// on the number of cores. A block of rows equal to 0 below the diagonal is left as it is. The share of the rows done goes to `progress`; a stop it asks for
+/// on the number of cores. The share of the rows done goes to `progress`; a stop it asks for
 /// throws Cancelled. An overflow fails with "Floating point overflow".
 std::vector<long double> triangularFactor(const std::vector<const long double*>& columns, int N,
                                           const Progress& progress = {});

@@ -33,9 +33,9 @@ struct ParabolicRegression {
 /// "Model is not good." to `lines`. The model check (modelCheck) is the analysis of variance of
 /// the parabola: the centred sum of squares it explains, of 2 degrees of freedom, against its
 /// residual's, of N - 3 (1 and N - 2 for the straight line). With s = Sost, the band of the
-/// curve at X is 1.96 s sqrt(1/N + fi1(X)^2 / S1 + fi2(X)^2 / S2), fi1 and fi2 the centred orthogonal
-/// polynomials of degree 1 and 2 over the sample and S1, S2 their sums of squares; the band for
-/// a new observation has 1 more under the root. Faults fail with the FloatError.
+/// curve at X is 1.96 s sqrt(1/N + fi1(X)^2 / S1 + fi2(X)^2 / S2), fi1 and fi2 the centred
+/// orthogonal polynomials of degree 1 and 2 over the sample and S1, S2 their sums of squares;
+/// the band for a new observation has 1 more under the root. Faults fail with the FloatError.
 void ParabolicRegressionStep(const TValues& x, const TValues& y, std::vector<std::string>& lines,
                              ParabolicRegression& out);
 
