@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 
 #include "core/errors.h"
 #include "core/fpfault.h"
@@ -21,8 +22,9 @@ constexpr int kWave = 2;
 // triangle of its first min(m, c) rows, zeros below. Written out rather than taken from a
 // library: for extended reals, which no vector unit takes, the plain loops run some three times
 // faster than Eigen's blocked HouseholderQR, the same reflections in the same order.
-void householder(long double* a, int m, int c) {
+void householder(long double* a, int m, int c, const std::function<void(int)>& done = {}) {
   for (int k = 0; k < std::min(m, c); ++k) {
+    if (done) done(k);
     long double* x = a + static_cast<size_t>(k) * m;
     long double norm = 0;
     for (int i = k; i < m; ++i) norm += x[i] * x[i];
@@ -48,8 +50,9 @@ void householder(long double* a, int m, int c) {
 
 // The triangular factor of a stack of rows: `rows` x c, column-major, factored in place; its
 // first min(rows, c) rows are appended to `out` (row-major, c entries each).
-void factorRows(std::vector<long double>& a, int rows, int c, std::vector<long double>& out) {
-  householder(a.data(), rows, c);
+void factorRows(std::vector<long double>& a, int rows, int c, std::vector<long double>& out,
+                const std::function<void(int)>& done = {}) {
+  householder(a.data(), rows, c, done);
   const int kept = std::min(rows, c);
   for (int i = 0; i < kept; ++i)
     for (int j = 0; j < c; ++j) out.push_back(a[static_cast<size_t>(j) * rows + i]);
@@ -84,7 +87,13 @@ std::vector<long double> triangularFactor(const std::vector<const long double*>&
         for (int j = 0; j < c; ++j)
           std::copy(columns[j] + begin, columns[j] + end,
                     a.begin() + static_cast<std::ptrdiff_t>(j) * rows);
-        factorRows(a, rows, c, factors[static_cast<size_t>(b)]);
+        // The calling thread's part reports each column of its blocks.
+        std::function<void(int)> done;
+        if (part == 0 && progress)
+          done = [&, b](int k) {
+            reportProgress(progress, (first + b + static_cast<double>(k) / c) / blocks);
+          };
+        factorRows(a, rows, c, factors[static_cast<size_t>(b)], done);
         faults[static_cast<size_t>(b)] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
       }
     });
