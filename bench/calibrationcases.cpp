@@ -7,11 +7,13 @@
 #include <random>
 
 #include "core/correlationtable.h"
+#include "core/dependence.h"
 #include "core/errors.h"
 #include "core/experiment.h"
 #include "core/exponentlaw.h"
 #include "core/fitcriteria.h"
 #include "core/fpfault.h"
+#include "core/linearregression.h"
 #include "core/manyseries.h"
 #include "core/ndsimilarity.h"
 #include "core/normallaw.h"
@@ -293,6 +295,123 @@ Verdict pairCorrelation(double rho) {
   };
 }
 
+// ---- Property dependence and the regressions' model checks ----------------------------------
+
+// A statobject of n observations of three normal properties with the correlations r12, r13, r23
+// (a Cholesky factor of their matrix applied to independent normal numbers), each property
+// shifted by `mean`.
+TStatsObject threeCorrelated(Engine& e, int n, double r12, double r13, double r23,
+                             double mean = 10) {
+  const double l21 = r12, l22 = std::sqrt(1 - r12 * r12);
+  const double l31 = r13, l32 = (r23 - r13 * r12) / l22;
+  const double l33 = std::sqrt(1 - l31 * l31 - l32 * l32);
+  std::normal_distribution<double> z;
+  Xs x1(static_cast<size_t>(n)), x2(static_cast<size_t>(n)), x3(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double a = z(e), b = z(e), c = z(e);
+    x1[i] = mean + a;
+    x2[i] = mean + l21 * a + l22 * b;
+    x3[i] = mean + l31 * a + l32 * b + l33 * c;
+  }
+  TStatsObject obj;
+  obj.addValues(TValues(std::move(x1)));
+  obj.addValues(TValues(std::move(x2)));
+  obj.addValues(TValues(std::move(x3)));
+  return obj;
+}
+
+// "Evaluate": the partial correlation of #1 and #3 (#2 held) shown as not 0.
+Verdict partialCorrelation(double r12, double r13, double r23) {
+  return [=](Engine& e, int n) {
+    const PropertyDependence d =
+        PartialAndMultipleCorrelations(threeCorrelated(e, n, r12, r13, r23));
+    return d.gPR.cell(1, 3) != reportNumber(0);
+  };
+}
+
+// "Evaluate": the multiple correlation of #3 with #1 and #2 shown as not 0.
+Verdict multipleCorrelation(double r13) {
+  return [=](Engine& e, int n) {
+    const PropertyDependence d = PartialAndMultipleCorrelations(threeCorrelated(e, n, 0.5, r13, 0));
+    return d.gMR.cell(2, 1) != reportNumber(0);
+  };
+}
+
+// The regression window's model check for #3 on #1 and #2 (no constant term): #3 of mean 0 and
+// independent of the others is the null hypothesis of that model; "important" rejects it. The
+// window runs it after a multiple correlation shown as not 0; here it runs on every sample.
+Verdict regressionModel(double r13) {
+  return [=](Engine& e, int n) {
+    TStatsObject obj = threeCorrelated(e, n, 0.5, r13, 0, 0);
+    Xs x1 = obj.Prop(0).data(), x2 = obj.Prop(1).data();
+    for (long double& v : x1) v += 10;
+    for (long double& v : x2) v += 5;
+    TStatsObject shifted;
+    shifted.addValues(TValues(std::move(x1)));
+    shifted.addValues(TValues(std::move(x2)));
+    shifted.addValues(obj.Prop(2));
+    const TRegression r = RegressionOnOtherProperties(shifted, 2, "0.5000");
+    return startsWith(r.textResults.at(0), "Regression is important");
+  };
+}
+
+// The two-dimensional report's "LINEAR MODEL:" check on every sample (the report reaches it only
+// after a dependence found): "Model is good." says the line explains the variance of y.
+Verdict linearModel(double rho) {
+  return [=](Engine& e, int n) {
+    Xs x, y;
+    normalPairs(e, n, rho, x, y);
+    T2DAnalysis a;
+    TwoDimensionalAnalysis(TValues(x), TValues(y), false, a);
+    std::vector<std::string> lines;
+    LinearRegression line;
+    LinearRegressionStep(TValues(x), TValues(y), a.estimates, lines, line);
+    return lines.back() == "Model is good.";
+  };
+}
+
+// The report's "PARABOLIC MODEL:" check, its last line.
+Verdict parabolicModel(std::function<void(Engine&, int, Xs&, Xs&)> pairs) {
+  return [=](Engine& e, int n) {
+    Xs x, y;
+    pairs(e, n, x, y);
+    T2DAnalysis a;
+    TwoDimensionalAnalysis(TValues(x), TValues(y), false, a);
+    return a.lines.back() == "Model is good.";
+  };
+}
+
+// y = x^2 / 4 + normal noise over standard normal x: a curve that no straight line shows.
+void parabolaPairs(Engine& e, int n, Xs& x, Xs& y) {
+  std::normal_distribution<double> z;
+  x.resize(static_cast<size_t>(n));
+  y.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    x[i] = z(e);
+    y[i] = 0.25 * x[i] * x[i] + z(e);
+  }
+}
+
+std::vector<Case> dependenceCases() {
+  const int all = 1 << 30;
+  return {
+      {"Multi-dimensional: partial correlation #1-#3", "rho12 .6, rho23 .5, rho13 .3 (partial 0)",
+       true, partialCorrelation(0.6, 0.3, 0.5), all},
+      {"Multi-dimensional: partial correlation #1-#3", "alternative: rho13 .5 (partial .29)", false,
+       partialCorrelation(0.6, 0.5, 0.5), 1000},
+      {"Multi-dimensional: multiple correlation #3", "#3 independent of #1, #2 (rho12 .5)", true,
+       multipleCorrelation(0), all},
+      {"Regression on the other properties: model check", "#3 of mean 0 independent of #1, #2",
+       true, regressionModel(0), all},
+      {"Two-dimensional: linear model check", "independent normal pairs", true, linearModel(0),
+       all},
+      {"Two-dimensional: parabolic model check", "independent normal pairs", true,
+       parabolicModel(correlated(0)), all},
+      {"Two-dimensional: parabolic model check", "alternative: y = x^2 / 4 + normal noise", false,
+       parabolicModel(parabolaPairs), 1000},
+  };
+}
+
 std::vector<Case> cases() {
   const int all = 1 << 30;
   const auto notNormal = [](const std::string& l) { return l == "It is not normal law."; };
@@ -379,11 +498,19 @@ std::vector<Case> cases() {
   };
 }
 
+// Every case: the cases above, then the dependence cases (appended, so that the earlier cases
+// keep their seeds).
+std::vector<Case> allCases() {
+  std::vector<Case> all = cases();
+  for (Case& c : dependenceCases()) all.push_back(std::move(c));
+  return all;
+}
+
 }  // namespace
 
 std::vector<Result> runAll(const Options& options) {
   std::vector<Result> out;
-  const std::vector<Case> all = cases();
+  const std::vector<Case> all = allCases();
   for (size_t c = 0; c < all.size(); ++c) {
     const Case& k = all[c];
     if (!options.only.empty() && k.test.find(options.only) == std::string::npos) continue;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
 #include "core/correlationtable.h"  // chartCoordinate
 #include "core/errors.h"
 #include "core/fpfault.h"
+#include "core/leastsquares.h"
 #include "core/linearregression.h"  // reportNumber
 #include "core/matrix.h"
 #include "core/numtext.h"
@@ -21,6 +23,10 @@
 namespace statorium {
 
 namespace {
+
+// The f written for a regression without residual, where the statistic has no finite value (as
+// the two-dimensional report writes t = 9999 for a correlation of 1).
+constexpr long double kExactFitF = 9999;
 
 // The checks shared by the correlations and the regression: two properties at least, of one length,
 // with enough observations for the significance tests. Returns the number of observations.
@@ -52,7 +58,11 @@ PropertyDependence PartialAndMultipleCorrelations(const TStatsObject& obj,
   const double textsWork = 400 * pairs;
   const double total = correlationsWork + inverseWork + textsWork;
   const double rEnd = correlationsWork / total, iEnd = (correlationsWork + inverseWork) / total;
-  const TCorrelations correlations(R(obj, progressPart(progress, 0, rEnd)), out.observations);
+  // The partial and multiple correlations come from the pair correlations as they are: with the
+  // non-significant ones set to 0 first, a partial correlation that is 0 showed as far from 0
+  // in up to a third of the samples.
+  const TCorrelations correlations(fullCorrelations(obj, progressPart(progress, 0, rEnd)),
+                                   out.observations);
   if (n > 2) correlations.prepare(progressPart(progress, rEnd, iEnd));
   reportProgress(progress, iEnd);
   out.gPR = TextGrid(kPartialCorrelationsTitle, n + 1, n + 1, 1, 1);
@@ -159,25 +169,45 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
   for (int i = 0; i < q; ++i) columns[i] = obj.Prop(propertyOf(i)).data().data();
   const long double* y = obj.Prop(k).data().data();
   columns[q] = y;
-  // X'X and X'Y in one pass over the observations; no N x N matrix and no copy of the data
-  // matrix is made.
-  // The shares of the work, in products: the cross products q^2 / 2 per observation, the
-  // inverse 4 q^3 / 3, the pass over the observations below q^2 per observation.
+  // Householder's QR decomposition of [X | Y] over blocks of observations: no N x N matrix and
+  // no copy of the data matrix is made, and no X'X, whose condition is the square of X's (data
+  // far from 0 lost all their digits in it: at an offset of 1e7 the residual variance came out
+  // 6024 where it is 0.52). The shares of the work, in products: the factor 2 (q + 1)^2 per
+  // observation, its inverse q^3 / 3, the pass over the observations below q^2 per observation.
   const double square = static_cast<double>(q) * q;
-  const double crossWork = 0.5 * square * N, inverseWork = 4.0 / 3 * square * q;
-  const double total = crossWork + inverseWork + square * N;
-  const double crossEnd = crossWork / total, inverseEnd = (crossWork + inverseWork) / total;
-  const TMatrix cross = crossProducts(columns, N, progressPart(progress, 0, crossEnd));
-  TMatrix C(q, q), XtY(q, 1);
-  for (int i = 0; i < q; ++i) {
-    for (int j = 0; j < q; ++j) C.a(i, j) = cross.a(i, j);
-    XtY.a(i, 0) = cross.a(i, q);
+  const double factorWork = 2.0 * (q + 1) * (q + 1) * N, inverseWork = square * q / 3;
+  const double total = factorWork + inverseWork + square * N;
+  const double factorEnd = factorWork / total, inverseEnd = (factorWork + inverseWork) / total;
+  const std::vector<long double> factor =
+      triangularFactor(columns, N, progressPart(progress, 0, factorEnd));
+  // A diagonal entry of the factor that is rounding noise beside its column's length marks
+  // properties that are linear functions of one another.
+  std::vector<long double> norms(static_cast<size_t>(q));
+  {
+    FpScope fpNorms;
+    for (int j = 0; j < q; ++j) {
+      long double sum = 0;
+      for (int l = 0; l < N; ++l) sum += columns[j][l] * columns[j][l];
+      norms[static_cast<size_t>(j)] = std::sqrt(sum);
+    }
+    fpNorms.check(norms);
   }
-  C.reverse(progressPart(progress, crossEnd, inverseEnd));  // dependent properties fail here
-  TMatrix A = C.Clone();
-  A.mul(XtY);
-  out.A.resize(q);
-  for (int i = 0; i < q; ++i) out.A[i] = A.a(i, 0);
+  const long double kDependent = 64 * (q + 1) * LDBL_EPSILON;
+  out.A = solveTriangular(factor, q + 1, q, q, norms, kDependent);
+  refineLeastSquares(columns, N, factor, out.A);
+  // C = (X'X)^-1 = Rinv Rinv': C_ii is the sum of squares of row i of Rinv, and h_ll = x_l' C x_l
+  // the sum of squares of Rinv' x_l.
+  const std::vector<long double> Rinv = triangularInverse(factor, q + 1, q);
+  reportProgress(progress, inverseEnd);
+  // The explained (uncentred) sum of squares of the model: the squares of Q1'Y.
+  long double explained = 0;
+  {
+    FpScope fpExplained;
+    for (int i = 0; i < q; ++i)
+      explained += factor[static_cast<size_t>(i) * (q + 1) + q] *
+                   factor[static_cast<size_t>(i) * (q + 1) + q];
+    fpExplained.check(explained);
+  }
 
   // Per observation: the fitted value, the residual, and h_ii = x_l' C x_l, the diagonal of the
   // hat matrix H = X C X', by which the fitted value's variance is S2^2 h_ii.
@@ -210,9 +240,9 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
         ey += out.A[j] * x[j];
       }
       for (int j = 0; j < q; ++j) {
-        long double row = 0;
-        for (int m = 0; m < q; ++m) row += C.a(j, m) * x[m];
-        hl += x[j] * row;
+        long double z = 0;  // (Rinv' x)_j, Rinv upper triangular
+        for (int m = 0; m <= j; ++m) z += Rinv[static_cast<size_t>(m) * q + j] * x[m];
+        hl += z * z;
       }
       out.g2.fitted[l] = ey;
       h[l] = hl;
@@ -228,11 +258,13 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
     residuals += e * e;
     out.Series1.push_back({chartCoordinate(y[l]), chartCoordinate(e)});
   }
-  const long double S2 = std::sqrt(residuals / (N - nn));
+  // The model has q = nn - 1 coefficients and no constant term: N - q degrees of freedom are
+  // left to the residual (lm(y ~ ... - 1)'s), not N - nn.
+  const int df = N - q;
+  const long double S2 = std::sqrt(residuals / df);
   fp.check(S2, h);
   out.S2 = S2;
-  // The residual's degrees of freedom and Student's quantile of them for every 95% interval.
-  const int df = N - nn;
+  // Student's quantile of the residual's degrees of freedom for every 95% interval.
   const long double tq = studentT(0.025L, df);
 
   const long double Sy = obj.Prop(k).AverageQuadratic();
@@ -244,7 +276,10 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
   for (int i = 0; i < q; ++i) {
     const long double si = obj.Prop(propertyOf(i)).AverageQuadratic();
     const long double a = out.A[i];
-    const long double qi = std::sqrt(C.a(i, i));
+    long double cii = 0;
+    for (int j = i; j < q; ++j)
+      cii += Rinv[static_cast<size_t>(i) * q + j] * Rinv[static_cast<size_t>(i) * q + j];
+    const long double qi = std::sqrt(cii);
     const long double margin = tq * S2 * qi;
     // A zero residual leaves no scale for the t of a coefficient: each is then exact.
     const bool zero = S2 > 0 && std::fabs(a / S2 / qi) <= tq;
@@ -280,18 +315,21 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
     if (!std::isfinite(out.g2.low[l]) || !std::isfinite(out.g2.high[l]))
       throw FloatError(FloatError::Kind::Overflow);
 
-  // The model check with the multiple correlation as the grid shows it; shown as 1.0000 it
-  // leaves 1 - R^2 = 0, and the multiple correlation itself is below 1.
-  long double r2 = R * R;
-  long double fitR2 = r2;
-  if (1 - r2 == 0) {
-    const long double exact = TCorrelations(obj).MultiR(k);
-    fitR2 = exact * exact;
-  }
-  const long double quantile = f(kRegressionLevel, nn, N - nn - 1);
-  const long double fStat = static_cast<long double>(N - nn - 1) / nn * (1 / (1 - fitR2) - 1);
+  // The model check: the model's own explained and residual sums of squares, each over its
+  // degrees of freedom, against F of q and N - q (without a constant term the sums are
+  // uncentred, as lm(y ~ ... - 1) takes them). It was f = (N - nn - 1) / nn R^2 / (1 - R^2)
+  // with the multiple correlation shown in the grid, a statistic of another model, against F
+  // of nn and N - nn - 1: 1% where it claims 5%, and its f did not follow the data at all.
+  const long double r2 = R * R;
+  const long double quantile = f(kRegressionLevel, q, df);
+  // A residual within the rounding of the fitted values leaves no scale: the fit explains
+  // everything (the squared relative rounding of a sum of q products is some (q eps)^2).
+  const long double rounding = 64 * (q + 1) * LDBL_EPSILON;
+  const bool exact = residuals <= rounding * rounding * explained;
+  const long double fStat =
+      exact ? kExactFitF : explained / q / (residuals / static_cast<long double>(df));
   fp.check(fStat);
-  out.pModel = fUpper(fStat, nn, N - nn - 1);
+  out.pModel = exact ? 0 : fUpper(fStat, q, df);
   out.fModel = fStat;
   out.textResults.push_back(fStat > quantile ? "Regression is important (f > F):"
                                              : "Regression is NOT importan (f <= F):");

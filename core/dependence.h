@@ -31,10 +31,11 @@ inline constexpr const char* kPartialCorrelationsTitle =
 inline constexpr const char* kMultipleCorrelationsTitle =
     "Sample correlations (double click shows regression parameters)";
 
-/// Fills both grids for obj: 0.0000 stands for a correlation that its significance test
-/// rejects (see TCorrelations). Fails with an Error for fewer than two properties, properties of
-/// different lengths, fewer than p + 2 observations of p properties, or pair correlations that
-/// do not form a positive definite matrix (kNotPositiveDefinite); a constant property fails with
+/// Fills both grids for obj from the full matrix of pair correlations: 0.0000 stands for a
+/// partial or multiple correlation that its own significance test rejects (see TCorrelations).
+/// Fails with an Error for fewer than two properties, properties of different lengths, fewer
+/// than p + 2 observations of p properties, or a property that is a linear function of others
+/// (kNotPositiveDefinite); a constant property fails with
 /// a FloatError. The share of the work done goes to `progress`; a stop it asks for throws
 /// Cancelled.
 PropertyDependence PartialAndMultipleCorrelations(const TStatsObject& obj,
@@ -57,7 +58,7 @@ inline constexpr const char* kNotImportant = "This correlation is not important.
 
 /// The regression window's "Intervals": in row 0 the headers "value-", "value", "value+"; in
 /// row 1 "D*D" with the residual variance S2^2 between the ends of its 95% chi-square interval
-/// nu S2^2 / X^2(0.025, nu) and nu S2^2 / X^2(0.975, nu), nu = N - nn; row 2 empty; in row
+/// nu S2^2 / X^2(0.025, nu) and nu S2^2 / X^2(0.975, nu), nu = N - nn + 1; row 2 empty; in row
 /// i + 2 (i = 1..N) "Y" + i with the fitted value and the ends of its 95% interval. A statobject of
 /// many observations gives a grid too large to keep as texts, so a cell's text is made when it
 /// is asked for.
@@ -65,7 +66,7 @@ struct RegressionIntervals {
   static constexpr const char* kTitle = "Intervals";
   long double variance = 0;  // S2^2
   long double varianceLow = 0, varianceHigh = 0;
-  /// Per observation i: the fitted value -+ t(0.025, N - nn) S2 sqrt(h_ii), h_ii = x_i' C x_i
+  /// Per observation i: the fitted value -+ t(0.025, N - nn + 1) S2 sqrt(h_ii), h_ii = x_i' C x_i
   /// the diagonal of the hat matrix X C X' (C = (X'X)^-1), and the fitted value itself.
   std::vector<long double> low, fitted, high;
 
@@ -81,7 +82,7 @@ struct TRegression {
   int k = 0;  // the explained property, from 0
   /// The coefficients A of the other properties in property order (no constant term).
   std::vector<long double> A;
-  /// The residual standard deviation S2 = sqrt(sum e_i^2 / (N - nn)).
+  /// The residual standard deviation S2 = sqrt(sum e_i^2 / (N - q)), q = nn - 1 coefficients.
   long double S2 = 0;
   /// "Regression parameters": labels " Ak-", " Ak", " Ak+", "", " st. Ak" in column 0; coefficient
   /// i in column i + 1 with its 95% ends, its value ("0.0000" when its t is within 1.96) and its
@@ -91,12 +92,12 @@ struct TRegression {
   RegressionIntervals g2;
   /// The "Results" lines.
   std::vector<std::string> textResults;
-  /// The exact p-value of the model check's verdict: F(nn, N - nn - 1) beyond f.
+  /// The exact p-value of the model check's verdict: F(q, N - q) beyond f, q = nn - 1.
   long double pModel = 1;
   /// Its statistic f.
   long double fModel = 0;
   /// The hint of each coefficient's verdict, in the order of A: "t = <a / (S2 sqrt(C_ii))>,
-  /// p = <p>" against Student's law of N - nn degrees of freedom; "" when the residual is 0 and
+  /// p = <p>" against Student's law of N - nn + 1 degrees of freedom; "" when the residual is 0 and
   /// the coefficients are exact.
   std::vector<std::string> coefficientHints;
   /// "Diagnostic diagram": the point (y_i, e_i) of every observation, e_i the residual.
@@ -110,10 +111,13 @@ constexpr long double kRegressionLevel = 0.05L;
 
 /// The regression of property k on all other properties of obj, as a click on its cell of the
 /// "Sample correlations" grid runs it; `shownR` is that cell's text ("" for a header cell).
-/// A text of "0.0000", "0,0000", "" or one that is not a number fails with kNotImportant. The
-/// model check uses the shown value R (four decimals): f = (N - nn - 1) / nn (1 / (1 - R^2) - 1)
-/// against F = f(0.05, nn, N - nn - 1); when R shows as 1.0000, f is taken from the multiple
-/// correlation itself, whose 1 - R^2 is not 0.
+/// A text of "0.0000", "0,0000", "" or one that is not a number fails with kNotImportant; the
+/// shown value gives the "R2 = " line. The model y = sum A_i x_i has q = nn - 1 coefficients and
+/// no constant term; it is solved by Householder's QR decomposition of the data in extended
+/// precision, and every test and interval takes the residual's N - q degrees of freedom. The
+/// model check is the F of the model's own uncentred explained and residual sums of squares,
+/// (sum yhat^2 / q) / (sum e^2 / (N - q)), against F = f(0.05, q, N - q) (lm(y ~ ... - 1)'s F);
+/// an exact fit (no residual) writes f = 9999 and is important.
 ///
 /// Fails with an Error for fewer than two properties, properties of different lengths, fewer
 /// than nn + 2 observations, or k outside the properties; with "Floating point division by zero"

@@ -1,11 +1,13 @@
 #include "core/linearregression.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "core/correlationtable.h"
 #include "core/errors.h"
 #include "core/fpfault.h"
+#include "core/leastsquares.h"
 #include "core/numtext.h"
 #include "core/quantiles.h"
 
@@ -28,13 +30,36 @@ void LinearRegressionStep(const TValues& x, const TValues& y, const PairEstimate
   const long double N = e.N;
   const long double R = e.R, SX = e.SX, SY = e.SY;
 
+  // Least squares by Householder's QR decomposition of [1, x - AX | y - AY]: the line's level at
+  // the mean of x and its slope, whose digits do not depend on how far x and y are from 0.
+  std::vector<long double> ones(static_cast<size_t>(e.N), 1.0L), u(static_cast<size_t>(e.N)),
+      dy(static_cast<size_t>(e.N));
+  long double uu = 0;
+  {
+    FpScope fpCentre;
+    for (int i = 0; i < e.N; ++i) {
+      u[i] = xs[i] - e.AX;
+      uu += u[i] * u[i];
+      dy[i] = ys[i] - e.AY;
+    }
+    fpCentre.check(u, uu, dy);
+  }
+  const std::vector<const long double*> columns = {ones.data(), u.data(), dy.data()};
+  const std::vector<long double> factor = triangularFactor(columns, e.N);
+  std::vector<long double> level =
+      solveTriangular(factor, 3, 2, 2, {std::sqrt(N), std::sqrt(uu)}, kDependentColumns);
+  refineLeastSquares(columns, e.N, factor, level);
+  // The centred sum of squares the line explains: the square of Q'y's slope entry (Q's column
+  // of the constant takes the mean).
+  const long double explained = factor[5] * factor[5];
   FpScope fp;
-  const long double b = R * SY / SX;
-  const long double a = e.AY - b * e.AX;
-  long double residual = 0;
+  const long double b = level[1];
+  const long double a = e.AY + level[0] - b * e.AX;
+  long double residual = 0, squares = 0;
   for (int i = 0; i < e.N; ++i) {
-    const long double d = ys[i] - (a + b * xs[i]);
+    const long double d = dy[i] - (level[0] + b * u[i]);
     residual += d * d;
+    squares += ys[i] * ys[i];
   }
   const long double Sost = residual / (N - 2);
   // The intercept's standard error is sqrt(Sost * (1/N + AX^2 / Sxx)) with Sxx = (N - 1) SX^2:
@@ -101,15 +126,32 @@ void LinearRegressionStep(const TValues& x, const TValues& y, const PairEstimate
 
   lines.push_back("");
   lines.push_back("LINEAR MODEL:");
-  const long double F = f(0.05L, N - 1, N - 3);
-  lines.push_back("fractile=" + reportNumber(F));
-  FpScope fpModel;
-  const long double fValue = (Se / SY) * (Se / SY);
-  fpModel.check(fValue);
-  out.modelF = fValue;
-  out.pModel = fUpper(fValue, N - 1, N - 3);
-  lines.push_back("f=" + reportNumber(fValue));
-  lines.push_back(fValue > F ? "Model is not good." : "Model is good.");
+  const ModelCheck check = modelCheck(explained, residual, 1, e.N - 2, squares);
+  lines.push_back("fractile=" + reportNumber(check.fractile));
+  out.modelF = check.f;
+  out.pModel = check.p;
+  lines.push_back("f=" + reportNumber(check.f));
+  lines.push_back(check.good ? "Model is good." : "Model is not good.");
+}
+
+ModelCheck modelCheck(long double explained, long double residual, int explainedDf,
+                      int residualDf, long double scale) {
+  ModelCheck out;
+  out.fractile = f(kModelLevel, explainedDf, residualDf);
+  // A residual within the rounding of the values leaves no scale: the curve explains all.
+  const long double rounding = 256 * LDBL_EPSILON;
+  if (residual <= rounding * rounding * scale) {
+    out.f = kExactModelF;
+    out.p = 0;
+    out.good = true;
+    return out;
+  }
+  FpScope fp;
+  out.f = std::fmax(explained, 0.0L) / explainedDf / (residual / residualDf);
+  fp.check(out.f);
+  out.p = fUpper(out.f, explainedDf, residualDf);
+  out.good = out.f > out.fractile;
+  return out;
 }
 
 }  // namespace statorium

@@ -26,8 +26,8 @@ void checkProperty(const TDeterminant& r, int i) {
 }  // namespace
 
 const char* const kNotPositiveDefinite =
-    "The pair correlations, with those that are not significant taken as 0, do not form a "
-    "positive definite matrix: the partial and multiple correlations are not defined.";
+    "The pair correlations do not form a positive definite matrix (a property is a linear "
+    "function of others): the partial and multiple correlations are not defined.";
 
 void requireDependenceObservations(int p, int n) {
   // The significance tests have n - p - 2 and n - p - 1 degrees of freedom.
@@ -95,7 +95,10 @@ long double R(const TStatsObject& obj, int i, int j) {
   return PairCorrelation(obj.Prop(i), obj.Prop(j));
 }
 
-TDeterminant R(const TStatsObject& obj, const Progress& progress) {
+namespace {
+
+TDeterminant correlationMatrix(const TStatsObject& obj, const Progress& progress,
+                               bool significantOnly) {
   const int N = observationCount(obj);
   const int p = obj.propCount();
   // The mean, the deviation and the centred copy of a property take about four passes over its
@@ -120,12 +123,22 @@ TDeterminant R(const TStatsObject& obj, const Progress& progress) {
   const double crossEnd = 1 - (1 - centring) * correlationsShare(N);
   return correlationsFromCrossProducts(
       crossProducts(columns, N, progressPart(progress, centring, crossEnd)), N, s,
-      progressPart(progress, crossEnd, 1));
+      progressPart(progress, crossEnd, 1), significantOnly);
+}
+
+}  // namespace
+
+TDeterminant R(const TStatsObject& obj, const Progress& progress) {
+  return correlationMatrix(obj, progress, true);
+}
+
+TDeterminant fullCorrelations(const TStatsObject& obj, const Progress& progress) {
+  return correlationMatrix(obj, progress, false);
 }
 
 TDeterminant correlationsFromCrossProducts(const TMatrix& cross, int N,
                                            const std::vector<long double>& s,
-                                           const Progress& progress) {
+                                           const Progress& progress, bool significantOnly) {
   const int p = static_cast<int>(s.size());
   TDeterminant r(p);
   // Student's quantile is the same for every pair: looked up once, not p^2 / 2 times.
@@ -134,12 +147,16 @@ TDeterminant correlationsFromCrossProducts(const TMatrix& cross, int N,
   const long long pairs = static_cast<long long>(p) * (p - 1) / 2;
   ProgressCounter counter(progress, pairs, std::max(1LL, pairs / 100));
   long long done = 0;
+  FpScope fp;
   for (int i = 0; i < p; ++i) {
     r.a(i, i) = 1;
     for (int j = i + 1; j < p; ++j)
-      r.a(i, j) = r.a(j, i) = significantCorrelation(cross.a(i, j), N, s[i], s[j], critical);
+      r.a(i, j) = r.a(j, i) =
+          significantOnly ? significantCorrelation(cross.a(i, j), N, s[i], s[j], critical)
+                          : std::clamp(cross.a(i, j) / ((N - 1) * s[i] * s[j]), -1.0L, 1.0L);
     counter.at(done += p - 1 - i);
   }
+  fp.check(r.data());
   return r;
 }
 
@@ -174,7 +191,7 @@ long double PR(const TStatsObject& obj, int i, int j, std::vector<int> c, int nz
 }
 
 TCorrelations::TCorrelations(const TStatsObject& obj)
-    : m_r(statorium::R(obj)), m_observations(obj.Prop(0).count()) {}
+    : m_r(fullCorrelations(obj)), m_observations(obj.Prop(0).count()) {}
 
 TCorrelations::TCorrelations(TDeterminant r, int observations)
     : m_r(std::move(r)), m_observations(observations) {}
@@ -258,11 +275,13 @@ long double TCorrelations::PartialRByRecursion(int i, int j) const {
 
 long double TCorrelations::significantMultiple(long double rr2) const {
   const int p = properties(), n = m_observations;
-  // f itself fails on a fault in its arguments; the statistic is checked here.
-  if (!m_multipleQuantile) m_multipleQuantile = f(kMultiRLevel, p, n - p - 1);
+  // The regression of one property on the p - 1 others and a constant: p - 1 degrees of freedom
+  // explained, n - p left. (With p and n - p - 1, as for p regressors, the test held 2.9% where
+  // it claims 5%.) f itself fails on a fault in its arguments; the statistic is checked here.
+  if (!m_multipleQuantile) m_multipleQuantile = f(kMultiRLevel, p - 1, n - p);
   const long double quantile = *m_multipleQuantile;
   FpScope fp;
-  const long double F = static_cast<long double>(n - p - 1) / p * rr2 / (1 - rr2);
+  const long double F = static_cast<long double>(n - p) / (p - 1) * rr2 / (1 - rr2);
   const long double rr = std::sqrt(std::fabs(rr2));
   fp.check(F, rr);
   return F > quantile ? rr : 0.0L;

@@ -1,8 +1,9 @@
 #pragma once
 // The correlation measures of a statobject seen as a data matrix, n observations (rows) of p
 // properties (columns): means, deviations, observation rows, standardization, pair, partial and
-// multiple correlations. Every correlation passes a significance filter and is 0 when it is not
-// significant.
+// multiple correlations. Every correlation shown passes a significance test and is 0 when it is
+// not significant; the partial and multiple correlations are computed from the pair
+// correlations as they are, before any of them is set to 0.
 
 #include <optional>
 #include <vector>
@@ -19,10 +20,11 @@ namespace statorium {
 int observationCount(const TStatsObject& obj);
 
 /// The failure of the partial and multiple correlations of a correlation matrix that is singular
-/// or not positive definite. The significance filter can make one: it sets a correlation to 0
-/// that the others imply to be far from 0 (two properties found unrelated while a third is nearly
-/// their sum). Partial correlations beyond +-1 and squared multiple correlations beyond 1 would
-/// follow from it.
+/// or not positive definite: the correlations of a statobject are so when one property is a
+/// linear function of others (up to rounding). A matrix whose non-significant entries were set
+/// to 0 can be so too (two properties taken as unrelated while a third is nearly their sum),
+/// which is why the partial and multiple correlations are taken from the matrix before that.
+/// Partial correlations beyond +-1 and squared multiple correlations beyond 1 would follow.
 extern const char* const kNotPositiveDefinite;
 
 /// Fails with an Error saying so when p properties have fewer than p + 2 observations: the
@@ -60,12 +62,19 @@ long double R(const TStatsObject& obj, int i, int j);
 /// The share of the work done goes to `progress`; a stop it asks for throws Cancelled.
 TDeterminant R(const TStatsObject& obj, const Progress& progress = {});
 
+/// The p x p matrix of the pair correlations as they are, none set to 0: what the partial and
+/// multiple correlations are computed from. The same sums as R(obj), so each entry that R keeps
+/// is equal to it to the last bit. Fails as R(obj).
+TDeterminant fullCorrelations(const TStatsObject& obj, const Progress& progress = {});
+
 /// The correlation matrix from the properties' centred cross products and deviations over N
-/// observations: 1 on the diagonal, each pair's correlation where significant (as R), else 0.
+/// observations: 1 on the diagonal, each pair's correlation where significant (as R), else 0;
+/// with `significantOnly` false every pair's correlation (clamped to [-1, 1]).
 /// The share of the pairs done goes to `progress`; a stop it asks for throws Cancelled.
 TDeterminant correlationsFromCrossProducts(const TMatrix& cross, int N,
                                            const std::vector<long double>& s,
-                                           const Progress& progress = {});
+                                           const Progress& progress = {},
+                                           bool significantOnly = true);
 
 /// The share of the work of a correlation matrix over N observations that is left, once the
 /// cross products are done, to turn them into correlations (a test of each, worth about fifty
@@ -88,13 +97,14 @@ long double PR(const TDeterminant& r, int i, int j, std::vector<int> c, int nz);
 long double PR(const TStatsObject& obj, int i, int j, std::vector<int> c, int nz);
 
 /// The pair correlations of all properties of a statobject, computed once, and the partial and
-/// multiple correlations built on them. The statobject is read when the object is made; it is
-/// not kept.
+/// multiple correlations built on them, each tested on its own. The statobject is read when the
+/// object is made; it is not kept.
 class TCorrelations {
  public:
-  /// Computes R(obj). Fails as R(obj) fails.
+  /// Computes fullCorrelations(obj). Fails as R(obj) fails.
   explicit TCorrelations(const TStatsObject& obj);
-  /// Takes a correlation matrix r of properties with `observations` observations each.
+  /// Takes a correlation matrix r of properties with `observations` observations each; the
+  /// tests below hold their level for the full matrix of the sample (fullCorrelations).
   TCorrelations(TDeterminant r, int observations);
 
   int properties() const { return m_r.n(); }
@@ -105,7 +115,8 @@ class TCorrelations {
 
   /// The partial correlation of i and j with all other properties held fixed, or 0 when its
   /// t = sqrt(n - p) r / sqrt(1 - r^2) is within +-t(0.025, n - p), Student's quantile of its
-  /// n - p degrees of freedom (a two-sided test at 0.05). With p <= 2 it is R(i, j). For more
+  /// n - p degrees of freedom (n - 2 - k with k = p - 2 properties held; a two-sided test at
+  /// 0.05). With p <= 2 it is R(i, j). For more
   /// properties it is -P_ij / sqrt(P_ii P_jj) with P the inverse of the correlation matrix, which
   /// is what the recursive formula PR gives with all other properties as controls, at a cost of
   /// p^3 once for all pairs instead of 3^(p - 2) for each. Fails with the Error of
@@ -117,8 +128,9 @@ class TCorrelations {
 
   /// The multiple correlation of property k with all the others, rr = sqrt|1 - det R / det R_kk|
   /// (R_kk: R without row and column k), taken from the inverse matrix as rr^2 = 1 - 1 / P_kk.
-  /// Returned when F = (n - p - 1) / p rr^2 / (1 - rr^2) exceeds the F quantile
-  /// f(0.05, p, n - p - 1), otherwise 0. Fails as PartialR does.
+  /// Returned when F = (n - p) / (p - 1) rr^2 / (1 - rr^2), the analysis of variance of the
+  /// regression of k on the p - 1 others with a constant term, exceeds the F quantile
+  /// f(0.05, p - 1, n - p), otherwise 0. Fails as PartialR does.
   long double MultiR(int k) const;
   /// The same with both determinants evaluated separately, for checking MultiR.
   long double MultiRByDeterminants(int k) const;

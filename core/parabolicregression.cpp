@@ -6,61 +6,72 @@
 #include "core/correlationtable.h"
 #include "core/errors.h"
 #include "core/fpfault.h"
+#include "core/leastsquares.h"
 #include "core/linearregression.h"
 #include "core/quantiles.h"
 
 namespace statorium {
 
-namespace {
-
-// Below this share of V * m2, D is rounding noise of a determinant that is 0: x takes at most two
-// distinct values and x^2 is a linear function of x on the sample.
-constexpr long double kDegenerate = 1e-12L;
-
-}  // namespace
-
-void ParabolicRegressionStep(const TValues& x, const TValues& y, long double Ro,
-                             std::vector<std::string>& lines, ParabolicRegression& out) {
+void ParabolicRegressionStep(const TValues& x, const TValues& y, std::vector<std::string>& lines,
+                             ParabolicRegression& out) {
   if (x.count() != y.count()) throw listIndexError(std::min(x.count(), y.count()));
   const int count = x.count();
   const long double N = count;
   const std::vector<long double>& xs = x.data();
   const std::vector<long double>& ys = y.data();
   const long double Ax = x.Average(), Ay = y.Average();
-  const long double Sy = y.AverageQuadratic();
 
-  // The moments are taken about the mean of x: in raw powers of x a sample far from 0 loses all
-  // its digits in V * Sx^2 - K^2, while the fitted curve is the same in either coordinate.
+  // Least squares for y = A + B u + c u^2 in u = x - Ax by Householder's QR decomposition of
+  // [1, u, u^2 | y - Ay]: in raw powers of x, or in the normal equations of the moments, a sample
+  // far from 0 or nearly two-valued loses its digits, while the fitted curve is the same in any
+  // coordinate. (Householder's factor is as accurate for columns of any scale.)
   FpScope fp;
-  long double s2 = 0, s3 = 0, s4 = 0, sxy = 0, sx2y = 0, sdy = 0;
+  long double s2 = 0, s3 = 0, squares = 0;
   for (int i = 0; i < count; ++i) {
-    const long double u = xs[i] - Ax, u2 = u * u, dy = ys[i] - Ay;
+    const long double u = xs[i] - Ax, u2 = u * u;
     s2 += u2;
     s3 += u2 * u;
-    s4 += u2 * u2;
-    sxy += u * dy;
-    sx2y += u2 * dy;
-    sdy += dy;
+    squares += ys[i] * ys[i];
   }
-  const long double m2 = s2 / N, m3 = s3 / N, m4 = s4 / N;
-  const long double cxy = sxy / N;                   // covariance of x and y
-  const long double cx2y = sx2y / N - m2 * sdy / N;  // covariance of (x - Ax)^2 and y
-  const long double V = m4 - m2 * m2;                // variance of (x - Ax)^2
-  const long double D = V * m2 - m3 * m3;
-  fp.check(m2, m3, cxy, cx2y, V, D);
-  // Least squares for y = A + B u + c u^2 in u = x - Ax: every moment of the normal equations
-  // divides by N. Deviations with divisor N - 1 mixed into them would miss even an exact
-  // parabola as soon as x is not symmetric about its mean.
-  out.straight = !(D > kDegenerate * V * m2);
-  long double B, c;
+  const long double m2 = s2 / N, m3 = s3 / N;
+  std::vector<long double> ones(static_cast<size_t>(count), 1.0L), v(static_cast<size_t>(count)),
+      v2(static_cast<size_t>(count)), dy(static_cast<size_t>(count));
+  long double vv2 = 0;
+  for (int i = 0; i < count; ++i) {
+    v[i] = xs[i] - Ax;
+    v2[i] = v[i] * v[i];
+    vv2 += v2[i] * v2[i];
+    dy[i] = ys[i] - Ay;
+  }
+  fp.check(m2, m3, squares, v, v2, vv2, dy);
+  const long double lengths[] = {std::sqrt(N), std::sqrt(s2), std::sqrt(vv2)};
+  std::vector<long double> factor =
+      triangularFactor({ones.data(), v.data(), v2.data(), dy.data()}, count);
+  // x taking at most two distinct values makes u^2 a linear function of u on the sample: no
+  // parabola is determined, and the straight line is fitted instead.
+  out.straight = !(std::fabs(factor[10]) > kDependentColumns * lengths[2]);
+  long double A, B, c, explained;
   if (out.straight) {
-    B = cxy / m2;
+    const std::vector<const long double*> columns = {ones.data(), v.data(), dy.data()};
+    factor = triangularFactor(columns, count);
+    std::vector<long double> level =
+        solveTriangular(factor, 3, 2, 2, {lengths[0], lengths[1]}, kDependentColumns);
+    refineLeastSquares(columns, count, factor, level);
+    A = Ay + level[0];
+    B = level[1];
     c = 0;
+    explained = factor[5] * factor[5];
   } else {
-    B = (V * cxy - m3 * cx2y) / D;
-    c = (m2 * cx2y - m3 * cxy) / D;
+    std::vector<long double> level =
+        solveTriangular(factor, 4, 3, 3, {lengths[0], lengths[1], lengths[2]}, kDependentColumns);
+    refineLeastSquares({ones.data(), v.data(), v2.data(), dy.data()}, count, factor, level);
+    A = Ay + level[0];
+    B = level[1];
+    c = level[2];
+    // The centred sum of squares the curve explains: Q'y's entries beyond the constant's.
+    explained = factor[7] * factor[7] + factor[11] * factor[11];
   }
-  const long double A = Ay - c * m2;
+  fp.check(B, c, explained);
   out.c = c;
   out.b = B - 2 * c * Ax;
   out.a = A - B * Ax + c * Ax * Ax;
@@ -105,21 +116,20 @@ void ParabolicRegressionStep(const TValues& x, const TValues& y, long double Ro,
     out.Series17.push_back({px, chartCoordinate(yHat + 1.96L * curve)});
   }
 
-  // The model check rests on the correlation ratio of the table, not on the parabola's
-  // residuals. A ratio rounded a hair above 1 is 1.
-  FpScope fpModel;
-  const long double ro2 = std::min(Ro * Ro, 1.0L);
-  const long double Se = Sy * std::sqrt((1 - ro2) * (N - 1) / (N - 2));
-  const long double fValue = (Se / Sy) * (Se / Sy);
-  fpModel.check(Se, fValue);
+  // The model check: the analysis of variance of the parabola (of the line when x has two
+  // values), its explained sum of squares against its residual's. It was (Se / Sy)^2 from the
+  // correlation ratio against f(0.05, N - 1, N - 3), which said "Model is good." for every
+  // sample, dependent or not.
+  const int explainedDf = out.straight ? 1 : 2;
+  const ModelCheck check = modelCheck(explained, residual, explainedDf, count - 1 - explainedDf,
+                                      squares);
   lines.push_back("");
   lines.push_back("PARABOLIC MODEL:");
-  const long double F = f(0.05L, N - 1, N - 3);
-  lines.push_back("fractile=" + reportNumber(F));
-  out.modelF = fValue;
-  out.pModel = fUpper(fValue, N - 1, N - 3);
-  lines.push_back("f=" + reportNumber(fValue));
-  lines.push_back(fValue > F ? "Model is not good." : "Model is good.");
+  lines.push_back("fractile=" + reportNumber(check.fractile));
+  out.modelF = check.f;
+  out.pModel = check.p;
+  lines.push_back("f=" + reportNumber(check.f));
+  lines.push_back(check.good ? "Model is good." : "Model is not good.");
 }
 
 }  // namespace statorium

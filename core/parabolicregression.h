@@ -1,7 +1,6 @@
 #pragma once
 // The parabolic regression step of the two-dimensional analysis: the parabola
-// y = a + b x + c x^2 of the second property on the first, its bands, and the model check that
-// rests on the correlation ratio.
+// y = a + b x + c x^2 of the second property on the first, its bands, and its model check.
 
 #include <string>
 #include <vector>
@@ -28,15 +27,16 @@ struct ParabolicRegression {
                                                // evaluation", lime)
 };
 
-/// Fits the parabola by least squares to x and y (equal counts N >= 4, x not constant), fills
-/// `out`, and appends the block "", "PARABOLIC MODEL:", "fractile=...", "f=...", "Model is good."
-/// or "Model is not good." to `lines`. The model check compares (Se / Sy)^2, Se being the
-/// standard error of estimate from the correlation ratio Ro, with the F quantile f(0.05, N - 1,
-/// N - 3); the fitted curve does not enter it. With s = Sost, the band of the curve at X is
-/// 1.96 s sqrt(1/N + fi1(X)^2 / S1 + fi2(X)^2 / S2), fi1 and fi2 the centred orthogonal
-/// polynomials of degree 1 and 2 over the sample and S1, S2 their sums of squares; the band for
-/// a new observation has 1 more under the root. Faults fail with the FloatError.
-void ParabolicRegressionStep(const TValues& x, const TValues& y, long double Ro,
-                             std::vector<std::string>& lines, ParabolicRegression& out);
+/// Fits the parabola by least squares to x and y (equal counts N >= 4, x not constant), by
+/// Householder's QR decomposition in extended precision in the coordinate x - Ax, fills `out`,
+/// and appends the block "", "PARABOLIC MODEL:", "fractile=...", "f=...", "Model is good." or
+/// "Model is not good." to `lines`. The model check (modelCheck) is the analysis of variance of
+/// the parabola: the centred sum of squares it explains, of 2 degrees of freedom, against its
+/// residual's, of N - 3 (1 and N - 2 for the straight line). With s = Sost, the band of the
+/// curve at X is 1.96 s sqrt(1/N + fi1(X)^2 / S1 + fi2(X)^2 / S2), fi1 and fi2 the centred
+/// orthogonal polynomials of degree 1 and 2 over the sample and S1, S2 their sums of squares;
+/// the band for a new observation has 1 more under the root. Faults fail with the FloatError.
+void ParabolicRegressionStep(const TValues& x, const TValues& y, std::vector<std::string>& lines,
+                             ParabolicRegression& out);
 
 }  // namespace statorium

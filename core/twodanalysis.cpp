@@ -375,7 +375,7 @@ void TwoDimensionalAnalysis(const TValues& first, const TValues& second, bool in
   }
 
   // The parabola, whatever the verdicts.
-  ParabolicRegressionStep(x, y, Ro, lines, out.parabolic);
+  ParabolicRegressionStep(x, y, lines, out.parabolic);
   out.p.parabolicModel = out.parabolic.pModel;
   out.verdicts.push_back({"f", out.parabolic.modelF, out.parabolic.pModel});
 }

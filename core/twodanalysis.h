@@ -24,8 +24,8 @@ constexpr long double kNormalCheckFault = 99999999999999.0L;
 /// The exact p-values of the report's verdicts, each present once its verdict is written:
 /// R <> 0, Ro <> 0, the normal law check (none when its statistic faulted, as with fewer than
 /// kMinNormalCheckPairs pairs), the similarity (the smaller of its two p-values, doubled), the
-/// dependence, the regression's a <> 0 and b <> 0, and the two model checks (f against
-/// f(0.05, N - 1, N - 3): the probability that F of those degrees exceeds f).
+/// dependence, the regression's a <> 0 and b <> 0, and the two model checks (their f against
+/// F of 1 and N - 2, or 2 and N - 3, degrees of freedom: the probability that F exceeds f).
 struct TwoDPValues {
   std::optional<long double> R, Ro, normal, similar, dependence, a, b, linearModel, parabolicModel;
 };

@@ -475,8 +475,8 @@ class TestTwoD : public QObject, public TAppFixture<> {
                                    "t = -14.9397, p < 0.0001\n"
                                    "Ta = 37.1057, p < 0.0001\n"
                                    "Tb = -14.9397, p < 0.0001\n"
-                                   "f = 0.0788, p = 1.0000\n"
-                                   "f = 0.0948, p = 1.0000"));
+                                   "f = 223.1941, p < 0.0001\n"
+                                   "f = 106.0055, p < 0.0001"));
     for (const char* line : {"R<>0 (t=-14.9397)", "X2=1.5841", "t=-3.3743", "Ta=37.1057"})
       QVERIFY2(report().contains(line), line);
     TStatsObject constant;

@@ -177,9 +177,9 @@ class TestND : public QObject, public TAppFixture<> {
     QCOMPARE(diagram.axisTitle(statorium::TAxisKind::Left), "Residual");
   }
 
-  // The results' hint gives the model check's statistic and exact p-value: with the shown
-  // R = 0.3 of 3 properties and 20 observations, f = 16/3 (1/(1 - 0.09) - 1) and R's
-  // pf(f, 3, 16, lower.tail = FALSE). A click on a multiple correlation renews it.
+  // The results' hint gives the model check's statistic and exact p-value: the F of R's
+  // lm(c ~ a + b - 1), 394.9542 on 2 and 18 degrees of freedom (p 1.4e-15), whatever the
+  // multiple correlation shown (0.3 here). A click on a multiple correlation renews it.
   void theRegressionResultsHintTheModelCheck() {
     std::vector<long double> a, b, c;
     for (int i = 0; i < 20; ++i) {
@@ -192,7 +192,7 @@ class TestND : public QObject, public TAppFixture<> {
     auto* regression = windows->frmRegression;
     auto* results = regression->findChild<QPlainTextEdit*>("textResults");
     regression->showRegression(statorium::RegressionOnOtherProperties(obj, 2, "0.3000"));
-    QCOMPARE(results->toolTip(), QStringLiteral("f = 0.5275, p = 0.6697"));
+    QCOMPARE(results->toolTip(), QStringLiteral("f = 394.9542, p < 0.0001"));
     // Each coefficient's value cell hints its t and p-value; the other cells have none.
     QAbstractItemModel* gA = regression->findChild<TStringGrid*>("gA")->model();
     for (int column = 1; column <= 2; ++column) {
@@ -202,7 +202,7 @@ class TestND : public QObject, public TAppFixture<> {
           qPrintable(cellHint));
       QVERIFY(!gA->data(gA->index(0, column), Qt::ToolTipRole).isValid());
     }
-    QVERIFY(results->toPlainText().contains("\nf = 0.5275\n"));
+    QVERIFY(results->toPlainText().contains("\nf = 394.9542\n"));
 
     prompter->yesNoAnswers.push_back(true);
     open(sumOfTwo("sum.sta"));

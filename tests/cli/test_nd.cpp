@@ -210,9 +210,12 @@ TEST_F(NDCommands, RegressionOfOneProperty) {
   EXPECT_EQ(lines[30].rfind("Y20\t", 0), 0u);
   EXPECT_EQ(lines[31], "");
   EXPECT_EQ(lines[32], "Regression is important (f > F):");
-  EXPECT_EQ(lines[34], "F(.05, n1, n2) = " + statorium::formatFixed(statorium::f(0.05L, 3, 16), 4));
+  // Two coefficients and no constant term: R's lm(x3 ~ x1 + x2 - 1) has F = 3499.61 on 2 and 18
+  // degrees of freedom.
+  EXPECT_EQ(lines[33], "f = 3499.6098");
+  EXPECT_EQ(lines[34], "F(.05, n1, n2) = " + statorium::formatFixed(statorium::f(0.05L, 2, 18), 4));
   EXPECT_EQ(lines[36], "R2 = " + statorium::formatFixed(0.9933L * 0.9933L, 4));
-  // The model check's p-value after its verdict: F(3, 16) beyond f = 400 or so.
+  // The model check's p-value after its verdict: F(2, 18) beyond f = 3500 (R: 4.8e-24).
   const Lines withP = linesOf(runCli({"regression", sum, "3", "--p-values"}).out);
   ASSERT_EQ(withP.size(), lines.size() + 1);
   EXPECT_EQ(withP[32], lines[32]);

@@ -78,11 +78,12 @@ TEST_F(TwoDCommand, PValuesFollowTheVerdicts) {
   EXPECT_EQ(lines[26], "p < 0.0001");
   EXPECT_EQ(lines[27], "a<>0");
   EXPECT_EQ(lines[28], "p < 0.0001");
-  // The two model checks, each followed by its own p-value (pf of f on 19 and 17 degrees).
+  // The two model checks, each followed by its own p-value: the F of lm(y ~ x), 223.19 on 1
+  // and 18 degrees (R: 1.4e-11), and of lm(y ~ x + I(x^2)), 106.01 on 2 and 17 (2.5e-10).
   EXPECT_EQ(lines[lines.size() - 8], "Model is good.");
-  EXPECT_EQ(lines[lines.size() - 7], "p = 1.0000");
+  EXPECT_EQ(lines[lines.size() - 7], "p < 0.0001");
   EXPECT_EQ(lines[lines.size() - 2], "Model is good.");
-  EXPECT_EQ(lines[lines.size() - 1], "p = 1.0000");
+  EXPECT_EQ(lines[lines.size() - 1], "p < 0.0001");
 }
 
 TEST_F(TwoDCommand, IndependentTurnsThePairAndTheLocaleSetsTheSeparator) {

@@ -43,6 +43,21 @@ TStatsObject factorObject(int p, int n, unsigned seed) {
   return objectOf(props);
 }
 
+// Standard normal numbers by the Box-Muller transform from 32-bit Mersenne twister words, the
+// same on every platform.
+class Normal {
+ public:
+  explicit Normal(unsigned seed) : m_gen(seed) {}
+  long double operator()() {
+    const long double u1 = (m_gen() + 0.5L) / 4294967296.0L;
+    const long double u2 = (m_gen() + 0.5L) / 4294967296.0L;
+    return std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.14159265358979323846L * u2);
+  }
+
+ private:
+  std::mt19937 m_gen;
+};
+
 // The correlation matrix with every off-diagonal entry rho.
 TDeterminant equicorrelated(int p, long double rho) {
   TDeterminant r(p);
@@ -117,24 +132,81 @@ TEST(ObjectMeasures, SignificanceOfAPartialCorrelation) {
   EXPECT_EQ(TCorrelations(equicorrelated(2, -0.5L), 20).PartialR(1, 0), -0.5L);
 }
 
-// Two properties: rr = |r|, F = (n - 3) / 2 r^2 / (1 - r^2) = 10 r^2 / (1 - r^2) at n = 23,
-// tested against f(0.05, 2, 20) = 3.5. F = 2 is not significant at 0.05, though above the
-// quantile at the level 0.5; F = 5 is.
+// Two properties: rr = |r|, the regression of one on the other with a constant term explains 1
+// degree of freedom and leaves n - 2: F = 21 r^2 / (1 - r^2) at n = 23 (the square of
+// cor.test's t), tested against f(0.05, 1, 21) = 4.325. F = 4.2 is not significant; F = 5.25
+// is, though it was not against f(0.05, 2, 20) with F = 10 r^2 / (1 - r^2) = 2.5.
 TEST(ObjectMeasures, MultipleCorrelationIsTestedAtTheFivePercentLevel) {
-  ASSERT_LT(f(0.5L, 2, 20), 2);
-  ASSERT_GT(f(0.05L, 2, 20), 2);
-  ASSERT_LT(f(0.05L, 2, 20), 5);
+  ASSERT_GT(f(0.05L, 1, 21), 4.2L);
+  ASSERT_LT(f(0.05L, 1, 21), 5.25L);
+  ASSERT_GT(f(0.05L, 2, 20), 2.5L);
   struct Case {
     long double r2;  // squared correlation
     long double expected;
   };
-  const Case cases[] = {{1.0L / 6, 0}, {1.0L / 3, std::sqrt(1.0L / 3)}};
+  const Case cases[] = {
+      {1.0L / 6, 0}, {0.2L, std::sqrt(0.2L)}, {1.0L / 3, std::sqrt(1.0L / 3)}};
   for (const Case& c : cases) {
     const TCorrelations m(equicorrelated(2, std::sqrt(c.r2)), 23);
     EXPECT_NEAR_REL(m.MultiR(0), c.expected, 1e-17L);
     EXPECT_NEAR_REL(m.MultiR(1), c.expected, 1e-17L);
     EXPECT_NEAR_REL(m.MultiRByDeterminants(0), c.expected, 1e-17L);
   }
+}
+
+// n observations of three properties whose sample correlations are exactly r12, r13, r23 (up to
+// rounding): centred normal columns made orthonormal, then mixed by the Cholesky factor of the
+// correlation matrix, each property shifted and scaled.
+TStatsObject exactlyCorrelated(int n, long double r12, long double r13, long double r23) {
+  Normal z(5);
+  std::vector<std::vector<long double>> q(3, std::vector<long double>(n));
+  for (int c = 0; c < 3; ++c) {
+    for (long double& v : q[c]) v = z();
+    // Centred, then orthogonal to the columns before, then of unit length.
+    for (int pass = 0; pass < 2; ++pass) {
+      long double mean = 0;
+      for (long double v : q[c]) mean += v / n;
+      for (long double& v : q[c]) v -= mean;
+      for (int b = 0; b < c; ++b) {
+        long double dot = 0;
+        for (int l = 0; l < n; ++l) dot += q[c][l] * q[b][l];
+        for (int l = 0; l < n; ++l) q[c][l] -= dot * q[b][l];
+      }
+    }
+    long double norm = 0;
+    for (long double v : q[c]) norm += v * v;
+    for (long double& v : q[c]) v /= std::sqrt(norm);
+  }
+  const long double l22 = std::sqrt(1 - r12 * r12), l32 = (r23 - r13 * r12) / l22;
+  const long double l33 = std::sqrt(1 - r13 * r13 - l32 * l32);
+  std::vector<std::vector<long double>> props(3, std::vector<long double>(n));
+  for (int l = 0; l < n; ++l) {
+    props[0][l] = 10 + 2 * q[0][l];
+    props[1][l] = -5 + 3 * (r12 * q[0][l] + l22 * q[1][l]);
+    props[2][l] = 100 + 0.5L * (r13 * q[0][l] + l32 * q[1][l] + l33 * q[2][l]);
+  }
+  return objectOf(props);
+}
+
+// rho12 = .6, rho23 = .5, rho13 = .3 over 30 observations: #1 and #3 are unrelated once #2 is
+// held (their partial correlation is (.3 - .6 .5) / ... = 0), and #3's multiple correlation is
+// sqrt(r' Rxx^-1 r) = sqrt(.16 / .64) = .5. The pair correlation .3 alone is not significant
+// at 30 (t = 1.66): set to 0 before, it made the partial correlation -.3 / sqrt(.64 .75) = -.433
+// (t = 2.5, shown) and the multiple one sqrt(.25 / .64) = .625.
+TEST(ObjectMeasures, PartialAndMultipleCorrelationsComeFromTheFullMatrix) {
+  const TStatsObject obj = exactlyCorrelated(30, 0.6L, 0.3L, 0.5L);
+  ASSERT_EQ(R(obj, 0, 2), 0);  // the pair correlation shown
+  const TDeterminant full = fullCorrelations(obj);
+  EXPECT_NEAR_ABS(full.a(0, 2), 0.3L, 1e-15L);
+  EXPECT_NEAR_ABS(full.a(2, 0), 0.3L, 1e-15L);
+  EXPECT_EQ(full.a(0, 1), R(obj).a(0, 1));  // kept entries are R's to the last bit
+  EXPECT_EQ(full.a(1, 1), 1);
+  const TCorrelations c(obj);
+  EXPECT_EQ(c.PartialR(0, 2), 0);
+  EXPECT_NEAR_ABS(PR(full, 0, 2, {-1, 1, -1}, 1), 0, 1e-15L);
+  EXPECT_NEAR_REL(c.PartialR(0, 1), 0.45L / std::sqrt(0.91L * 0.75L), 1e-14L);
+  EXPECT_NEAR_REL(c.MultiR(2), 0.5L, 1e-14L);
+  EXPECT_NEAR_REL(MultiR(obj, 2), 0.5L, 1e-14L);
 }
 
 TEST(ObjectMeasures, MultipleCorrelationFromTheInverseAgreesWithTheDeterminants) {

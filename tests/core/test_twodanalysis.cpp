@@ -113,7 +113,9 @@ std::string withComma(std::string line) {
 // qt(0.975, 19); R's interval, t and its dependence t are cor.test's (Fisher's z, n - 2 degrees
 // of freedom); Ro's F = 38.0214 is aov's of x over the 5 classes of y (sqrt(20) made odd); the
 // normal law check is Doornik and Hansen's statistic against qchisq(0.95, 4); the similarity t is
-// t.test(x, y, paired = TRUE)'s; Ta, Tb and the intervals of a and b are lm's with confint.
+// t.test(x, y, paired = TRUE)'s; Ta, Tb and the intervals of a and b are lm's with confint; the
+// model checks are the F of lm(y ~ x) and lm(y ~ x + I(x^2)) against qf(0.95, 1, 18) and
+// qf(0.95, 2, 17).
 const std::vector<long double> kX = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
                                      11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 const std::vector<long double> kY = {31, 27, 29, 24, 26, 22, 25, 20, 23, 18,
@@ -151,13 +153,13 @@ const Lines kReport = {
     "R2=92.5371%",
     "",
     "LINEAR MODEL:",
-    "fractile=2.2429",
-    "f=0.0788",
+    "fractile=4.4139",
+    "f=223.1941",
     "Model is good.",
     "",
     "PARABOLIC MODEL:",
-    "fractile=2.2429",
-    "f=0.0948",
+    "fractile=3.5915",
+    "f=106.0055",
     "Model is good.",
 };
 
@@ -186,8 +188,7 @@ TEST(TwoDAnalysis, WholeReportOfAFallingPair) {
 // report's order. R 4.2 on the same pairs: cor.test's p 1.4e-11; pf(38.0214, 4, 15, FALSE) =
 // 1.1e-7; pchisq(1.584083185, 4, FALSE) = 0.811649998; the similarity's smaller p-value is the
 // paired t.test's 0.003184 (Pitman and Morgan's is 0.39), doubled; lm's Ta and Tb; the two
-// model checks' f against F of 19 and 17 degrees of freedom, pf(0.078775, 19, 17, FALSE) =
-// 0.999999, and the parabola's f of 0.0948 above it.
+// model checks' F and p-values of lm(y ~ x), 1.378905e-11, and lm(y ~ x + I(x^2)), 2.5121e-10.
 TEST(TwoDAnalysis, ReportHintListsEveryVerdict) {
   EXPECT_EQ(reportHint(T2DAnalysis()), "");
   const T2DAnalysis a = analyse(kX, kY);
@@ -199,11 +200,11 @@ TEST(TwoDAnalysis, ReportHintListsEveryVerdict) {
             "t = -14.9397, p < 0.0001\n"
             "Ta = 37.1057, p < 0.0001\n"
             "Tb = -14.9397, p < 0.0001\n"
-            "f = 0.0788, p = 1.0000\n"
-            "f = 0.0948, p = 1.0000");
+            "f = 223.1941, p < 0.0001\n"
+            "f = 106.0055, p < 0.0001");
   ASSERT_TRUE(a.p.linearModel && a.p.parabolicModel);
-  EXPECT_NEAR_ABS(*a.p.linearModel, 0.999999, 1e-6);
-  EXPECT_GT(*a.p.linearModel, *a.p.parabolicModel);
+  EXPECT_NEAR_ABS(*a.p.linearModel / 1.378905e-11L, 1, 1e-6L);
+  EXPECT_NEAR_ABS(*a.p.parabolicModel / 2.5121e-10L, 1, 1e-4L);
   // Fewer than 8 pairs: the normal law check has no statistic, so no line of its own.
   const T2DAnalysis few = analyse({1, 2, 3, 4, 5}, {2, 1, 4, 3, 6});
   const std::string hint = reportHint(few);
@@ -235,6 +236,67 @@ TEST(TwoDAnalysis, InterceptIntervalWidensWithTheMeanOfX) {
     EXPECT_LT(find(a.lines, c.a), a.lines.size()) << "shift " << static_cast<double>(c.shift);
     EXPECT_LT(find(a.lines, "b=-1.0180 in [-1.1612;-0.8749]"), a.lines.size());
   }
+}
+
+// "Model is good." says that the curve explains a significant share of the variance of y: the
+// analysis of variance of lm(y ~ x) and lm(y ~ x + I(x^2)), F against qf(0.95, 1, N - 2) and
+// qf(0.95, 2, N - 3) (R 4.2 on the same pairs). Pairs without dependence give "Model is not
+// good." for both; a parabola without linear correlation gives it for the line's check alone.
+TEST(TwoDAnalysis, ModelChecksTestTheVarianceExplained) {
+  std::vector<long double> x, y = {7, 3, 10, 6, 2, 9, 5, 1, 8, 4, 0, 7};
+  for (int i = 1; i <= 12; ++i) x.push_back(i);
+  const T2DAnalysis unrelated = analyse(x, y);
+  const size_t n = unrelated.lines.size();
+  EXPECT_EQ(Lines(unrelated.lines.begin() + n - 4, unrelated.lines.end()),
+            (Lines{"PARABOLIC MODEL:", "fractile=4.2565", "f=0.3305", "Model is not good."}));
+  // The line's block follows a dependence only; its check on the same pairs, run apart.
+  Lines lines;
+  LinearRegression line;
+  LinearRegressionStep(TValues(x), TValues(y), unrelated.estimates, lines, line);
+  EXPECT_EQ(Lines(lines.end() - 4, lines.end()),
+            (Lines{"LINEAR MODEL:", "fractile=4.9646", "f=0.7181", "Model is not good."}));
+  EXPECT_NEAR_REL(line.modelF, line.Tb * line.Tb, 1e-15L);  // one degree of freedom: Tb^2
+
+  std::vector<long double> u, curve;
+  const long double noise[] = {1, -1, 0, 2, -2, 1, 0, -1, 2, 1, -1};
+  for (int i = -5; i <= 5; ++i) {
+    u.push_back(i);
+    curve.push_back(i * i + noise[i + 5]);
+  }
+  const T2DAnalysis parabola = analyse(u, curve);
+  EXPECT_EQ(parabola.lines[6].rfind("R=0 (t=", 0), 0u) << parabola.lines[6];
+  EXPECT_EQ(Lines(parabola.lines.end() - 3, parabola.lines.end()),
+            (Lines{"fractile=4.4590", "f=194.5979", "Model is good."}));
+  EXPECT_LT(*parabola.p.parabolicModel, 1e-6L);
+}
+
+// Both regressions a billion from 0: x = 1e9 + i and y = 1e9 + 3 i - 2 i^2 + e, e made of third
+// differences (-1, 3, -3, 1), orthogonal to 1, i and i^2, so that the parabola is found exactly
+// and its residual is e (sum of squares 1480 over 12 - 3 degrees of freedom); the line, which
+// leaves e and the curvature, has the slope -19 and the residual variance 681.8667 of lm(y ~ i)
+// on the same values without the billion (10 degrees of freedom; with it R's double precision
+// loses the fourth decimal).
+TEST(TwoDAnalysis, RegressionsFarFromZero) {
+  const long double e[12] = {-5, 15, -15, 5, 0, 0, -7, 21, -21, 7, 0, 0};
+  std::vector<long double> x, y;
+  for (int i = 0; i < 12; ++i) {
+    x.push_back(1e9L + i);
+    y.push_back(1e9L + 3 * i - 2 * i * i + e[i]);
+  }
+  const T2DAnalysis a = analyse(x, y);
+  const ParabolicRegression& p = a.parabolic;
+  EXPECT_NEAR_REL(p.c, -2, 1e-15L);
+  EXPECT_NEAR_REL(p.Sost * p.Sost, 1480.0L / 9, 1e-15L);
+  for (const ChartPoint& point : p.Series6) {
+    const long double i = point.x - 1e9L;
+    EXPECT_NEAR_ABS(point.y, 1e9L + 3 * i - 2 * i * i, 1e-6 * 1e9) << i;
+  }
+  Lines lines;
+  LinearRegression line;
+  LinearRegressionStep(TValues(x), TValues(y), a.estimates, lines, line);
+  EXPECT_NEAR_REL(line.b, -19, 1e-15L);
+  EXPECT_EQ(lines[4], "Sresidual=681.8667");
+  EXPECT_NEAR_REL(line.Sost, 681.866666666666666667L, 1e-15L);
 }
 
 TEST(TwoDAnalysis, IdenticalPropertiesAreSimilarAndGoStraightToTheParabola) {
