@@ -843,6 +843,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnalysisFitFailure,
                              FailureCase{"WeibullOnZero", range(0, 7), 3,
                                          "It is imposible to apply Weibull law to this data"},
                              FailureCase{"WeibullOnNegative", range(-2, 6), 3,
+                                         "It is imposible to apply Weibull law to this data"},
+                             // The plot's line falls (beta < 0): refused, not tested.
+                             FailureCase{"WeibullFalling",
+                                         {2, 3, 5, 5, 5, 5, 5, 5, 5, 5},
+                                         3,
                                          "It is imposible to apply Weibull law to this data"}),
                          [](const testing::TestParamInfo<FailureCase>& info) {
                            return std::string(info.param.name);
