@@ -41,8 +41,8 @@ std::string averageLine(const std::vector<long double>& estimates, long double t
   FpScope fp;
   const long double t = (trueValue - average) / (spread / std::sqrt(k));
   fp.check(t);
-  const ParameterCheck c =
-      exactCheck("t", finiteOrThrow(t), studentUpper(-t, k - 1), studentUpper(t, k - 1), +1);
+  const ParameterCheck c = exactCheck("t", finiteOrThrow(t), studentUpper(-t, k - 1),
+                                      studentUpper(t, k - 1), t >= 0 ? +1 : -1);
   if (pValues) pValues->push_back(c.p);
   if (hints) hints->push_back(c.hint());
   return fixed3(average) + "; " + c.verdict();

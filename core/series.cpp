@@ -129,7 +129,7 @@ ParameterCheck exactCheck(const char* name, long double value, long double lower
   c.statistic = name;
   c.value = value;
   c.p = std::min(1.0L, 2 * std::min(lower, upper));
-  c.score = sign * normalScore(lower, upper);
+  c.score = (sign < 0 ? -1 : 1) * std::fabs(normalScore(lower, upper));
   c.accepted = c.p >= 0.05L;
   return c;
 }
@@ -450,7 +450,10 @@ ParameterCheck checkLawParameter(SeriesLaw law, int which, const LawReference& t
       FpScope fp;
       const long double x2 = 2 * p0 * N * mean;
       fp.check(x2);
-      return exactCheck("X^2", x2, chiSquareLower(x2, 2 * N), chiSquareUpper(x2, 2 * N), +1);
+      // The score's sign is that of lambda0 - lambda^, not of X^2 against its median (below
+      // its mean 2 N): X^2 just above the median may still come from lambda^ above lambda0.
+      return exactCheck("X^2", x2, chiSquareLower(x2, 2 * N), chiSquareUpper(x2, 2 * N),
+                        p0 >= e.first ? +1 : -1);
     }
     case SeriesLaw::Normal: {
       const long double mean = variants.Average();
@@ -458,16 +461,18 @@ ParameterCheck checkLawParameter(SeriesLaw law, int which, const LawReference& t
       const long double squares = sumOfSquares(variants, mean);
       fp.check(squares);
       if (which == 0) {
-        // sum (x - m^)^2 / sigma^2 follows chi-square of N - 1 degrees of freedom; a small
-        // one means sigma0 above the estimate.
+        // sum (x - m^)^2 / sigma^2 follows chi-square of N - 1 degrees of freedom; the score
+        // takes the sign of sigma0 - sigma^.
         const long double x2 = squares / (p0 * p0);
         fp.check(x2);
-        return exactCheck("X^2", x2, chiSquareLower(x2, N - 1), chiSquareUpper(x2, N - 1), -1);
+        return exactCheck("X^2", x2, chiSquareLower(x2, N - 1), chiSquareUpper(x2, N - 1),
+                          p0 >= e.first ? +1 : -1);
       }
       // (m - m^) sqrt(N) / s follows Student's t of N - 1 degrees of freedom.
       const long double t = (p0 - mean) / std::sqrt(squares / (N - 1) / N);
       fp.check(t);
-      return exactCheck("t", finiteOrThrow(t), studentUpper(-t, N - 1), studentUpper(t, N - 1), +1);
+      return exactCheck("t", finiteOrThrow(t), studentUpper(-t, N - 1), studentUpper(t, N - 1),
+                        t >= 0 ? +1 : -1);
     }
     case SeriesLaw::Weibull:
       break;

@@ -112,9 +112,9 @@ struct ParameterCheck {
 };
 
 /// The check of an exact test with the statistic `name` = `value`, whose law puts probability
-/// `lower` below the value and `upper` above it: two-sided at 0.05, its score the normal score
-/// of those tails, signed by `sign` (+1 when a large statistic means p0 above the estimate, -1
-/// when it means p0 below it).
+/// `lower` below the value and `upper` above it: two-sided at 0.05, its score the size of the
+/// normal score of those tails with the sign of `sign`, that of p0 - p^ (the median of a
+/// chi-square statistic is not where the estimate meets p0).
 ParameterCheck exactCheck(const char* name, long double value, long double lower, long double upper,
                           int sign);
 

@@ -388,6 +388,25 @@ TEST(Series, ExactParameterChecks) {
        0.00087468501988552383L,
        3.3280107156240168L,
        "rejected 3.328"},
+      // Between the median of X^2's law and its mean: the score takes the sign of p0 - p^,
+      // lambda0 = 0.56 below lambda^ = 0.5755 and sigma0 = 1.48 above s = 1.4566, where the
+      // side of the median gave the opposite signs.
+      {SeriesLaw::Exponential,
+       {0.56, 0},
+       0,
+       "X^2",
+       15.568L,
+       0.96699143178658364L,
+       -0.041381912991761596L,
+       "accepted -0.041"},
+      {SeriesLaw::Normal,
+       {1.48, 10},
+       0,
+       "X^2",
+       8.7180423666910176L,
+       0.92739586890027081L,
+       0.091121726886994742L,
+       "accepted 0.091"},
   };
   for (const auto& c : cases) {
     TValues values(c.law == SeriesLaw::Normal ? normal : exponential);
