@@ -311,7 +311,8 @@ TEST(KolmogorovsCriterion, FittedDistanceProbabilityIsADistribution) {
 // The criterion with the fitted laws' tables holds its level at sizes between the tabled ones
 // and beyond them (the seeded calibration run takes 30 values), and the exponential law's
 // criterion finds gamma(2) samples of 20 far more often than Kolmogorov's law let it (1.7%):
-// R's ks.test, which keeps Kolmogorov's law with the rate estimated, finds 9.1%.
+// R's ks.test, which keeps Kolmogorov's law with the rate estimated, finds 9.3% of the
+// calibration's samples (39.5% here).
 TEST(KolmogorovsCriterion, FittedLawsHoldTheirLevel) {
   const struct {
     const char* name;
