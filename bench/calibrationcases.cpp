@@ -90,6 +90,9 @@ std::function<double(Engine&)> exponential(double rate) {
 std::function<double(Engine&)> uniform(double a, double b) {
   return [a, b](Engine& e) { return std::uniform_real_distribution<double>(a, b)(e); };
 }
+std::function<double(Engine&)> gammaOf(double shape) {
+  return [shape](Engine& e) { return std::gamma_distribution<double>(shape, 1)(e); };
+}
 std::function<double(Engine&)> weibull(double shape, double scale) {
   return [shape, scale](Engine& e) { return std::weibull_distribution<double>(shape, scale)(e); };
 }
@@ -247,14 +250,15 @@ Verdict pairMatch() {
   };
 }
 
-// The experiment's result line of parameter `which` (0 sigma, 1 m) after ten checks of normal
-// series of size n.
-Verdict experimentAverage(int which) {
-  return [which](Engine& e, int n) {
+// The experiment's result line of parameter `which` (0 sigma or a, 1 m or b) after ten checks
+// of series of size n of the law (normal unless said).
+Verdict experimentAverage(int which, SeriesLaw law = SeriesLaw::Normal,
+                          SeriesParameters parameters = {2, 10}) {
+  return [which, law, parameters](Engine& e, int n) {
     TRandomSource random(e());
     ExperimentPlan plan;
-    plan.law = SeriesLaw::Normal;
-    plan.parameters = {2, 10};
+    plan.law = law;
+    plan.parameters = parameters;
     plan.size = n;
     plan.checks = 10;
     TExperiment experiment(plan, random);
@@ -495,6 +499,14 @@ std::vector<Case> cases() {
        experimentAverage(0), 1000},
       {"Experiment average: m = m0", "10 series of the program's generator, sigma 2, m 10", true,
        experimentAverage(1), 1000},
+      // Kolmogorov's criterion by the law of the distance from a fitted law, and the Weibull
+      // averages with both estimates' bias corrected.
+      {"Kolmogorov, exponential law (lambda estimated)", "alternative: gamma(2)", false,
+       kolmogorov<TExponentLaw>(gammaOf(2)), 1000},
+      {"Experiment average: Weibull a = a0", "10 series of the program's generator, a 10.5, b 4.2",
+       true, experimentAverage(0, SeriesLaw::Weibull, {10.5, 4.2}), 1000},
+      {"Experiment average: Weibull b = b0", "10 series of the program's generator, a 10.5, b 4.2",
+       true, experimentAverage(1, SeriesLaw::Weibull, {10.5, 4.2}), 1000},
   };
 }
 

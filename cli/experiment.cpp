@@ -69,7 +69,16 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     if (pValues) out << pValueText(resultP[i]) << "\n";
   }
   out << "\nPair match\n";
-  for (int i = 0; i < experiment.checksDone(); ++i) printRow(out, experiment.pairRow(i));
+  for (int i = 0; i < experiment.checksDone(); ++i) {
+    std::vector<std::optional<long double>> p;
+    printRow(out, experiment.pairRow(i, nullptr, pValues ? &p : nullptr));
+    if (!pValues) continue;
+    // Under each verdict cell its p-value, in the same column, as in the grid above.
+    std::vector<std::string> texts(p.size());
+    for (size_t j = 0; j < p.size(); ++j)
+      if (p[j]) texts[j] = pValueText(*p[j]);
+    printRow(out, texts);
+  }
   out << "\n";
 }
 

@@ -41,8 +41,8 @@ std::string averageLine(const std::vector<long double>& estimates, long double t
   FpScope fp;
   const long double t = (trueValue - average) / (spread / std::sqrt(k));
   fp.check(t);
-  const ParameterCheck c =
-      exactCheck("t", finiteOrThrow(t), studentUpper(-t, k - 1), studentUpper(t, k - 1), +1);
+  const ParameterCheck c = exactCheck("t", finiteOrThrow(t), studentUpper(-t, k - 1),
+                                      studentUpper(t, k - 1), t >= 0 ? +1 : -1);
   if (pValues) pValues->push_back(c.p);
   if (hints) hints->push_back(c.hint());
   return fixed3(average) + "; " + c.verdict();
@@ -111,17 +111,23 @@ std::vector<std::string> TExperiment::results(std::vector<long double>* pValues,
 }
 
 std::string pairMatchCell(const std::vector<long double>& first,
-                          const std::vector<long double>& second, std::string* hint) {
+                          const std::vector<long double>& second, std::string* hint,
+                          long double* p) {
   const long double u = std::fabs(UCriteriaSorted(first, second));
   // Two-sided at 0.05: |u| against the upper 2.5% point.
   static const long double u0 = U(0.025L);
   if (hint) *hint = verdictHint({"u", u, normalTwoSided(u)});
+  if (p) *p = normalTwoSided(u);
   return (u <= u0 ? "+(" : "-(") + fixed3(u) + ")";
 }
 
-std::vector<std::string> TExperiment::pairRow(int i, std::vector<std::string>* hints) const {
+std::vector<std::string> TExperiment::pairRow(
+    int i, std::vector<std::string>* hints,
+    std::vector<std::optional<long double>>* pValues) const {
   std::vector<std::string> row(m_series.size());
   if (hints) hints->assign(m_series.size(), "");
+  // Each cell writes its own p-value, none of the others'.
+  std::vector<long double> p(pValues ? m_series.size() : 0);
   // Each cell stands alone: a long row's cells are shared between the cores.
   const size_t first = static_cast<size_t>(i) + 1;
   const size_t cells = m_series.size() > first ? m_series.size() - first : 0;
@@ -132,8 +138,12 @@ std::vector<std::string> TExperiment::pairRow(int i, std::vector<std::string>* h
     const size_t end = first + partBegin(cells, part + 1, parts);
     for (size_t j = first + partBegin(cells, part, parts); j < end; ++j)
       row[j] = pairMatchCell(m_series[static_cast<size_t>(i)], m_series[j],
-                             hints ? &(*hints)[j] : nullptr);
+                             hints ? &(*hints)[j] : nullptr, pValues ? &p[j] : nullptr);
   });
+  if (pValues) {
+    pValues->assign(m_series.size(), std::nullopt);
+    for (size_t j = first; j < m_series.size(); ++j) (*pValues)[j] = p[j];
+  }
   return row;
 }
 

@@ -44,9 +44,10 @@ extern const std::array<const char*, 4> kExperimentDetailsHeader;
 /// The pair table's cell of two series sorted ascending: "+(0.734)" when their U-criterion,
 /// taken absolutely, is at most U(0.025) = 1.960 (the two-sided test at 0.05), otherwise
 /// "-(2.101)". `hint`, when given, receives the cell's hint: "u = 2.101, p = 0.0356", |u| and its
-/// two-sided normal p-value.
+/// two-sided normal p-value; `p`, when given, that p-value.
 std::string pairMatchCell(const std::vector<long double>& first,
-                          const std::vector<long double>& second, std::string* hint = nullptr);
+                          const std::vector<long double>& second, std::string* hint = nullptr,
+                          long double* p = nullptr);
 
 class TExperiment {
  public:
@@ -79,8 +80,11 @@ class TExperiment {
 
   /// The pair table's row i: the pairMatchCell of series i and j for every later check j; the
   /// cells on and before the diagonal are empty. The row has checksDone() cells. `hints`, when
-  /// given, receives the cells' hints (see pairMatchCell), "" for the empty ones.
-  std::vector<std::string> pairRow(int i, std::vector<std::string>* hints = nullptr) const;
+  /// given, receives the cells' hints (see pairMatchCell), "" for the empty ones; `pValues`, when
+  /// given, the cells' p-values, none for the empty ones.
+  std::vector<std::string> pairRow(
+      int i, std::vector<std::string>* hints = nullptr,
+      std::vector<std::optional<long double>>* pValues = nullptr) const;
 
  private:
   ExperimentPlan m_plan;

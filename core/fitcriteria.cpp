@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "core/exponentlaw.h"
+#include "core/fittedlaws.h"
 #include "core/fpfault.h"
 #include "core/memorylimits.h"
 #include "core/normallaw.h"
@@ -23,13 +24,13 @@ namespace statorium {
 
 namespace {
 
-// Both distances of the series from the law in one pass over the variants: Kolmogorov's
-// (KolmogorovsDistance) and the one of the steps of Fn (EdfDistance).
+// The distance of the series from the law, the largest |F - Fn| on either side of each step of
+// Fn (KolmogorovsDistance, EdfDistance).
 struct Distances {
-  long double kolmogorov = -1, edf = -1;
+  long double edf = -1;
 };
 
-// The distances over the variants [begin, end), `before` observations preceding them, step by
+// The distance over the variants [begin, end), `before` observations preceding them, step by
 // step. Between blocks it reports to `counter` when given and ends early when `stop` is set.
 Distances distancesOver(const TVariants& variants, const TLaw& law, bool running, size_t begin,
                         size_t end, long long before, ProgressCounter* counter,
@@ -39,8 +40,6 @@ Distances distancesOver(const TVariants& variants, const TLaw& law, bool running
   const long double total = variants.m_Total;
   long double cumulative = static_cast<long double>(before);
   Distances d;
-  long double previousF = 0;
-  if (begin > 0) law.Fvalues(xs.data() + begin - 1, 1, &previousF);
   // The law's F is taken a block at a time, so that its fault checks run once per block.
   constexpr size_t kBlock = 4096;
   long double fs[kBlock];
@@ -55,12 +54,9 @@ Distances distancesOver(const TVariants& variants, const TLaw& law, bool running
     cumulative += ns[k];
     const long double e = running ? cumulative / total : variants.Fn(xs[k]);
     const long double fk = fs[inBlock];
-    d.kolmogorov = std::max(d.kolmogorov, std::fabs(fk - e));
-    if (k >= 1) d.kolmogorov = std::max(d.kolmogorov, std::fabs(previousF - e));
     // Fn just below the variant: the share before it.
     const long double edfBelow = running ? below : e - ns[k] / total;
     d.edf = std::max({d.edf, std::fabs(fk - e), std::fabs(fk - edfBelow)});
-    previousF = fk;
   }
   return d;
 }
@@ -109,7 +105,6 @@ Distances distancesByBlocks(const TVariants& variants, const TLaw& law, long dou
   for (size_t b = 0; b < blocks; ++b) {
     const long double e = static_cast<long double>(through[b]) / total;
     const long double below = static_cast<long double>(through[b] - ns[last[b]]) / total;
-    d.kolmogorov = std::max(d.kolmogorov, std::fabs(lastF[b] - e));
     d.edf = std::max({d.edf, std::fabs(lastF[b] - e), std::fabs(lastF[b] - below)});
   }
 
@@ -129,21 +124,16 @@ Distances distancesByBlocks(const TVariants& variants, const TLaw& law, long dou
     const long double lowE = static_cast<long double>(countBefore) / total;
     const long double highE = static_cast<long double>(through[b]) / total;
     const long double bound = std::max(highF - lowE, highE - lowF);
-    if (hasPrevious && bound < std::min(d.kolmogorov, d.edf)) continue;
+    if (hasPrevious && bound < d.edf) continue;
     const size_t count = last[b] + 1 - first;
     law.Fvalues(xs.data() + first, count, fs);
     long double cumulative = static_cast<long double>(countBefore);
-    long double fPrevious = fBefore;
     for (size_t i = 0; i < count; ++i) {
-      const size_t k = first + i;
       const long double below = cumulative / total;
-      cumulative += ns[k];
+      cumulative += ns[first + i];
       const long double e = cumulative / total;
       const long double fk = fs[i];
-      d.kolmogorov = std::max(d.kolmogorov, std::fabs(fk - e));
-      if (k >= 1) d.kolmogorov = std::max(d.kolmogorov, std::fabs(fPrevious - e));
       d.edf = std::max({d.edf, std::fabs(fk - e), std::fabs(fk - below)});
-      fPrevious = fk;
     }
   }
   return d;
@@ -185,18 +175,22 @@ Distances distances(const TVariants& variants, const TLaw& law, const Progress& 
                  : distancesOver(variants, law, running, begin, end, preceding, reports, stop);
   });
   Distances d;
-  for (const Distances& part : found) {
-    d.kolmogorov = std::max(d.kolmogorov, part.kolmogorov);
-    d.edf = std::max(d.edf, part.edf);
-  }
+  for (const Distances& part : found) d.edf = std::max(d.edf, part.edf);
   return d;
 }
 
 }  // namespace
 
+std::optional<FittedLaw> fittedLawOf(const TLaw& law) {
+  if (dynamic_cast<const TExponentLaw*>(&law)) return FittedLaw::Exponential;
+  if (dynamic_cast<const TUniformLaw*>(&law)) return FittedLaw::Uniform;
+  if (dynamic_cast<const TWeibullsLaw*>(&law)) return FittedLaw::Weibull;
+  return std::nullopt;
+}
+
 long double KolmogorovsDistance(const TVariants& variants, const TLaw& law,
                                 const Progress& progress) {
-  return distances(variants, law, progress).kolmogorov;
+  return distances(variants, law, progress).edf;
 }
 
 long double EdfDistance(const TVariants& variants, const TLaw& law, const Progress& progress) {
@@ -256,27 +250,22 @@ long double LillieforsProbability(long double dMax, int32_t N) {
 
 namespace {
 
+long double statisticOf(const Distances& d, const TVariants& variants) {
+  FpScope fp;
+  return finiteOrThrow(std::sqrt(static_cast<long double>(variants.m_Total)) * d.edf);
+}
+
 long double pValueOf(const Distances& d, const TVariants& variants, const TLaw& law) {
-  if (dynamic_cast<const TNormalLaw*>(&law) && variants.m_Total >= 5)
-    return LillieforsProbability(d.edf, variants.m_Total);
-  const long double dMax = d.kolmogorov;
-  long double lambda;
-  {
-    FpScope fp;
-    lambda = finiteOrThrow(std::sqrt(static_cast<long double>(variants.m_Total)) * dMax);
-  }
+  const int32_t n = variants.m_Total;
+  if (dynamic_cast<const TNormalLaw*>(&law) && n >= 5) return LillieforsProbability(d.edf, n);
+  const long double lambda = statisticOf(d, variants);
+  if (const std::optional<FittedLaw> fitted = fittedLawOf(law); fitted && n >= kFittedLeast)
+    return FittedDistanceProbability(*fitted, lambda, n);
   // Four terms of the series cannot describe the distribution for small lambda: the terms then
   // cancel and the probability comes out near 0, rejecting the closest fits. Below 0.3 the true
   // probability exceeds 0.9999, above every level that can be chosen, so such a fit is accepted.
   if (lambda < kKolmogorovSeriesFloor) return 1;
-  return std::clamp(KolmogorovsProbability(lambda, variants.m_Total), 0.0L, 1.0L);
-}
-
-long double statisticOf(const Distances& d, const TVariants& variants, const TLaw& law) {
-  const bool lilliefors = dynamic_cast<const TNormalLaw*>(&law) && variants.m_Total >= 5;
-  FpScope fp;
-  return finiteOrThrow(std::sqrt(static_cast<long double>(variants.m_Total)) *
-                       (lilliefors ? d.edf : d.kolmogorov));
+  return std::clamp(KolmogorovsProbability(lambda, n), 0.0L, 1.0L);
 }
 
 }  // namespace
@@ -288,7 +277,7 @@ long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
 
 long double KolmogorovsStatistic(const TVariants& variants, const TLaw& law,
                                  const Progress& progress) {
-  return statisticOf(distances(variants, law, progress), variants, law);
+  return statisticOf(distances(variants, law, progress), variants);
 }
 
 KolmogorovsResult KolmogorovsTest(const TVariants& variants, const TLaw& law,
@@ -296,7 +285,7 @@ KolmogorovsResult KolmogorovsTest(const TVariants& variants, const TLaw& law,
   const Distances d = distances(variants, law, progress);
   KolmogorovsResult r;
   r.pValue = pValueOf(d, variants, law);
-  r.statistic = statisticOf(d, variants, law);
+  r.statistic = statisticOf(d, variants);
   return r;
 }
 

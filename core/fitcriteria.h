@@ -3,22 +3,23 @@
 // chi-square criterion on the classified series.
 
 #include <cstdint>
+#include <optional>
 
+#include "core/fittedlaws.h"
 #include "core/law.h"
 #include "core/variants.h"
 
 namespace statorium {
 
-/// Kolmogorov's distance of the series from the law: the largest |F(x_k) - Fn(x_k)| and
-/// |F(x_(k-1)) - Fn(x_k)| over the variants. A failure of F passes through. The share of the
+/// Kolmogorov's distance of the series from the law, sup |F - Fn|: the largest |F(x_k) - Fn(x_k)|
+/// and |F(x_k) - Fn(x_(k-1))| over the variants (Fn(x_(-1)) = 0), the law at each variant
+/// against both sides of the step of Fn there. A failure of F passes through. The share of the
 /// variants done goes to `progress`; a stop it asks for throws Cancelled.
 long double KolmogorovsDistance(const TVariants& variants, const TLaw& law,
                                 const Progress& progress = {});
 
-/// The largest distance of the law from the steps of the series' Fn, on either side of each
-/// step: the largest |F(x_k) - Fn(x_k)| and |F(x_k) - Fn(x_k - 0)| over the variants, the
-/// distance of Smirnov and Lilliefors. A failure of F passes through, as does the stop that
-/// `progress` asks for.
+/// The same distance as KolmogorovsDistance, by the name of Smirnov's and Lilliefors' tables.
+/// A failure of F passes through, as does the stop that `progress` asks for.
 long double EdfDistance(const TVariants& variants, const TLaw& law, const Progress& progress = {});
 
 /// The probability that the scaled distance sqrt(N) Dmax of N observations reaches lambda:
@@ -41,19 +42,25 @@ constexpr long double kKolmogorovSeriesFloor = 0.3L;
 /// Kept within [0, 1]; N < 5 fails with a FloatError.
 long double LillieforsProbability(long double dMax, int32_t N);
 
-/// The p-value of Kolmogorov's criterion. For the normal law fitted to five or more values,
-/// whose estimated mean and deviation bring the law close to the sample,
-/// LillieforsProbability(EdfDistance, N); for every other law and fit
-/// KolmogorovsProbability(sqrt(N) KolmogorovsDistance, N), or 1 below kKolmogorovSeriesFloor,
-/// kept within [0, 1]. Failures pass through, as does the stop that `progress` asks for.
+/// The p-value of Kolmogorov's criterion, by the law of the distance of a sample from a law
+/// fitted to it, whose estimates bring the law close to the sample: for the normal law fitted
+/// to five or more values LillieforsProbability(D, N); for the exponential, uniform and Weibull
+/// laws fitted to kFittedLeast or more FittedDistanceProbability(sqrt(N) D, N); for fewer values
+/// and any other law Kolmogorov's law of a law given in advance (conservative there),
+/// KolmogorovsProbability(sqrt(N) D, N), or 1 below kKolmogorovSeriesFloor, kept within
+/// [0, 1]. D is KolmogorovsDistance. Failures pass through, as does the stop that `progress`
+/// asks for.
 long double KolmogorovsPValue(const TVariants& variants, const TLaw& law,
                               const Progress& progress = {});
 
-/// The statistic behind KolmogorovsPValue: sqrt(N) EdfDistance for the normal law fitted to
-/// five or more values, sqrt(N) KolmogorovsDistance otherwise. Failures pass through, as does
-/// the stop that `progress` asks for.
+/// The statistic behind KolmogorovsPValue: sqrt(N) KolmogorovsDistance. Failures pass through,
+/// as does the stop that `progress` asks for.
 long double KolmogorovsStatistic(const TVariants& variants, const TLaw& law,
                                  const Progress& progress = {});
+
+/// The law whose fitted distance FittedDistanceProbability tables: the exponential, uniform and
+/// Weibull laws; none for another.
+std::optional<FittedLaw> fittedLawOf(const TLaw& law);
 
 /// True when the hypothesis that the series follows the law is accepted at the level alpha:
 /// KolmogorovsPValue and KolmogorovsStatistic from one pass over the variants; fails as they do.

@@ -14,11 +14,11 @@
 namespace statorium {
 
 std::string reportNumber(long double v) {
-  return formatFixed(finiteOrThrow(v), 4);
+  return formatFixedDigits(finiteOrThrow(v), 4);
 }
 
 std::string reportCheckedNumber(long double v) {
-  return formatFixed(finiteValue(v), 4);
+  return formatFixedDigits(finiteValue(v), 4);
 }
 
 void LinearRegressionStep(const TValues& x, const TValues& y, const PairEstimates& e,

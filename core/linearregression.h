@@ -70,8 +70,9 @@ ModelCheck modelCheck(long double explained, long double residual, int explained
 /// is a linear function of the others.
 constexpr long double kDependentColumns = 1e-9L;
 
-/// A number of the two-dimensional report: fixed, four decimals; a fault that produced it, or a
-/// value that is not finite, fails with the FloatError instead of reaching the text.
+/// A number of the two-dimensional report: fixed, four decimals, up to 18 integer digits in
+/// full (formatFixedDigits); a fault that produced it, or a value that is not finite, fails
+/// with the FloatError instead of reaching the text.
 std::string reportNumber(long double v);
 
 /// reportNumber of a value that was checked when it was computed: reads no floating-point flag,

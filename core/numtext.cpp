@@ -309,6 +309,28 @@ std::string formatFixed(long double v, int decimals) {
   return s;
 }
 
+std::string formatFixedDigits(long double v, int decimals) {
+  // Only where formatFixed turns to the exponent form: a value just below 10^10 may round up
+  // to it at ten significant digits.
+  std::string fixed = formatFixed(v, decimals);
+  if (!std::isfinite(v) || std::fabs(v) >= 1e18L || fixed.find('E') == std::string::npos)
+    return fixed;
+  if (decimals < 0) decimals = 0;
+  CLocaleScope scope;
+  char text[64];  // 18 integer digits, a sign, a point and the decimals asked for
+  std::string s;
+  const int length = std::snprintf(text, sizeof text, "%.*Lf", decimals, v);
+  if (length >= 0 && static_cast<size_t>(length) < sizeof text) {
+    s.assign(text, static_cast<size_t>(length));
+  } else {
+    s.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    std::snprintf(s.data(), s.size() + 1, "%.*Lf", decimals, v);
+  }
+  for (char& c : s)
+    if (c == '.') c = g_separator;
+  return s;
+}
+
 std::string formatFileField(long double v) {
   if (std::isnan(v)) return std::string(20, ' ') + "Nan";
   if (std::isinf(v)) return std::string(19, ' ') + (v < 0 ? "-Inf" : "+Inf");

@@ -40,6 +40,13 @@ std::string formatGeneral(long double v);
 /// exponent form with up to 10 significant digits. Example: (3.14159265, 4) -> "3.1416".
 std::string formatFixed(long double v, int decimals);
 
+/// formatFixed, except that a value of 11 to 18 integer digits keeps its digits in fixed
+/// notation with `decimals` decimals (as far as the extended real holds them) instead of the
+/// exponent form: 1000000000021.5 -> "1000000000021.5000", where formatFixed gives "1E12".
+/// From 10^18 on, where the extended real's 19 digits end in the integer part, the exponent form
+/// of formatFixed. For the reports whose data may lie far from 0 (a mean of 10^12 + 21.5).
+std::string formatFixedDigits(long double v, int decimals);
+
 /// The sample text file's 23-character scientific field, always with ".":
 /// 1.5 -> " 1.50000000000000E+0000", -0.00125 -> "-1.25000000000000E-0003".
 std::string formatFileField(long double v);

@@ -129,7 +129,7 @@ ParameterCheck exactCheck(const char* name, long double value, long double lower
   c.statistic = name;
   c.value = value;
   c.p = std::min(1.0L, 2 * std::min(lower, upper));
-  c.score = sign * normalScore(lower, upper);
+  c.score = (sign < 0 ? -1 : 1) * std::fabs(normalScore(lower, upper));
   c.accepted = c.p >= 0.05L;
   return c;
 }
@@ -366,6 +366,26 @@ long double weibullShapeBias(int32_t N) {
   return kTable[i - 1].mean + t * (kTable[i].mean - kTable[i - 1].mean);
 }
 
+long double weibullScaleBias(int32_t N) {
+  // E(beta ln(alpha^ / alpha)), simulated with 40000 series of up to 100 values, 4000000 values
+  // in all above, from the program's own generator (bench/weibullbias.cpp); linear in ln N
+  // between the sizes. Its standard error is about 0.0005 from 300 values on, where it is
+  // already that small.
+  static const struct {
+    long double n, mean;
+  } kTable[] = {{10, -0.1556L}, {15, -0.0993L},  {20, -0.0741L},  {30, -0.0465L},  {50, -0.0275L},
+                {70, -0.0159L}, {100, -0.0106L}, {150, -0.0049L}, {200, -0.0029L}, {300, -0.0018L}};
+  constexpr size_t kSizes = sizeof(kTable) / sizeof(kTable[0]);
+  const long double n = N;
+  if (n <= kTable[0].n) return kTable[0].mean;
+  // Beyond the table the bias falls as 1 / N.
+  if (n >= kTable[kSizes - 1].n) return kTable[kSizes - 1].mean * kTable[kSizes - 1].n / n;
+  size_t i = 1;
+  while (kTable[i].n < n) ++i;
+  const long double t = std::log(n / kTable[i - 1].n) / std::log(kTable[i].n / kTable[i - 1].n);
+  return kTable[i - 1].mean + t * (kTable[i].mean - kTable[i - 1].mean);
+}
+
 LawEstimates estimateLawParameters(SeriesLaw law, const TVariants& variants) {
   switch (law) {
     case SeriesLaw::Exponential: {
@@ -390,15 +410,22 @@ LawEstimates estimateLawParameters(SeriesLaw law, const TVariants& variants) {
       // beta^ is biased low, by 7% up to 30 values and 0.2% at 10000 (weibullShapeBias):
       // beta^ / bias is the estimate checked and reported.
       // Its variance is that of beta^ divided by the bias squared.
+      // alpha^ = alpha e^(W / beta), W = beta ln(alpha^ / alpha) of mean c = weibullScaleBias(N)
+      // (-0.074 at 20 values) and variance v = 1.2 / N, so that E alpha^ is about
+      // alpha e^(c / beta + v / (2 beta^2)): 1.5% low at 20 values for beta 4.2, which an
+      // experiment's average of many checks finds. alpha^ divided by that factor, with the
+      // corrected beta, is the estimate checked and reported.
       const long double bias = weibullShapeBias(variants.m_Total);
       FpScope fp;
       const long double N = variants.m_Total;
       const long double beta = fit.beta / bias;
       const long double dBeta = kWeibullShapeVariance * beta * beta / (N * bias * bias);
-      const long double dAlpha =
-          kWeibullScaleVariance * fit.alpha * fit.alpha / (fit.beta * fit.beta * N);
-      fp.check(beta, dAlpha, dBeta);
-      return {fit.alpha, dAlpha, beta, dBeta};
+      const long double spread = kWeibullScaleVariance / N;
+      const long double alpha =
+          fit.alpha / std::exp((weibullScaleBias(variants.m_Total) + spread / (2 * beta)) / beta);
+      const long double dAlpha = kWeibullScaleVariance * alpha * alpha / (fit.beta * fit.beta * N);
+      fp.check(beta, alpha, dAlpha, dBeta);
+      return {alpha, dAlpha, beta, dBeta};
     }
   }
   return {};
@@ -423,7 +450,10 @@ ParameterCheck checkLawParameter(SeriesLaw law, int which, const LawReference& t
       FpScope fp;
       const long double x2 = 2 * p0 * N * mean;
       fp.check(x2);
-      return exactCheck("X^2", x2, chiSquareLower(x2, 2 * N), chiSquareUpper(x2, 2 * N), +1);
+      // The score's sign is that of lambda0 - lambda^, not of X^2 against its median (below
+      // its mean 2 N): X^2 just above the median may still come from lambda^ above lambda0.
+      return exactCheck("X^2", x2, chiSquareLower(x2, 2 * N), chiSquareUpper(x2, 2 * N),
+                        p0 >= e.first ? +1 : -1);
     }
     case SeriesLaw::Normal: {
       const long double mean = variants.Average();
@@ -431,16 +461,18 @@ ParameterCheck checkLawParameter(SeriesLaw law, int which, const LawReference& t
       const long double squares = sumOfSquares(variants, mean);
       fp.check(squares);
       if (which == 0) {
-        // sum (x - m^)^2 / sigma^2 follows chi-square of N - 1 degrees of freedom; a small
-        // one means sigma0 above the estimate.
+        // sum (x - m^)^2 / sigma^2 follows chi-square of N - 1 degrees of freedom; the score
+        // takes the sign of sigma0 - sigma^.
         const long double x2 = squares / (p0 * p0);
         fp.check(x2);
-        return exactCheck("X^2", x2, chiSquareLower(x2, N - 1), chiSquareUpper(x2, N - 1), -1);
+        return exactCheck("X^2", x2, chiSquareLower(x2, N - 1), chiSquareUpper(x2, N - 1),
+                          p0 >= e.first ? +1 : -1);
       }
       // (m - m^) sqrt(N) / s follows Student's t of N - 1 degrees of freedom.
       const long double t = (p0 - mean) / std::sqrt(squares / (N - 1) / N);
       fp.check(t);
-      return exactCheck("t", finiteOrThrow(t), studentUpper(-t, N - 1), studentUpper(t, N - 1), +1);
+      return exactCheck("t", finiteOrThrow(t), studentUpper(-t, N - 1), studentUpper(t, N - 1),
+                        t >= 0 ? +1 : -1);
     }
     case SeriesLaw::Weibull:
       break;

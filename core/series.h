@@ -67,10 +67,17 @@ constexpr long double kWeibullScaleVariance = 1.2L;
 /// simulated (0.93 up to 30 values, 0.992 at 1000, 0.998 at 10000).
 long double weibullShapeBias(int32_t N);
 
+/// E(beta ln(alpha^ / alpha)) of the Weibull law's scale estimated by the probability plot from
+/// N values, simulated (-0.156 at 10 values, -0.074 at 20, -0.011 at 100, falling as 1 / N
+/// from 300 on).
+long double weibullScaleBias(int32_t N);
+
 /// The estimates of a law's parameters from a variation series, each with its variance: lambda;
-/// sigma and m, as the law's fit gives them; alpha and beta / weibullShapeBias(N) with the
-/// variances of these estimators, 1.2 alpha^2 / (beta^2 N) and 1.1 beta^2 / (N bias^2)
-/// (simulated: the fit's own are those of the residuals of its line). Fails as the law's fit.
+/// sigma and m, as the law's fit gives them; for the Weibull law beta / weibullShapeBias(N) and
+/// alpha / e^((c + 1.2 / (2 N beta)) / beta), c = weibullScaleBias(N) and beta the corrected
+/// shape, with the variances of these estimators, 1.2 alpha^2 / (beta^2 N) (beta the fit's)
+/// and 1.1 beta^2 / (N bias^2) (simulated: the fit's own are those of the residuals of its
+/// line). Fails as the law's fit.
 struct LawEstimates {
   long double first = 0, firstVariance = 0;
   long double second = 0, secondVariance = 0;
@@ -105,9 +112,9 @@ struct ParameterCheck {
 };
 
 /// The check of an exact test with the statistic `name` = `value`, whose law puts probability
-/// `lower` below the value and `upper` above it: two-sided at 0.05, its score the normal score
-/// of those tails, signed by `sign` (+1 when a large statistic means p0 above the estimate, -1
-/// when it means p0 below it).
+/// `lower` below the value and `upper` above it: two-sided at 0.05, its score the size of the
+/// normal score of those tails with the sign of `sign`, that of p0 - p^ (the median of a
+/// chi-square statistic is not where the estimate meets p0).
 ParameterCheck exactCheck(const char* name, long double value, long double lower, long double upper,
                           int sign);
 

@@ -30,10 +30,12 @@ std::string estimateLine(const char* begin, long double value, long double error
          reportNumber(value + q * error) + "]";
 }
 
-// "R<>0 (t=5.1234) - important" or "R=0 (t=0.8000) - not important": |T| against `critical`.
-std::string significanceLine(const char* name, long double T, long double critical) {
+// "R<>0 (t=5.1234) - important" or "R=0 (t=0.8000) - not important": |T| against `critical`,
+// the statistic named `statistic` ("t", or "F" for the correlation ratio's F).
+std::string significanceLine(const char* name, long double T, long double critical,
+                             const char* statistic = "t") {
   const bool zero = std::fabs(T) <= critical;
-  return name + std::string(zero ? "=0" : "<>0") + " (t=" + reportNumber(T) + ")" +
+  return name + std::string(zero ? "=0" : "<>0") + " (" + statistic + "=" + reportNumber(T) + ")" +
          (zero ? " - not important" : " - important");
 }
 
@@ -276,7 +278,7 @@ void TwoDimensionalAnalysis(const TValues& first, const TValues& second, bool in
 
   // Correlation ratio of x over the k non-empty classes of y: the analysis of variance's
   // F = Ro^2 / (k - 1) / ((1 - Ro^2) / (n - k)), of k - 1 and n - k degrees of freedom, is
-  // written after "t=" and compared with f(0.05, k - 1, n - k).
+  // written after "F=" (it is no t) and compared with f(0.05, k - 1, n - k).
   const long double Ro = table.Ro;
   int k = 0;
   for (int row = 0; row < table.n; ++row)
@@ -292,7 +294,7 @@ void TwoDimensionalAnalysis(const TValues& first, const TValues& second, bool in
   fpRo.check(FRo);
   out.p.Ro = unitRo ? 0 : fUpper(FRo, k - 1, n - k);
   lines.push_back("Ro=" + reportNumber(Ro));
-  lines.push_back(unitRo ? significanceLine("Ro", FRo, 0) : significanceLine("Ro", FRo, fRo));
+  lines.push_back(significanceLine("Ro", FRo, unitRo ? 0 : fRo, "F"));
   out.verdicts.push_back({"F", FRo, *out.p.Ro});
   lines.push_back("");
 
@@ -342,12 +344,13 @@ void TwoDimensionalAnalysis(const TValues& first, const TValues& second, bool in
   const long double pVariances = std::fabs(TPM) == kInfiniteT ? 0 : studentTwoSided(TPM, n - 2);
   out.p.similar = std::fmin(1, 2 * std::fmin(pMeans, pVariances));
   lines.push_back("t=" + reportNumber(TS));
-  lines.push_back("f=" + reportNumber(fS));
+  // The variance ratio, and after it the statistic that judges it.
+  lines.push_back("f=" + reportNumber(fS) + " (t=" + reportNumber(TPM) + ")");
   const bool similar =
       std::fabs(TS) <= studentT(0.0125L, n - 1) && std::fabs(TPM) <= studentT(0.0125L, n - 2);
   lines.push_back(similar ? "Facts are similar." : "Facts are not similar.");
   out.verdicts.push_back(pMeans <= pVariances ? VerdictStatistic{"t", TS, *out.p.similar}
-                                              : VerdictStatistic{"f", fS, *out.p.similar});
+                                              : VerdictStatistic{"t", TPM, *out.p.similar});
   if (!similar) {
     lines.push_back("");
     // Dependence. A decreasing line is as functional as an increasing one.

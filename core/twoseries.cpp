@@ -102,7 +102,12 @@ void TwoSeriesCheck(const TValues& first, const TValues& second, bool dependent,
   normalLines.push_back(kCheckSeparator);
   normalLines.push_back(std::fabs(t) <= t0 ? "Accepted. m1 = m2." : "Rejected. m1 != m2.");
   if (p) {
-    p->f = std::fmin(1, 2 * fUpper(fValue, dfTop, dfBottom));
+    // Two-sided: twice the smaller tail of the ratio in list order. The larger variance on top
+    // puts the ratio above 1, but its upper tail may still exceed one half (a numerator of more
+    // degrees of freedom), and twice it would be cut to 1; the other tail is the one to double
+    // then. The lower tail of F(d1, d2) at r is the upper tail of F(d2, d1) at 1 / r.
+    const long double other = fUpper(1 / fValue, dfBottom, dfTop);
+    p->f = std::fmin(1, 2 * std::fmin(fUpper(fValue, dfTop, dfBottom), other));
     p->t = studentTwoSided(t, df);
     p->fStatistic = fValue;
     p->tStatistic = t;

@@ -63,6 +63,12 @@ void TWeibullsLaw::evaluateParams(const TVariants& variants, const Progress& pro
   fp.check(dAlpha, dBeta);
   for (const long double v : {d, intercept, sz, s12, s22, scale, shape, dAlpha, dBeta})
     finiteOrThrow(v);
+  // A line that does not rise gives no distribution function: 1 - e^(-(x / alpha)^beta) falls
+  // with x for beta < 0. Such a fit is refused rather than tested.
+  if (!(shape > 0))
+    throw FloatError(FloatError::Kind::Invalid,
+                     "the probability plot does not rise (beta = " + formatFixed(shape, 4) +
+                         "), so no Weibull law fits the series");
   det = d;
   A = intercept;
   Sz = sz;

@@ -23,7 +23,8 @@ class TWeibullsLaw : public TLaw {
   long double D(long double x) const override;
   /// Sums over all variants but the last one (where Fn is 1), weighted by frequency; a11 is
   /// N - 1. Fails with a FloatError for a variant <= 0 (logarithm: invalid operation), fewer than
-  /// two distinct variants (det = 0), N = 3 (residual variance over N - 3) and beta = 0.
+  /// two distinct variants (det = 0), N = 3 (residual variance over N - 3) and beta <= 0 (a line
+  /// that does not rise is no distribution function: an invalid operation).
   void evaluateParams(const TVariants& variants, const Progress& progress = {}) override;
   /// x < 0 fails with an invalid operation (power of a negative number).
   long double F(long double x) const override;

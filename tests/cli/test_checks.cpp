@@ -4,15 +4,29 @@
 
 #include <sstream>
 
+#include "core/quantiles.h"
 #include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
+using statorium::normalTwoSided;
 using statorium::test::CliOutcome;
 using statorium::test::linesOf;
 using statorium::test::runCli;
 using statorium::test::TempDir;
+
+// The cells of a printed grid row, empty ones included.
+std::vector<std::string> cellsOf(const std::string& row) {
+  std::vector<std::string> cells(1);
+  for (const char c : row) {
+    if (c == '\t')
+      cells.emplace_back();
+    else
+      cells.back() += c;
+  }
+  return cells;
+}
 
 TEST(ManySeriesCommand, PrintsTheThreeBlocks) {
   TempDir dir;
@@ -108,6 +122,27 @@ TEST(ExperimentCommand, PValuesUnderTheVerdicts) {
   EXPECT_EQ(out[11], "p = 0.8910");
   EXPECT_EQ(out[12], "45.456; accepted -0.725");
   EXPECT_EQ(out[13], "p = 0.4685");
+  // The pair table: under each row the p-values of its verdicts, in their columns, the
+  // two-sided normal p-value of the |u| the verdict shows.
+  ASSERT_EQ(out.size(), 23u) << r.out;
+  EXPECT_EQ(out[15], "Pair match");
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<std::string> verdicts = cellsOf(out[16 + 2 * i]);
+    const std::vector<std::string> pValues = cellsOf(out[17 + 2 * i]);
+    ASSERT_EQ(verdicts.size(), 3u) << out[16 + 2 * i];
+    ASSERT_EQ(pValues.size(), 3u) << out[17 + 2 * i];
+    for (size_t j = 0; j < 3; ++j) {
+      SCOPED_TRACE(out[16 + 2 * i] + " / " + out[17 + 2 * i]);
+      if (static_cast<int>(j) <= i) {
+        EXPECT_EQ(pValues[j], "");
+        continue;
+      }
+      const long double u = std::stold(verdicts[j].substr(2));
+      ASSERT_EQ(pValues[j].rfind("p = ", 0), 0u);
+      EXPECT_NEAR(std::stold(pValues[j].substr(4)), normalTwoSided(u), 1e-3L);
+    }
+  }
+  EXPECT_EQ(out[22], "");
 }
 
 TEST(ExperimentCommand, OneCheckStopsAfterTheGrid) {

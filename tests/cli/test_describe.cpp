@@ -136,12 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Three classes leave the two-parameter law no degree of freedom in Pearson's criterion:
         // nothing to test, and the line says so.
         OptionCase{"Classes", {"--classes", "3"}, {{1, "Classes: 3"}, {12, kUntested}}},
-        // 1/6.625 = 0.150943...; lambda 0.81 (probability 0.45). Pearson's classes expect
+        // 1/6.625 = 0.150943...; sup |F - Fn| = 0.3017 (F(3) = 0.3642 against Fn = 1/16 just
+        // below it), lambda 1.2067, probability 0.0124 by the fitted exponential law's tables (R:
+        // 0.0115 of 20000 simulated samples of 16 reach it), rejected. Pearson's classes expect
         // 7.77, 2.50, 1.74, 1.20 and 2.78: merged to 5, into 7.77 and 8.22, no degree of
         // freedom; merged to 1, all five and three degrees.
         OptionCase{"ExponentialByHand",
                    {"--law", "exponential"},
-                   {{9, "Law: Exponential"}, {10, "Exponential law parameters: lambda=0.1509"}}},
+                   {{9, "Law: Exponential"},
+                    {10, "Exponential law parameters: lambda=0.1509"},
+                    {11, "Kolmogorov's criteria: H0: Fn(x)=F(x) is rejected, significance level "
+                         "is equal to 0.05."}}},
         // The criteria keep the verdicts of the suggested normal law.
         OptionCase{
             "NoLaw", {"--law", "none"}, {{9, "Law: NOT DEFINED"}, {10, "Law was not selected"}}},

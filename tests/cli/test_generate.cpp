@@ -49,7 +49,7 @@ TEST(Generate, PValuesFollowTheChecks) {
                                  "4.2", "--out", dir.file("w"), "--seed", "5", "--p-values"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "a = 1.662\nb = 4.490\na = a0: rejected 2.098\np = 0.0359\n"
+            "a = 1.665\nb = 4.490\na = a0: rejected 2.012\np = 0.0442\n"
             "b = b0: accepted -0.591\np = 0.5542\n");
 }
 

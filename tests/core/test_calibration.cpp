@@ -18,13 +18,6 @@ namespace {
 using calibration::Options;
 using calibration::Result;
 
-// The cases whose level is known to miss the band, left out here and stated in
-// docs/validation.md: Kolmogorov's criterion with estimated parameters but for the normal law
-// (its limiting law is that of known parameters, far too wide).
-bool outsideTheBand(const std::string& test) {
-  return test.rfind("Kolmogorov", 0) == 0 && test.rfind("Kolmogorov, normal", 0) != 0;
-}
-
 bool isPearson(const std::string& test) {
   return test.rfind("Pearson", 0) == 0;
 }
@@ -38,7 +31,7 @@ TEST(Calibration, RealLevelsStayNearTheNominal) {
   o.seed = 17;
   std::vector<Result> nulls;
   for (const Result& r : calibration::runAll(o))
-    if (r.null && !outsideTheBand(r.test) && !isPearson(r.test)) nulls.push_back(r);
+    if (r.null && !isPearson(r.test)) nulls.push_back(r);
   // Pearson's criterion at 30 values, where its classes merge to expect 1 rather than 5 for a
   // degree of freedom, and at 200, where they expect 5; nearly every sample keeps one.
   o.sizes = {30, 200};
@@ -51,7 +44,7 @@ TEST(Calibration, RealLevelsStayNearTheNominal) {
     nulls.push_back(r);
   }
   EXPECT_EQ(pearson, 8);
-  ASSERT_GE(nulls.size(), 26u);
+  ASSERT_GE(nulls.size(), 31u);
   // Each count gets an equal share of the failure probability, half to each side.
   const double tail = kAllChecksFail / (2.0 * static_cast<double>(nulls.size()));
   for (const Result& r : nulls) {

@@ -147,20 +147,23 @@ TEST(UCriteria, AnEmptySampleFails) {
 }
 
 TEST(KolmogorovsCriterion, DistanceComparesTheLawWithBothSidesOfEachStep) {
-  // Uniform on [0, 4] against 1, 2, 3: F = 1/4, 1/2, 3/4 and Fn = 1/3, 2/3, 1. The largest
-  // distance is F(2) = 1/2 against Fn(3) = 1, the law at the previous variant.
+  // Uniform on [0, 4] against 1, 2, 3: F = 1/4, 1/2, 3/4; Fn steps from 0 to 1/3 at 1, to 2/3
+  // at 2 and to 1 at 3. sup |F - Fn| is 1/4 (F(3) = 3/4 against 1, F(1) = 1/4 against 0). The
+  // law at the previous variant against Fn at this one (F(2) = 1/2 against Fn(3) = 1) measured
+  // 1/2, a distance no x has.
   TUniformLaw law;
   law.a = 0;
   law.b = 4;
-  EXPECT_NEAR_REL(KolmogorovsDistance(seriesOf({1, 2, 3}), law), 0.5L, 1e-15);
+  EXPECT_NEAR_REL(KolmogorovsDistance(seriesOf({1, 2, 3}), law), 0.25L, 1e-15);
 
-  // A single variant: Dmax = |F(x0) - 1|.
+  // A single variant: Fn steps from 0 to 1 at x0, so D = max(F(x0), 1 - F(x0)).
   TExponentLaw exponent;
   exponent.Lambda = 1;
   const TVariants single = seriesOf({1, 1, 1, 1});
-  const long double dMax = std::exp(-1.0L);
+  const long double dMax = 1 - std::exp(-1.0L);
   EXPECT_NEAR_REL(KolmogorovsDistance(single, exponent), dMax, 1e-15);
-  const long double p = KolmogorovsProbability(2 * dMax, 4);
+  // Lambda = 1 is the law fitted to the four values: their distance has the fitted law's law.
+  const long double p = FittedDistanceProbability(FittedLaw::Exponential, 2 * dMax, 4);
   EXPECT_TRUE(KolmogorovsCheck(single, exponent, p));
   EXPECT_FALSE(KolmogorovsCheck(single, exponent, p * (1 + 1e-12L)));
 }
@@ -180,34 +183,41 @@ TEST(KolmogorovsCriterion, ProbabilityApproachesTheLimitingDistribution) {
 }
 
 TEST(KolmogorovsCriterion, AnAlmostExactFitIsAccepted) {
-  // 1..100000 against the uniform law fitted to them: lambda is tiny, and there four terms of
-  // the series alone give a probability near 0.19, which would reject the closest possible fit.
+  // 1..100000 against the uniform law fitted to them: lambda is tiny, below every tabled
+  // quantile, and the fit is accepted at every level; a law too wide is rejected.
   std::vector<long double> values;
   for (int i = 1; i <= 100000; ++i) values.push_back(i);
   const TVariants series = seriesOf(values);
   TUniformLaw law;
   law.evaluateParams(series);
-  const long double lambda = std::sqrt(100000.0L) * KolmogorovsDistance(series, law);
-  ASSERT_LT(lambda, kKolmogorovSeriesFloor);
-  EXPECT_LT(KolmogorovsProbability(lambda, 100000), 0.5L);
   for (long double level : {0.01L, 0.05L, 0.5L, 0.99L})
     EXPECT_TRUE(KolmogorovsCheck(series, law, level));
-  // Its p-value is then 1; elsewhere it is the probability the check compares the level with.
-  EXPECT_EQ(KolmogorovsPValue(series, law), 1);
+  EXPECT_GT(KolmogorovsPValue(series, law), 0.999L);
   TUniformLaw narrow;
   narrow.a = 0;
   narrow.b = 120000;
-  const long double p = KolmogorovsPValue(series, narrow);
-  const long double far = std::sqrt(100000.0L) * KolmogorovsDistance(series, narrow);
-  EXPECT_EQ(p, std::clamp(KolmogorovsProbability(far, 100000), 0.0L, 1.0L));
-  EXPECT_LT(p, 0.01L);
+  EXPECT_LT(KolmogorovsPValue(series, narrow), 0.01L);
   EXPECT_FALSE(KolmogorovsCheck(series, narrow, 0.01L));
+
+  // Below the tables' sizes Kolmogorov's law stands, whose four terms cannot describe small
+  // lambda: 1/6, 1/2, 5/6 against the uniform law on [0, 1] have D = 1/6 and lambda = 0.2887,
+  // where the series alone gives 1.99, no probability at all. Its p-value is 1 there.
+  const TVariants three = seriesOf({1.0L / 6, 0.5L, 5.0L / 6});
+  law.a = 0;
+  law.b = 1;
+  const long double lambda = std::sqrt(3.0L) * KolmogorovsDistance(three, law);
+  ASSERT_LT(lambda, kKolmogorovSeriesFloor);
+  EXPECT_GT(KolmogorovsProbability(lambda, 3), 1);
+  EXPECT_EQ(KolmogorovsPValue(three, law), 1);
+  for (long double level : {0.01L, 0.05L, 0.5L, 0.99L})
+    EXPECT_TRUE(KolmogorovsCheck(three, law, level));
+  law.b = 0.7L;
+  const long double far = std::sqrt(3.0L) * KolmogorovsDistance(three, law);
+  EXPECT_EQ(KolmogorovsPValue(three, law), std::clamp(KolmogorovsProbability(far, 3), 0.0L, 1.0L));
 }
 
 TEST(KolmogorovsCriterion, EdfDistanceTakesBothSidesOfEachStep) {
-  // Uniform on [0, 4] against 1, 2, 3: F = 1/4, 1/2, 3/4; Fn steps from 0 to 1/3 at 1, to 2/3
-  // at 2 and to 1 at 3. The largest distance is 1/4 (F(3) = 3/4 against 1), where
-  // Kolmogorov's distance takes 1/2 (F(2) against Fn(3)).
+  // The same distance by Lilliefors' name: 1/4 for 1, 2, 3 against the uniform law on [0, 4].
   TUniformLaw law;
   law.a = 0;
   law.b = 4;
@@ -250,6 +260,104 @@ TEST(KolmogorovsCriterion, LillieforsProbabilityForTheFittedNormalLaw) {
                   4 * KolmogorovsDistance(sixteen, exponent), 1e-18L);
   EXPECT_TRUE(KolmogorovsCheck(sixteen, normal, 0.519L));
   EXPECT_FALSE(KolmogorovsCheck(sixteen, normal, 0.52L));
+}
+
+// The tables of the distance from a fitted exponential law against the published points of
+// Stephens' modified distance (D - 0.2 / N)(sqrt N + 0.26 + 0.5 / sqrt N), the same for every N:
+// 0.926 at 0.15, 0.990 at 0.10, 1.094 at 0.05, 1.190 at 0.025, 1.308 at 0.01 (M. A. Stephens,
+// "EDF statistics for goodness of fit and some comparisons", JASA 69, 1974, Table 1A). The
+// tables give 0.0083 to 0.0092 at his 1% point, within 12% of his other levels.
+TEST(KolmogorovsCriterion, FittedExponentialLawAgreesWithStephensPoints) {
+  const struct {
+    long double modified, p;
+  } points[] = {
+      {0.926L, 0.15L}, {0.990L, 0.10L}, {1.094L, 0.05L}, {1.190L, 0.025L}, {1.308L, 0.01L}};
+  for (const int32_t n : {10, 20, 45, 100, 300, 1000}) {
+    const long double root = std::sqrt(n * 1.0L);
+    for (const auto& c : points) {
+      const long double d = c.modified / (root + 0.26L + 0.5L / root) + 0.2L / n;
+      EXPECT_NEAR_ABS(FittedDistanceProbability(FittedLaw::Exponential, root * d, n), c.p,
+                      0.2 * c.p)
+          << n << " " << c.modified;
+    }
+  }
+}
+
+// The probability falls with lambda, stays within [0, 1] beyond the tabled levels, and is the
+// tabled level at a tabled quantile; fewer values than the tables hold fail.
+TEST(KolmogorovsCriterion, FittedDistanceProbabilityIsADistribution) {
+  for (const FittedLaw law : {FittedLaw::Exponential, FittedLaw::Uniform, FittedLaw::Weibull}) {
+    for (const int32_t n : {4, 7, 13, 20, 450, 2000, 100000}) {
+      long double previous = 1;
+      for (long double lambda = 0; lambda <= 4; lambda += 0.01L) {
+        const long double p = FittedDistanceProbability(law, lambda, n);
+        EXPECT_LE(p, previous) << n << " " << lambda;
+        EXPECT_GE(p, 0);
+        previous = p;
+      }
+      EXPECT_GT(FittedDistanceProbability(law, 0, n), 0.999L);
+      EXPECT_LT(FittedDistanceProbability(law, 4, n), 1e-6L);
+    }
+    const size_t size = 11, level = 20;  // N = 20, 0.05
+    ASSERT_EQ(kFittedSizes[size], 20);
+    ASSERT_EQ(kFittedLevels[level], 0.05L);
+    EXPECT_NEAR_REL(FittedDistanceProbability(
+                        law, fittedtables::kQuantiles[static_cast<int>(law)][size][level], 20),
+                    0.05L, 1e-12L);
+    EXPECT_EQ(errorText([&] { FittedDistanceProbability(law, 1, kFittedLeast - 1); }), kInvalidOp);
+  }
+}
+
+// The criterion with the fitted laws' tables holds its level at sizes between the tabled ones
+// and beyond them (the seeded calibration run takes 30 values), and the exponential law's
+// criterion finds gamma(2) samples of 20 far more often than Kolmogorov's law let it (1.7%):
+// R's ks.test, which keeps Kolmogorov's law with the rate estimated, finds 9.3% of the
+// calibration's samples (39.5% here).
+TEST(KolmogorovsCriterion, FittedLawsHoldTheirLevel) {
+  const struct {
+    const char* name;
+    std::function<long double(std::mt19937_64&)> draw;
+    std::function<std::unique_ptr<TLaw>()> law;
+    int n;
+    double low, high;  // bounds of the share rejected of 2000 samples
+  } cases[] = {
+      {"exponential, 13",
+       [](std::mt19937_64& g) { return std::exponential_distribution<double>(0.5)(g); },
+       [] { return std::make_unique<TExponentLaw>(); }, 13, 0.03, 0.07},
+      {"uniform, 13",
+       [](std::mt19937_64& g) { return std::uniform_real_distribution<double>(2, 7)(g); },
+       [] { return std::make_unique<TUniformLaw>(); }, 13, 0.03, 0.07},
+      {"Weibull, 13",
+       [](std::mt19937_64& g) { return std::weibull_distribution<double>(1.5, 3)(g); },
+       [] { return std::make_unique<TWeibullsLaw>(); }, 13, 0.03, 0.07},
+      {"exponential, 450",
+       [](std::mt19937_64& g) { return std::exponential_distribution<double>(0.5)(g); },
+       [] { return std::make_unique<TExponentLaw>(); }, 450, 0.03, 0.07},
+      {"uniform, 450",
+       [](std::mt19937_64& g) { return std::uniform_real_distribution<double>(2, 7)(g); },
+       [] { return std::make_unique<TUniformLaw>(); }, 450, 0.03, 0.07},
+      {"Weibull, 450",
+       [](std::mt19937_64& g) { return std::weibull_distribution<double>(4.2, 2)(g); },
+       [] { return std::make_unique<TWeibullsLaw>(); }, 450, 0.03, 0.07},
+      {"exponential against gamma(2), 20",
+       [](std::mt19937_64& g) { return std::gamma_distribution<double>(2, 1)(g); },
+       [] { return std::make_unique<TExponentLaw>(); }, 20, 0.20, 1},
+  };
+  std::mt19937_64 rng(31);
+  for (const auto& c : cases) {
+    int rejected = 0;
+    const int samples = 2000;
+    for (int s = 0; s < samples; ++s) {
+      std::vector<long double> values(static_cast<size_t>(c.n));
+      for (long double& v : values) v = c.draw(rng);
+      const TVariants series = seriesOf(values);
+      const std::unique_ptr<TLaw> law = c.law();
+      law->evaluateParams(series);
+      rejected += !KolmogorovsCheck(series, *law, 0.05L);
+    }
+    EXPECT_GE(rejected, c.low * samples) << c.name;
+    EXPECT_LE(rejected, c.high * samples) << c.name;
+  }
 }
 
 // A long series is passed over on every core, each part from the count of the observations
@@ -297,17 +405,15 @@ TEST(KolmogorovsCriterion, LongSeriesGiveTheDistancesOfTheLiteralPass) {
     law->evaluateParams(series);
 
     const long double n = series.m_Total;
-    long double kolmogorov = 0, edf = 0, before = 0, previousF = 0;
+    long double edf = 0, before = 0;
     for (int k = 0; k < series.count(); ++k) {
       const long double f = law->F(series.xs()[k]);
       const long double below = before / n;
       before += series.ns()[k];
       const long double e = before / n;
-      kolmogorov = std::max({kolmogorov, std::fabs(f - e), k ? std::fabs(previousF - e) : 0});
       edf = std::max({edf, std::fabs(f - e), std::fabs(f - below)});
-      previousF = f;
     }
-    EXPECT_EQ(KolmogorovsDistance(series, *law), kolmogorov);
+    EXPECT_EQ(KolmogorovsDistance(series, *law), edf);
     EXPECT_EQ(EdfDistance(series, *law), edf);
     const KolmogorovsResult both = KolmogorovsTest(series, *law);
     EXPECT_EQ(both.pValue, KolmogorovsPValue(series, *law));

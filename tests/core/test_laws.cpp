@@ -299,6 +299,25 @@ TEST(Laws, DegenerateSeriesFailTheEstimate) {
   EXPECT_THROW(weibull.evaluateParams(seriesOf({1, 2, 3})), FloatError);
 }
 
+// 2, 3 and eight 5s: the plot's sums leave out the last variant but count N - 1 for it, so the
+// two points of 2 and 3 (y = -2.25 and -1.50) meet seven phantom ones at the origin and the line
+// falls. A falling line is no distribution function: the fit is refused, the law kept as it was,
+// and the main window says the law cannot be applied rather than test it.
+TEST(Laws, AWeibullFitThatDoesNotRiseIsRefused) {
+  TWeibullsLaw law;
+  law.evaluateParams(seriesOf({1, 2, 3, 4}));
+  const long double shape = law.beta;
+  ASSERT_GT(shape, 0);
+  const std::string error = errorText([&] {
+    law.evaluateParams(seriesOf({2, 3, 5, 5, 5, 5, 5, 5, 5, 5}));
+  });
+  EXPECT_EQ(
+      error.rfind(std::string(kInvalidOp) + ": the probability plot does not rise (beta = -", 0),
+      0u)
+      << error;
+  EXPECT_EQ(law.beta, shape);
+}
+
 TEST(Laws, AFailedEstimateKeepsThePreviousParameters) {
   TNormalLaw law;
   law.evaluateParams(seriesOf({1, 2, 3}));

@@ -96,6 +96,32 @@ TEST(FormatGeneral, FifteenDigitsFixedInsideTheRangeExponentOutside) {
   }
 }
 
+// The reports' numbers keep their integer digits up to 18 of them, where formatFixed writes
+// "1E12"; beyond that the extended real has no more digits to show, and the exponent form stays.
+TEST(FormatFixedDigits, LongIntegerPartsKeepTheirDigits) {
+  const struct {
+    long double v;
+    int decimals;
+    const char* text;  // with "."
+  } cases[] = {
+      {1000000000021.5L, 4, "1000000000021.5000"},
+      {1e12L, 4, "1000000000000.0000"},
+      {-12345678901.25L, 4, "-12345678901.2500"},
+      {9999999999.6L, 4, "9999999999.6000"},
+      {123456789012345678.0L, 1, "123456789012345678.0"},
+      {3.14159265L, 4, "3.1416"},
+      {-0.00001L, 4, "0.0000"},
+      {9999999999.4L, 2, "9999999999.00"},
+      {1e18L, 4, "1E18"},
+      {-2e20L, 4, "-2E20"},
+  };
+  for (char sep : {'.', ','}) {
+    DecimalSeparatorScope scope(sep);
+    for (const auto& c : cases)
+      EXPECT_EQ(formatFixedDigits(c.v, c.decimals), withSeparator(c.text, sep)) << c.text;
+  }
+}
+
 TEST(FormatFixed, DecimalsRoundedToTenSignificantDigits) {
   const struct {
     long double v;

@@ -679,8 +679,8 @@ INSTANTIATE_TEST_SUITE_P(
 // 0.05 where Kolmogorov's would accept, so the line changes with the rule. The figures for 5 and
 // 6 values are nortest's lillie.test (its distance from pnorm with the sample's standard
 // deviation, its Dallal-Wilkinson probability) evaluated in 40-digit arithmetic; for 4 values,
-// which lillie.test refuses, Kolmogorov's distance of the series and Bolshev's four terms
-// (KolmogorovsProbability's formula) in the same arithmetic. The law's distribution function
+// which lillie.test refuses, the same distance sup |F - Fn| and Bolshev's four terms
+// (KolmogorovsProbability's formula) in R's double precision. The law's distribution function
 // is within 1e-7 of pnorm.
 TEST(AnalysisFit, TheNormalLawOfFiveValuesOrMoreIsJudgedByLilliefors) {
   const char* const accepted = "Kolmogorov's criteria: H0: Fn(x)=F(x) is accepted (0.05).";
@@ -692,7 +692,7 @@ TEST(AnalysisFit, TheNormalLawOfFiveValuesOrMoreIsJudgedByLilliefors) {
     const char* line;
     const char* hint;
   } cases[] = {
-      {{10, 11, 12, 23}, 1.25881849413L, 0.0590393904137L, accepted, "lambda = 1.2588, p = 0.0590"},
+      {{10, 11, 12, 23}, 0.758818494126L, 0.468035398729L, accepted, "lambda = 0.7588, p = 0.4680"},
       {{10, 11, 12, 13, 24},
        0.826499668229L,
        0.0243445504072L,
@@ -846,6 +846,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnalysisFitFailure,
                              FailureCase{"WeibullOnZero", range(0, 7), 3,
                                          "It is imposible to apply Weibull law to this data"},
                              FailureCase{"WeibullOnNegative", range(-2, 6), 3,
+                                         "It is imposible to apply Weibull law to this data"},
+                             // The plot's line falls (beta < 0): refused, not tested.
+                             FailureCase{"WeibullFalling",
+                                         {2, 3, 5, 5, 5, 5, 5, 5, 5, 5},
+                                         3,
                                          "It is imposible to apply Weibull law to this data"}),
                          [](const testing::TestParamInfo<FailureCase>& info) {
                            return std::string(info.param.name);

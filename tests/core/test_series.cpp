@@ -388,6 +388,25 @@ TEST(Series, ExactParameterChecks) {
        0.00087468501988552383L,
        3.3280107156240168L,
        "rejected 3.328"},
+      // Between the median of X^2's law and its mean: the score takes the sign of p0 - p^,
+      // lambda0 = 0.56 below lambda^ = 0.5755 and sigma0 = 1.48 above s = 1.4566, where the
+      // side of the median gave the opposite signs.
+      {SeriesLaw::Exponential,
+       {0.56, 0},
+       0,
+       "X^2",
+       15.568L,
+       0.96699143178658364L,
+       -0.041381912991761596L,
+       "accepted -0.041"},
+      {SeriesLaw::Normal,
+       {1.48, 10},
+       0,
+       "X^2",
+       8.7180423666910176L,
+       0.92739586890027081L,
+       0.091121726886994742L,
+       "accepted 0.091"},
   };
   for (const auto& c : cases) {
     TValues values(c.law == SeriesLaw::Normal ? normal : exponential);
@@ -456,6 +475,43 @@ TEST(Series, WeibullShapeCheckOfALargeSeries) {
   const std::vector<std::string> lines = evaluateSeries(SeriesLaw::Weibull, {10.5, 4.2}, w);
   EXPECT_EQ(lines[3].rfind("b = b0: accepted", 0), 0u) << lines[3];
   EXPECT_EQ(lines[2].rfind("a = a0: accepted", 0), 0u) << lines[2];
+}
+
+// The Weibull estimates of series of 20 values average to the truth: the plot's alpha^ runs
+// 1.5% low there for beta 4.2 and its beta^ 7.5% low, which the average of an experiment's
+// checks finds (its a line rejected at 12.4% instead of 5%). 4000 series give each average
+// within about 0.1% (alpha) and 0.3% (beta) of its expectation.
+TEST(Series, WeibullEstimatesOfTwentyValuesAreUnbiased) {
+  TRandomSource random(77);
+  const SeriesParameters p{10.5, 4.2};
+  const LawReference truth = fittedScale(SeriesLaw::Weibull, p);
+  const int runs = 4000;
+  long double alpha = 0, beta = 0;
+  for (int i = 0; i < runs; ++i) {
+    TValues w = generateSeries(SeriesLaw::Weibull, p, 20, random);
+    w.QuickSort();
+    TVariants v;
+    v.setVariants(w);
+    const LawEstimates e = estimateLawParameters(SeriesLaw::Weibull, v);
+    alpha += e.first / truth.first;
+    beta += e.second / truth.second;
+  }
+  EXPECT_NEAR_ABS(alpha / runs, 1, 0.004);
+  EXPECT_NEAR_ABS(beta / runs, 1, 0.012);
+}
+
+// The scale's bias table: linear in ln N between its sizes, 1 / N beyond, no jump anywhere.
+TEST(Series, WeibullScaleBias) {
+  EXPECT_EQ(weibullScaleBias(5), weibullScaleBias(10));
+  EXPECT_NEAR_REL(weibullScaleBias(20), -0.0741L, 1e-18L);
+  const long double between = weibullScaleBias(25);
+  EXPECT_LT(between, -0.0465L);
+  EXPECT_GT(between, -0.0741L);
+  EXPECT_NEAR_REL(weibullScaleBias(600), -0.0009L, 1e-15L);
+  for (int n = 10; n < 100000; n += n / 7 + 1) {
+    EXPECT_LE(std::fabs(weibullScaleBias(n + 1) - weibullScaleBias(n)), 0.015L) << n;
+    EXPECT_LE(weibullScaleBias(n), weibullScaleBias(n + 1)) << n;
+  }
 }
 
 // The bias of the shape estimate: the simulated table, linear in ln N between its sizes, 1 / N

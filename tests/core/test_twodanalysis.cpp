@@ -113,7 +113,8 @@ std::string withComma(std::string line) {
 // qt(0.975, 19); R's interval, t and its dependence t are cor.test's (Fisher's z, n - 2 degrees
 // of freedom); Ro's F = 38.0214 is aov's of x over the 5 classes of y (sqrt(20) made odd); the
 // normal law check is Doornik and Hansen's statistic against qchisq(0.95, 4); the similarity t is
-// t.test(x, y, paired = TRUE)'s; Ta, Tb and the intervals of a and b are lm's with confint; the
+// t.test(x, y, paired = TRUE)'s, the t after the variance ratio Pitman and Morgan's,
+// cor.test(x + y, x - y)'s; Ta, Tb and the intervals of a and b are lm's with confint; the
 // model checks are the F of lm(y ~ x) and lm(y ~ x + I(x^2)) against qf(0.95, 1, 18) and
 // qf(0.95, 2, 17).
 const std::vector<long double> kX = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
@@ -129,7 +130,7 @@ const Lines kReport = {
     "R=-0.9620 in [-0.9851;-0.9045]",
     "R<>0 (t=-14.9397) - important",
     "Ro=0.9541",
-    "Ro<>0 (t=38.0214) - important",
+    "Ro<>0 (F=38.0214) - important",
     "",
     "2D NORMAL LAW CHECK:",
     "X2=1.5841",
@@ -138,7 +139,7 @@ const Lines kReport = {
     "",
     "SIMILARITY: ",
     "t=-3.3743",
-    "f=1.1200",
+    "f=1.1200 (t=-0.8805)",
     "Facts are not similar.",
     "",
     "t=-14.9397",
@@ -299,6 +300,42 @@ TEST(TwoDAnalysis, RegressionsFarFromZero) {
   EXPECT_NEAR_REL(line.Sost, 681.866666666666666667L, 1e-15L);
 }
 
+// Data near 10^12: the report's means and their edges keep their digits, where ten significant
+// digits wrote them all as "1E12"; the spreads, R and the tests are those of the falling pair.
+TEST(TwoDAnalysis, NumbersFarFromZeroKeepTheirDigits) {
+  std::vector<long double> x = kX, y = kY;
+  for (long double& v : x) v += 1e12L;
+  for (long double& v : y) v += 1e12L;
+  const T2DAnalysis a = analyse(x, y);
+  ASSERT_GE(a.lines.size(), 7u);
+  EXPECT_EQ(a.lines[1], "E{x}=1000000000010.5000 in [1000000000007.7312;1000000000013.2688]");
+  EXPECT_EQ(a.lines[2], kReport[2]);
+  EXPECT_EQ(a.lines[3], "E{y}=1000000000019.6000 in [1000000000016.6698;1000000000022.5302]");
+  EXPECT_EQ(a.lines[5], kReport[5]);
+  EXPECT_EQ(a.lines[6], kReport[6]);
+  for (const std::string& line : a.lines) EXPECT_EQ(line.find("E12"), std::string::npos) << line;
+}
+
+// Equal means and a threefold spread: the similarity is judged by the variances, and the line
+// after the variance ratio and the hint show the statistic that judged them, Pitman and
+// Morgan's t (R: cor.test(x + y, x - y) gives t = -31.9349 of 10 degrees of freedom), not the
+// ratio f = var(y) / var(x) = 8.8601.
+TEST(TwoDAnalysis, SimilarityShowsTheTestOfTheVariances) {
+  std::vector<long double> x, y;
+  const int e[] = {1, -1, 2, -2, 0, 1, -1, 0, 2, -2, 1, -1};
+  for (int i = 1; i <= 12; ++i) {
+    x.push_back(i);
+    y.push_back(3 * i - 13 + e[i - 1]);
+  }
+  const T2DAnalysis a = analyse(x, y);
+  const size_t s = find(a.lines, "SIMILARITY: ");
+  ASSERT_LT(s + 3, a.lines.size());
+  EXPECT_EQ(a.lines[s + 1], "t=0.0000");
+  EXPECT_EQ(a.lines[s + 2], "f=8.8601 (t=-31.9349)");
+  EXPECT_EQ(a.lines[s + 3], "Facts are not similar.");
+  EXPECT_NE(reportHint(a).find("\nt = -31.9349, p < 0.0001\n"), std::string::npos) << reportHint(a);
+}
+
 TEST(TwoDAnalysis, IdenticalPropertiesAreSimilarAndGoStraightToTheParabola) {
   const std::vector<long double> x = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8};
   const T2DAnalysis a = analyse(x, x);
@@ -306,7 +343,7 @@ TEST(TwoDAnalysis, IdenticalPropertiesAreSimilarAndGoStraightToTheParabola) {
   const size_t s = find(a.lines, "SIMILARITY: ");
   ASSERT_LT(s + 5, a.lines.size());
   EXPECT_EQ(a.lines[s + 1], "t=0.0000");
-  EXPECT_EQ(a.lines[s + 2], "f=1.0000");
+  EXPECT_EQ(a.lines[s + 2], "f=1.0000 (t=0.0000)");
   EXPECT_EQ(a.lines[s + 3], "Facts are similar.");
   EXPECT_EQ(a.lines[s + 4], "");
   EXPECT_EQ(a.lines[s + 5], "PARABOLIC MODEL:");
@@ -355,7 +392,7 @@ TEST(TwoDAnalysis, ExactLinesAreFunctionalDependences) {
   // At R = 1 exactly the normal law check has no density and falls back to its fault value.
   const T2DAnalysis same = analyse(threeValues, threeValues);
   EXPECT_EQ(same.X2, kNormalCheckFault);
-  EXPECT_EQ(same.lines[11], "X2=" + formatFixed(kNormalCheckFault, 4));
+  EXPECT_EQ(same.lines[11], "X2=99999999999999.0000");
   EXPECT_EQ(same.lines[13], "It is not normal law.");
 }
 

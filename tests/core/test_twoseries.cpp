@@ -122,6 +122,23 @@ TEST(TwoSeries, EqualDifferencesHaveTheirOwnMessage) {
   }
 }
 
+// The F-criterion's p-value is two-sided from both tails: a variance ratio just above 1 whose
+// numerator has more degrees of freedom lies below the median of F(13, 4), so twice its upper
+// tail exceeds 1 and was cut to 1.0000. R's var.test gives 0.88766789912777 either way round.
+TEST(TwoSeries, FCriterionPValueTakesTheSmallerTail) {
+  const TValues many(
+      {9.4L, 9.9L, 9.8L, 9.8L, 7.8L, 12, 11.7L, 8.6L, 9.4L, 8.8L, 7.9L, 12.2L, 10.4L, 10.1L}),
+      few({10.9L, 9.5L, 9.1L, 7.2L, 10.1L});
+  for (const bool swapped : {false, true}) {
+    TwoSeriesPValues p;
+    Check c;
+    TwoSeriesCheck(swapped ? few : many, swapped ? many : few, false, c.u, c.normal, &p);
+    EXPECT_NEAR_REL(p.fStatistic, 1.0032199291844752L, 1e-12L) << swapped;
+    EXPECT_NEAR_REL(p.f, 0.88766789912777488L, 1e-10L) << swapped;
+    EXPECT_EQ(c.normal[3], "Accepted. D1 = D2.") << swapped;
+  }
+}
+
 // The paired t does not depend on the unit of the values: the same pairs in litres, millilitres
 // and cubic metres give the same t and verdict. The differences are -0.4, -0.3, 0.1, -0.7, -0.4,
 // -0.5: mean -11/30, variance 53/750, so t = mean(d) / (sd(d) / sqrt(6)) = -3.378623 (computed
