@@ -324,12 +324,12 @@ std::string nameList(const std::vector<std::string>& names) {
 
 bool isPackageFile(const std::string& fileName) {
   const std::string ext = lowerExtension(fileName);
-  return parserFor(ext) != nullptr || ext == ".xlsx" || ext == ".ods";
+  return parserFor(ext) != nullptr || ext == ".xlsx" || ext == ".ods" || ext == ".xls";
 }
 
 TDataTable readPackageFile(const std::string& fileName, const Progress& progress) {
   const std::string ext = lowerExtension(fileName);
-  if (ext == ".xlsx" || ext == ".ods") return readSpreadsheetFile(fileName, progress);
+  if (ext == ".xlsx" || ext == ".ods" || ext == ".xls") return readSpreadsheetFile(fileName, progress);
   return readStatPackageFile(fileName, progress);
 }
 
