@@ -37,14 +37,18 @@ TDataTable readTableFile(const std::string& fileName, const Progress& progress =
 /// tagged and user-defined missing values, and values that are no finite number, are missing
 /// cells. Text variables are left out with a note that counts them; a numeric variable without
 /// any value is left out with a note. Fails with "The file "FILE" holds no numbers." when no
-/// column remains, and refuses a file that announces or yields more values than its size can
-/// hold (at most kPackageValuesPerByte per byte of the file) before reading them all.
+/// column remains. Refuses, before reading them all, a file that announces more values than
+/// kPackageMaxValues or than the available memory holds, and one that yields more values than
+/// it announces (beyond kPackageMinValues) or than the memory holds.
 TDataTable readStatPackageFile(const std::string& fileName, const Progress& progress = {});
 
-/// A compressed file may hold many values per byte, a damaged one claims absurd counts: no file
-/// is read into more values than this many per byte of its size (and at least kPackageMinValues).
-inline constexpr long long kPackageValuesPerByte = 64;
+/// No file is read into more values than this, whatever it announces: some 17 GB of values.
+inline constexpr long long kPackageMaxValues = 1LL << 30;
+/// A file that announces its count is read into at most that many values, or this many when it
+/// announces fewer, so that a header which understates its cases is found out, not obeyed.
 inline constexpr long long kPackageMinValues = 1LL << 24;
+/// The memory a value read takes: its number, and the room its array grows into.
+inline constexpr long long kPackageBytesPerValue = 2 * sizeof(long double);
 
 /// The bounds of a spreadsheet's reading: no part of the archive is expanded beyond partBytes,
 /// no sheet is read into more than cells cells (rows with something in them times columns), and

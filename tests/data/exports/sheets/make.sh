@@ -74,3 +74,7 @@ Rscript -e '
   write_sav(df, "flags-haven.zsav", compress = "zsav")
 '
 cp flags-haven.zsav "$here/"
+# PSPP's own writing of the same data.
+printf "GET FILE='flags-haven.zsav'.\nSAVE OUTFILE='flags-pspp.zsav' /ZCOMPRESSED.\n" > zsav.sps
+pspp zsav.sps
+cp flags-pspp.zsav "$here/"
