@@ -626,7 +626,7 @@ TEST(SpreadsheetFiles, TheSheetReadIsTheOneTheWorkbookOpensOn) {
     const std::string path = exported(f.file);
     const TDataTable table = readSpreadsheetFile(path);
     ASSERT_EQ(table.columns.size(), 1u);
-    expectColumn(table.columns[0], "height", {170.5L, 182.25L, 165}, {});
+    expectColumn(table.columns[0], "height", {170.5L, 182.25L, 165, 158.75L, 190, 176.5L}, {});
     EXPECT_EQ(table.notes, ReadNotes{"Read sheet 2 of 3 sheets of \"" + path +
                                      "\" (\"shown\"), the one it opens on."});
     const SheetList sheets = spreadsheetSheets(path);
@@ -641,7 +641,7 @@ TEST(SpreadsheetFiles, TheSheetReadIsTheOneTheWorkbookOpensOn) {
       });
       const TDataTable raw = readSpreadsheetFile(path);
       ASSERT_EQ(raw.columns.size(), 1u);
-      expectColumn(raw.columns[0], "weight", {1, 2, 3}, {});
+      expectColumn(raw.columns[0], "weight", {1, 2, 3, 4, 5}, {});
     }
     ASSERT_TRUE(told);
     EXPECT_EQ(told->hidden, f.hidden);
@@ -701,9 +701,9 @@ TEST(SpreadsheetFiles, AnOldExcelWorkbookIsRead) {
     const std::string path = exported(file);
     const TDataTable table = readTableFile(path);
     ASSERT_EQ(table.columns.size(), 3u);
-    expectColumn(table.columns[0], "height", {170.5L, 182, 165.25L}, {});
-    expectColumn(table.columns[1], "weight", {70, 58.5L}, {1});
-    expectColumn(table.columns[2], "day", {45000, 45001, 45002}, {});
+    expectColumn(table.columns[0], "height", {170.5L, 182, 165.25L, 158, 190.5L, 176}, {});
+    expectColumn(table.columns[1], "weight", {70, 58.5L, 61, 88.25L, 72}, {1});
+    expectColumn(table.columns[2], "day", {45000, 45001, 45002, 45003, 45004, 45005}, {});
     EXPECT_EQ(table.notes, ReadNotes{});
     EXPECT_EQ(spreadsheetSheetNames(path).size(), 1u);
   }

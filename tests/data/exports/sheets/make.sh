@@ -28,11 +28,11 @@ wb = openpyxl.Workbook()
 raw = wb.active
 raw.title = "raw"
 raw.append(["weight"])
-for v in (1, 2, 3):
+for v in (1, 2, 3, 4, 5):
     raw.append([v])
 shown = wb.create_sheet("shown")
 shown.append(["height"])
-for v in (170.5, 182.25, 165):
+for v in (170.5, 182.25, 165, 158.75, 190, 176.5):
     shown.append([v])
 wb.create_sheet("notes").append(["see", "shown"])
 raw.sheet_state = "hidden"
@@ -58,7 +58,7 @@ ssconvert hidden-openpyxl.xlsx "$here/hidden-gnumeric.xlsx" 2>/dev/null
 ssconvert hidden-openpyxl.xlsx "$here/hidden-gnumeric.ods" 2>/dev/null
 
 # Old Excel workbooks (.xls) of a table with a header, a date and a missing cell.
-printf 'height,weight,day\n170.5,70,2023-03-15\n182,,2023-03-16\n165.25,58.5,2023-03-17\n' > people.csv
+printf 'height,weight,day\n170.5,70,2023-03-15\n182,,2023-03-16\n165.25,58.5,2023-03-17\n158,61,2023-03-18\n190.5,88.25,2023-03-19\n176,72,2023-03-20\n' > people.csv
 ssconvert people.csv "$here/people-gnumeric.xls" 2>/dev/null
 soffice --headless --convert-to xls --outdir lo people.csv >/dev/null
 cp lo/people.xls "$here/people-libreoffice.xls"
