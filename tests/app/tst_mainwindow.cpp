@@ -154,7 +154,7 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(o.directory, QString("."));
     QVERIFY(
         o.filter.startsWith("Data files (*.txt *.csv *.sta EXP* NORM* WEIB* *.sav *.zsav *.por "
-                            "*.dta *.sas7bdat *.xpt *.xlsx *.ods);;"));
+                            "*.dta *.sas7bdat *.xpt *.xlsx *.xls *.ods);;"));
   }
 
   void opensACsvFileSkippingItsHeader() {
