@@ -1361,8 +1361,25 @@ TDataTable readXlsWorkbook(const std::string& fileName, std::optional<size_t> sh
   if (size > static_cast<long long>(limits.partBytes))
     throw cannotRead(fileName, "it is larger than " + std::to_string(limits.partBytes >> 20) +
                                    " MB.");
-  // FreeXL holds the whole file in memory, with its strings and the cells of its sheets.
-  requireMemory(static_cast<long double>(size) * 4);
+  {
+    // FreeXL makes a cell of 16 bytes for every place of every sheet's declared size as it
+    // opens the file, whatever the sheets hold: a file of a few bytes may declare 16 million
+    // places a sheet. The sizes are read first, without the cells, and bounded.
+    const XlsFile info(fileName, true);
+    const size_t sheets = info.sheetNames(limits).size();
+    long double cells = 0;
+    for (size_t i = 0; i < sheets; ++i) {
+      unsigned int rows = 0;
+      unsigned short columns = 0;
+      info.check(freexl_select_active_worksheet(info.handle(), static_cast<unsigned short>(i)));
+      info.check(freexl_worksheet_dimensions(info.handle(), &rows, &columns));
+      cells += static_cast<long double>(rows) * columns;
+    }
+    if (cells > limits.cells)
+      throw cannotRead(fileName, "its sheets declare more than " + std::to_string(limits.cells) +
+                                     " cells.");
+    requireMemory(cells * 16 + static_cast<long double>(size) * 4);
+  }
   const XlsFile xls(fileName, false);
   const SheetList list = xlsSheetList(xls.sheetNames(limits));
   std::string sheetNote;

@@ -720,5 +720,19 @@ TEST(SpreadsheetFiles, AnOldExcelWorkbookIsRead) {
   EXPECT_EQ(why.rfind("Cannot read \"" + damaged + "\": ", 0), 0u) << why;
 }
 
+// An .xls file of six rows whose sheet declares 65,536 x 256 places (made from LibreOffice's by
+// changing its DIMENSION record): FreeXL would make all 16 million cells as it opens it, so the
+// declared places are bounded before, as the cells of other workbooks are.
+TEST(SpreadsheetFiles, AnOldWorkbookIsBoundedByTheSizeItDeclares) {
+  const std::string path =
+      std::string(STATORIUM_SOURCE_DIR) + "/tests/fuzz/corpus/spreadsheet/hostile-dimensions.xls";
+  SheetLimits limits;
+  limits.cells = 1 << 20;
+  EXPECT_EQ(errorText([&] { readSpreadsheetFile(path, {}, limits); }),
+            "Cannot read \"" + path + "\": its sheets declare more than 1048576 cells.");
+  limits.cells = 1 << 24;
+  EXPECT_EQ(readSpreadsheetFile(path, {}, limits).columns.size(), 3u);
+}
+
 }  // namespace
 }  // namespace statorium
