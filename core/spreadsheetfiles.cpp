@@ -1262,11 +1262,16 @@ class XlsFile {
   XlsFile(const std::string& fileName, bool infoOnly) : m_fileName(fileName) {
     const int rc = infoOnly ? freexl_open_info(fileName.c_str(), &m_handle)
                             : freexl_open(fileName.c_str(), &m_handle);
-    check(rc);
+    // A failed opening is closed too (FreeXL keeps what it read so far); the destructor of an
+    // object whose constructor throws does not run.
     unsigned int password = 0;
-    if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
-        password == FREEXL_BIFF_OBFUSCATED)
+    if (rc != FREEXL_OK || (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &password) ==
+                                FREEXL_OK &&
+                            password == FREEXL_BIFF_OBFUSCATED)) {
+      freexl_close(m_handle);
+      check(rc);
       throw cannotRead(fileName, "it is protected by a password.");
+    }
   }
   ~XlsFile() { freexl_close(m_handle); }
   XlsFile(const XlsFile&) = delete;
