@@ -216,7 +216,8 @@ int onMetadata(readstat_metadata_t* metadata, void* context) {
     // against the memory, never against its size. A damaged header gets some room beyond its
     // count, so that the cases it hides are counted and named rather than cut off.
     const long long announced = rows * std::max(variables, 1);
-    if (!fitsInMemory(announced)) return r.fail("it announces more values than the memory can hold.");
+    if (!fitsInMemory(announced))
+      return r.fail("it announces more values than the memory can hold.");
     r.maxValues = std::max(announced, kPackageMinValues);
   }
   r.announcedRows = rows;
@@ -353,7 +354,8 @@ bool isPackageFile(const std::string& fileName) {
 
 TDataTable readPackageFile(const std::string& fileName, const Progress& progress) {
   const std::string ext = lowerExtension(fileName);
-  if (ext == ".xlsx" || ext == ".ods" || ext == ".xls") return readSpreadsheetFile(fileName, progress);
+  if (ext == ".xlsx" || ext == ".ods" || ext == ".xls")
+    return readSpreadsheetFile(fileName, progress);
   return readStatPackageFile(fileName, progress);
 }
 

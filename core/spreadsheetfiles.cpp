@@ -369,7 +369,8 @@ void keep(std::vector<SheetCell>& cells, SheetCell cell) {
 std::string sheetsNote(const std::string& fileName, const SheetList& list, size_t chosen) {
   const std::string count = std::to_string(list.names.size());
   const std::string name = " (\"" + list.names[chosen] + "\")";
-  if (chosen == 0) return "Read the first of " + count + " sheets of \"" + fileName + "\"" + name + ".";
+  if (chosen == 0)
+    return "Read the first of " + count + " sheets of \"" + fileName + "\"" + name + ".";
   return "Read sheet " + std::to_string(chosen + 1) + " of " + count + " sheets of \"" + fileName +
          "\"" + name + ", the one it opens on.";
 }
@@ -609,12 +610,15 @@ class DateStylesReader : public XmlReader {
     if (d == 1) {
       m_inSheet = n == "styleSheet";
     } else if (d == 2) {
-      m_in = !m_inSheet ? In::None : n == "numFmts" ? In::Formats : n == "cellXfs" ? In::Cells
-                                                                                    : In::None;
+      m_in = !m_inSheet       ? In::None
+             : n == "numFmts" ? In::Formats
+             : n == "cellXfs" ? In::Cells
+                              : In::None;
     } else if (d == 3 && m_in == In::Formats && n == "numFmt") {
       long long id;
       if (parseCount(xmlLocalAttribute(attributes, "numFmtId"), id) &&
-          isDateFormat(xmlLocalAttribute(attributes, "formatCode")) && m_custom.size() < kMaxCellFormats)
+          isDateFormat(xmlLocalAttribute(attributes, "formatCode")) &&
+          m_custom.size() < kMaxCellFormats)
         m_custom.insert(id);
     } else if (d == 3 && m_in == In::Cells && n == "xf" && dates.size() < kMaxCellFormats) {
       long long id = 0;
@@ -1206,8 +1210,8 @@ SheetList odfSheetList(const OdfSheetReader& reader, const std::string& active) 
   list.names = reader.names;
   list.hidden = reader.hidden;
   const auto at = std::find(list.names.begin(), list.names.end(), active);
-  list.shown =
-      shownSheet(list.hidden, at == list.names.end() ? 0 : static_cast<long long>(at - list.names.begin()));
+  list.shown = shownSheet(
+      list.hidden, at == list.names.end() ? 0 : static_cast<long long>(at - list.names.begin()));
   return list;
 }
 
@@ -1224,7 +1228,9 @@ TDataTable readOdfSpreadsheet(const std::string& fileName, std::optional<size_t>
     // The table read is known, by number or by the name the settings give, before the names of
     // all tables are: the content is read once, for those names and the rows of that table.
     const std::string active = sheetIndex ? std::string() : odfActiveTable(zip, fileName);
-    const long long table = sheetIndex ? static_cast<long long>(*sheetIndex) : active.empty() ? 0 : -1;
+    const long long table = sheetIndex       ? static_cast<long long>(*sheetIndex)
+                            : active.empty() ? 0
+                                             : -1;
     OdfSheetReader reader(fileName, limits, table, &*builder, true, active);
     readOdfContent(zip, fileName, reader,
                    [&](double done) { reportProgress(progress, 0.05 + 0.9 * done); });
@@ -1265,9 +1271,9 @@ class XlsFile {
     // A failed opening is closed too (FreeXL keeps what it read so far); the destructor of an
     // object whose constructor throws does not run.
     unsigned int password = 0;
-    if (rc != FREEXL_OK || (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &password) ==
-                                FREEXL_OK &&
-                            password == FREEXL_BIFF_OBFUSCATED)) {
+    if (rc != FREEXL_OK ||
+        (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+         password == FREEXL_BIFF_OBFUSCATED)) {
       freexl_close(m_handle);
       check(rc);
       throw cannotRead(fileName, "it is protected by a password.");
@@ -1324,7 +1330,8 @@ SheetCell xlsCell(long long column, const FreeXL_CellValue& cell) {
     case FREEXL_CELL_INT:
       return numberCell(column, cell.value.int_value);
     case FREEXL_CELL_DOUBLE:
-      if (std::isfinite(cell.value.double_value)) return numberCell(column, cell.value.double_value);
+      if (std::isfinite(cell.value.double_value))
+        return numberCell(column, cell.value.double_value);
       return textCell(column, "");
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME: {
@@ -1364,8 +1371,8 @@ TDataTable readXlsWorkbook(const std::string& fileName, std::optional<size_t> sh
   reportProgress(progress, 0.05);
   const long long size = regularFileSize(fileName);
   if (size > static_cast<long long>(limits.partBytes))
-    throw cannotRead(fileName, "it is larger than " + std::to_string(limits.partBytes >> 20) +
-                                   " MB.");
+    throw cannotRead(fileName,
+                     "it is larger than " + std::to_string(limits.partBytes >> 20) + " MB.");
   {
     // FreeXL makes a cell of 16 bytes for every place of every sheet's declared size as it
     // opens the file, whatever the sheets hold: a file of a few bytes may declare 16 million
@@ -1381,8 +1388,8 @@ TDataTable readXlsWorkbook(const std::string& fileName, std::optional<size_t> sh
       cells += static_cast<long double>(rows) * columns;
     }
     if (cells > limits.cells)
-      throw cannotRead(fileName, "its sheets declare more than " + std::to_string(limits.cells) +
-                                     " cells.");
+      throw cannotRead(fileName,
+                       "its sheets declare more than " + std::to_string(limits.cells) + " cells.");
     requireMemory(cells * 16 + static_cast<long double>(size) * 4);
   }
   const XlsFile xls(fileName, false);

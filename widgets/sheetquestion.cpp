@@ -16,9 +16,8 @@ QString hiddenSheetItem(const QString& name) {
 
 statorium::SheetChooser sheetQuestion(TPrompter& prompter, QWidget* parent,
                                       TShareProgress* display) {
-  return [&prompter, parent, display](
-             const std::string& fileName,
-             const statorium::SheetList& sheets) -> std::optional<size_t> {
+  return [&prompter, parent, display](const std::string& fileName,
+                                      const statorium::SheetList& sheets) -> std::optional<size_t> {
     if (display) display->close();
     QStringList items;
     for (size_t i = 0; i < sheets.names.size(); ++i) {
@@ -26,8 +25,8 @@ statorium::SheetChooser sheetQuestion(TPrompter& prompter, QWidget* parent,
       items << (i < sheets.hidden.size() && sheets.hidden[i] ? hiddenSheetItem(name) : name);
     }
     const std::optional<int> chosen = prompter.chooseItem(
-        parent, sheetQuestionTitle(), QFileInfo(QString::fromStdString(fileName)).fileName(),
-        items, static_cast<int>(sheets.shown));
+        parent, sheetQuestionTitle(), QFileInfo(QString::fromStdString(fileName)).fileName(), items,
+        static_cast<int>(sheets.shown));
     if (!chosen) return std::nullopt;
     return static_cast<size_t>(*chosen);
   };

@@ -828,7 +828,8 @@ class TestMainWindow : public QObject, public TAppFixture<> {
              QStringList{"Select sheet|" + file + "|raw (hidden);shown;notes"});
     QCOMPARE(prompter->choiceInitials, QList<int>{1});
     QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
-    QCOMPARE(sampleValues(), (std::vector<long double>{158.75L, 165, 170.5L, 176.5L, 182.25L, 190}));
+    QCOMPARE(sampleValues(),
+             (std::vector<long double>{158.75L, 165, 170.5L, 176.5L, 182.25L, 190}));
   }
 
   // ---- Progress of the actions that rerun the analysis ----

@@ -152,8 +152,7 @@ TEST(CliPackageFiles, TheSheetAWorkbookOpensOnIsDescribed) {
   const Outcome heights = run({"describe", dir.write("heights.csv",
                                                      "height\n170.5\n182.25\n165\n158.75\n190\n"
                                                      "176.5\n")});
-  const Outcome weights =
-      run({"describe", dir.write("weights.csv", "weight\n1\n2\n3\n4\n5\n")});
+  const Outcome weights = run({"describe", dir.write("weights.csv", "weight\n1\n2\n3\n4\n5\n")});
   ASSERT_EQ(heights.code, 0);
   for (const char* file : {"hidden-openpyxl.xlsx", "hidden-gnumeric.xlsx", "hidden-gnumeric.ods",
                            "hidden-libreoffice.ods"}) {
@@ -166,9 +165,10 @@ TEST(CliPackageFiles, TheSheetAWorkbookOpensOnIsDescribed) {
     EXPECT_EQ(o.out, heights.out);
     EXPECT_NE(o.out, weights.out);
   }
-  const Outcome csv = run({"describe", dir.write("people.csv",
-                                                 "height,weight\n170.5,70\n182,\n165.25,58.5\n"
-                                                 "158,61\n190.5,88.25\n176,72\n"),
+  const Outcome csv = run({"describe",
+                           dir.write("people.csv",
+                                     "height,weight\n170.5,70\n182,\n165.25,58.5\n"
+                                     "158,61\n190.5,88.25\n176,72\n"),
                            "--property", "height"});
   for (const char* file : {"people-gnumeric.xls", "people-libreoffice.xls"}) {
     SCOPED_TRACE(file);

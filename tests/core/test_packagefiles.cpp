@@ -166,8 +166,8 @@ TEST(PackageFiles, ACountBeyondTheFileIsRefusedBeforeReading) {
 // they are read whole, as many values as the files announce, each flag counted as R counts it;
 // only a memory that cannot hold the announced values refuses them, before reading.
 TEST(PackageFiles, AHighlyCompressedFileIsReadByItsAnnouncedCount) {
-  const std::vector<size_t> ones = {1053, 971,  1008, 1071, 964,  1030, 1026, 993, 979,
-                                    1004, 990,  1002, 1004, 1012, 1018, 959,  999};
+  const std::vector<size_t> ones = {1053, 971, 1008, 1071, 964,  1030, 1026, 993, 979,
+                                    1004, 990, 1002, 1004, 1012, 1018, 959,  999};
   for (const char* file : {"flags-haven.zsav", "flags-pspp.zsav"}) {
     SCOPED_TRACE(file);
     const std::string path =

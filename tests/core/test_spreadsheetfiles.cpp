@@ -177,12 +177,11 @@ TEST(SpreadsheetFiles, TheSheetNamedOrChosenIsRead) {
     std::vector<std::string> asked;
     std::optional<size_t> answer = 1;
     {
-      const ScopedSheetChooser chooser(
-          [&](const std::string& fileName, const SheetList& sheets) {
-            asked.push_back(fileName);
-            EXPECT_EQ(sheets.names, f.names);
-            return answer;
-          });
+      const ScopedSheetChooser chooser([&](const std::string& fileName, const SheetList& sheets) {
+        asked.push_back(fileName);
+        EXPECT_EQ(sheets.names, f.names);
+        return answer;
+      });
       expectSecond(readTableFile(path));
       answer = std::nullopt;
       TStatsObject obj;
@@ -565,20 +564,28 @@ TEST(SpreadsheetFiles, Only1904DateFormatsMoveTheirCells) {
     int id;
     bool date;
   } formats[] = {
-      {"", 14, true},                     {"", 22, true},
-      {"", 20, false},                    {"", 2, false},
-      {"yyyy\\-mm\\-dd", 164, true},      {"[$-409]d\\-mmm\\-yy;@", 165, true},
-      {"mmmm", 166, true},                {"h:mm:ss", 167, false},
-      {"[h]:mm", 168, false},             {"0.00\" days\"", 169, false},
-      {"General", 172, false},            {"[mm]", 173, false},
-      {"[Red]0.0;[Blue]-0.0", 170, false}, {"mm:ss.0", 171, false},
+      {"", 14, true},
+      {"", 22, true},
+      {"", 20, false},
+      {"", 2, false},
+      {"yyyy\\-mm\\-dd", 164, true},
+      {"[$-409]d\\-mmm\\-yy;@", 165, true},
+      {"mmmm", 166, true},
+      {"h:mm:ss", 167, false},
+      {"[h]:mm", 168, false},
+      {"0.00\" days\"", 169, false},
+      {"General", 172, false},
+      {"[mm]", 173, false},
+      {"[Red]0.0;[Blue]-0.0", 170, false},
+      {"mm:ss.0", 171, false},
   };
   std::string numFmts, xfs, row;
   for (size_t i = 0; i < std::size(formats); ++i) {
     const auto& f = formats[i];
     if (*f.format) {
       std::string code;
-      for (const char* c = f.format; *c; ++c) code += *c == '"' ? std::string("&quot;") : std::string(1, *c);
+      for (const char* c = f.format; *c; ++c)
+        code += *c == '"' ? std::string("&quot;") : std::string(1, *c);
       numFmts += "<numFmt numFmtId=\"" + std::to_string(f.id) + "\" formatCode=\"" + code + "\"/>";
     }
     xfs += "<xf numFmtId=\"" + std::to_string(f.id) + "\"/>";
@@ -592,8 +599,8 @@ TEST(SpreadsheetFiles, Only1904DateFormatsMoveTheirCells) {
         bytes.replace(bytes.find("<sheets>"), 0, "<workbookPr date1904=\"true\"/>");
     parts.emplace_back("xl/styles.xml",
                        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
-                       "main\"><numFmts>" + numFmts + "</numFmts><cellXfs>" + xfs +
-                           "</cellXfs></styleSheet>");
+                       "main\"><numFmts>" +
+                           numFmts + "</numFmts><cellXfs>" + xfs + "</cellXfs></styleSheet>");
     TempDir dir;
     const std::string path = dir.file("mac.xlsx");
     test::writeZip(path, parts);
@@ -657,8 +664,8 @@ TEST(SpreadsheetFiles, AHiddenOrUnnamedActiveSheetGivesTheFirstVisibleOne) {
     std::string active;  // activeTab, "" for none
     size_t shown;
   } cases[] = {
-      {"vvv", "", 0}, {"hvv", "", 1}, {"vhv", "1", 0}, {"hhv", "1", 2}, {"Vhv", "0", 2},
-      {"vvv", "2", 2}, {"vvv", "9", 0}, {"hh", "1", 1},
+      {"vvv", "", 0},  {"hvv", "", 1},  {"vhv", "1", 0}, {"hhv", "1", 2},
+      {"Vhv", "0", 2}, {"vvv", "2", 2}, {"vvv", "9", 0}, {"hh", "1", 1},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -668,11 +675,11 @@ TEST(SpreadsheetFiles, AHiddenOrUnnamedActiveSheetGivesTheFirstVisibleOne) {
     for (size_t i = 0; i < c.states.size(); ++i) {
       data.push_back("<row><c><v>" + std::to_string(i + 1) + "</v></c></row>");
       const std::string n = std::to_string(i + 1);
-      const char* state = c.states[i] == 'h' ? " state=\"hidden\""
+      const char* state = c.states[i] == 'h'   ? " state=\"hidden\""
                           : c.states[i] == 'V' ? " state=\"veryHidden\""
                                                : "";
-      sheets += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\"" + state + " r:id=\"rId" + n +
-                "\"/>";
+      sheets +=
+          "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\"" + state + " r:id=\"rId" + n + "\"/>";
     }
     auto parts = test::workbookParts(data);
     for (auto& [name, bytes] : parts)
@@ -680,8 +687,8 @@ TEST(SpreadsheetFiles, AHiddenOrUnnamedActiveSheetGivesTheFirstVisibleOne) {
         const size_t from = bytes.find("<sheets>"), to = bytes.find("</sheets>");
         bytes.replace(from, to - from, "<sheets>" + sheets);
         if (!c.active.empty())
-          bytes.replace(from, 0, "<bookViews><workbookView activeTab=\"" + c.active +
-                                     "\"/></bookViews>");
+          bytes.replace(from, 0,
+                        "<bookViews><workbookView activeTab=\"" + c.active + "\"/></bookViews>");
       }
     const std::string path = dir.file("views.xlsx");
     test::writeZip(path, parts);

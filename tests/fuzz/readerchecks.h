@@ -246,9 +246,7 @@ inline std::string checkSheets(const std::string& path) {
   std::string chosen;
   {
     const ScopedSheetChooser chooser(
-        [&](const std::string&, const SheetList&) -> std::optional<size_t> {
-          return last;
-        });
+        [&](const std::string&, const SheetList&) -> std::optional<size_t> { return last; });
     chosen = outcome([&] { return readSpreadsheetFile(path); });
   }
   if (chosen != named) return "sheet chooser: reads other than the sheet named";
