@@ -82,11 +82,11 @@ Command composeCommand() {
   return {"compose", "--name NAME --out PATH FILE[:N]...",
           "Composes a statobject named NAME and writes it as a statobject file to PATH. Each FILE\n"
           "becomes the next property: a sample text file its values, a statobject file (.sta,\n"
-          ".csv, .sav, .zsav, .por, .dta, .sas7bdat, .xpt, .xlsx, .ods) its property N (counted\n"
-          "from 1, default 1) or the property its header or variable names (FILE:NAME). Only an\n"
-          "all-digit suffix after the last ':' is read as N. A property the file does not have,\n"
-          "an unreadable file or one without values is an error and nothing is written. Prints\n"
-          "nothing.",
+          ".csv, .sav, .zsav, .por, .dta, .sas7bdat, .xpt, .xlsx, .xls, .ods) its property N\n"
+          "(counted from 1, default 1) or the property its header or variable names\n"
+          "(FILE:NAME). Only an all-digit suffix after the last ':' is read as N. A property the\n"
+          "file does not have, an unreadable file or one without values is an error and nothing\n"
+          "is written. Prints nothing.",
           run};
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/errors.h"
+#include "core/memorylimits.h"
 #include "core/textlines.h"
 #include "core/values.h"
 
@@ -188,6 +189,16 @@ struct PackageReading {
   }
 };
 
+// Whether `values` more values fit into the memory the reading may still take.
+bool fitsInMemory(long long values) {
+  try {
+    requireMemory(static_cast<long double>(values) * kPackageBytesPerValue);
+  } catch (const NotEnoughMemory&) {
+    return false;
+  }
+  return true;
+}
+
 int onMetadata(readstat_metadata_t* metadata, void* context) {
   auto& r = *static_cast<PackageReading*>(context);
   const int variables = readstat_get_var_count(metadata);
@@ -197,8 +208,18 @@ int onMetadata(readstat_metadata_t* metadata, void* context) {
   if (rows < 0) rows = r.announcedRows;
   if (variables < 0 || variables > kMaxVariables)
     return r.fail("it announces " + std::to_string(variables) + " variables.");
-  if (rows > INT32_MAX || (rows > 0 && rows * std::max(variables, 1) > r.maxValues))
-    return r.fail("it announces more values than its size can hold.");
+  if (rows > INT32_MAX || (rows > 0 && rows * std::max(variables, 1) > kPackageMaxValues))
+    return r.fail("it announces more values than the program reads (" +
+                  std::to_string(kPackageMaxValues) + ").");
+  if (rows > 0) {
+    // A compressed file may hold a thousand values in a byte: what it announces is weighed
+    // against the memory, never against its size. A damaged header gets some room beyond its
+    // count, so that the cases it hides are counted and named rather than cut off.
+    const long long announced = rows * std::max(variables, 1);
+    if (!fitsInMemory(announced))
+      return r.fail("it announces more values than the memory can hold.");
+    r.maxValues = std::max(announced, kPackageMinValues);
+  }
   r.announcedRows = rows;
   return READSTAT_HANDLER_OK;
 }
@@ -250,8 +271,12 @@ int onValue(int row, readstat_variable_t* variable, readstat_value_t value, void
   const long long filled = cellCount(column);
   if (row < filled || row >= INT32_MAX) return r.fail("its rows are out of order.");
   if (++r.values + (row - filled) > r.maxValues)
-    return r.fail("it holds more values than its size allows.");
+    return r.fail("it holds more values than it announces.");
   r.values += row - filled;
+  // Whenever the values taken double, so may their arrays: the room for as many again is
+  // asked for first, so that a file of unannounced size stops before the memory runs out.
+  if ((r.values & (r.values - 1)) == 0 && r.values >= (1LL << 20) && !fitsInMemory(r.values))
+    return r.fail("it holds more values than the memory can hold.");
   missFrom(column, filled, row);
   r.rows = std::max(r.rows, static_cast<long long>(row) + 1);
   const double v = readstat_value_type_class(value) == READSTAT_TYPE_CLASS_NUMERIC
@@ -324,12 +349,13 @@ std::string nameList(const std::vector<std::string>& names) {
 
 bool isPackageFile(const std::string& fileName) {
   const std::string ext = lowerExtension(fileName);
-  return parserFor(ext) != nullptr || ext == ".xlsx" || ext == ".ods";
+  return parserFor(ext) != nullptr || ext == ".xlsx" || ext == ".ods" || ext == ".xls";
 }
 
 TDataTable readPackageFile(const std::string& fileName, const Progress& progress) {
   const std::string ext = lowerExtension(fileName);
-  if (ext == ".xlsx" || ext == ".ods") return readSpreadsheetFile(fileName, progress);
+  if (ext == ".xlsx" || ext == ".ods" || ext == ".xls")
+    return readSpreadsheetFile(fileName, progress);
   return readStatPackageFile(fileName, progress);
 }
 
@@ -355,7 +381,7 @@ TDataTable readStatPackageFile(const std::string& fileName, const Progress& prog
   // A transport file is a sequence of 80-byte records.
   if (ext == ".xpt" && size % 80 != 0)
     throw cannotRead(fileName, damaged("it ends inside a record"));
-  PackageReading r(progress, std::max(kPackageMinValues, size * kPackageValuesPerByte));
+  PackageReading r(progress, kPackageMaxValues);
 
   const std::unique_ptr<readstat_parser_t, void (*)(readstat_parser_t*)> parser(
       readstat_parser_init(), &readstat_parser_free);

@@ -15,7 +15,7 @@
 namespace statorium {
 
 /// True for the extensions (any case) of the files readPackageFile reads: ".sav", ".zsav", ".por",
-/// ".dta", ".sas7bdat", ".xpt", ".xlsx" and ".ods".
+/// ".dta", ".sas7bdat", ".xpt", ".xlsx", ".xls" and ".ods".
 bool isPackageFile(const std::string& fileName);
 
 /// Reads a statistics package's or a spreadsheet's data file by its extension. Every error names
@@ -37,14 +37,18 @@ TDataTable readTableFile(const std::string& fileName, const Progress& progress =
 /// tagged and user-defined missing values, and values that are no finite number, are missing
 /// cells. Text variables are left out with a note that counts them; a numeric variable without
 /// any value is left out with a note. Fails with "The file "FILE" holds no numbers." when no
-/// column remains, and refuses a file that announces or yields more values than its size can
-/// hold (at most kPackageValuesPerByte per byte of the file) before reading them all.
+/// column remains. Refuses, before reading them all, a file that announces more values than
+/// kPackageMaxValues or than the available memory holds, and one that yields more values than
+/// it announces (beyond kPackageMinValues) or than the memory holds.
 TDataTable readStatPackageFile(const std::string& fileName, const Progress& progress = {});
 
-/// A compressed file may hold many values per byte, a damaged one claims absurd counts: no file
-/// is read into more values than this many per byte of its size (and at least kPackageMinValues).
-inline constexpr long long kPackageValuesPerByte = 64;
+/// No file is read into more values than this, whatever it announces: some 17 GB of values.
+inline constexpr long long kPackageMaxValues = 1LL << 30;
+/// A file that announces its count is read into at most that many values, or this many when it
+/// announces fewer, so that a header which understates its cases is found out, not obeyed.
 inline constexpr long long kPackageMinValues = 1LL << 24;
+/// The memory a value read takes: its number, and the room its array grows into.
+inline constexpr long long kPackageBytesPerValue = 2 * sizeof(long double);
 
 /// The bounds of a spreadsheet's reading: no part of the archive is expanded beyond partBytes,
 /// no sheet is read into more than cells cells (rows with something in them times columns), and
@@ -58,15 +62,28 @@ struct SheetLimits {
   size_t sheets = 10000;
 };
 
-/// Which sheet of a workbook of two or more sheets to read, asked with the file's name and the
-/// names of its sheets in order: the chosen sheet (from 0), or nothing to cancel the reading.
-using SheetChooser = std::function<std::optional<size_t>(const std::string& fileName,
-                                                         const std::vector<std::string>& sheets)>;
+/// The sheets of a workbook as the spreadsheet program shows them.
+struct SheetList {
+  /// The names in the workbook's order, one at least.
+  std::vector<std::string> names;
+  /// By sheet: whether the program hides it (a sheet the user never sees, often the raw data
+  /// or a helper table of the visible ones).
+  std::vector<bool> hidden;
+  /// The sheet (from 0) the workbook opens on: its active sheet when that is visible, else its
+  /// first visible sheet.
+  size_t shown = 0;
+};
+
+/// Which sheet of a workbook of two or more sheets to read, asked with the file's name and its
+/// sheets: the chosen sheet (from 0), or nothing to cancel the reading.
+using SheetChooser =
+    std::function<std::optional<size_t>(const std::string& fileName, const SheetList& sheets)>;
 
 /// Reads a sheet of an Office Open XML workbook (".xlsx") or an OpenDocument spreadsheet
 /// (".ods"): of several, the one the chooser installed on this thread answers (ScopedSheetChooser),
-/// or else the first with a note that says which sheet was read. Numbers, booleans (1 and 0),
-/// dates and times (as the workbook's day numbers) and the cached values of formulas are numbers;
+/// or else the one the workbook opens on (SheetList::shown) with a note that says which sheet was
+/// read. Numbers, booleans (1 and 0), dates and times (as day numbers from 1899-12-30, whatever
+/// date system a workbook keeps) and the cached values of formulas are numbers;
 /// text, errors and empty cells are missing. Rows without anything in them are no observations.
 /// A first row with no number and some text is a header that names the columns, as in a CSV file;
 /// a column without any number is left out with a note. Fails with "The file "FILE" holds no
@@ -88,11 +105,15 @@ TDataTable readSpreadsheetSheet(const std::string& fileName, size_t sheet,
 std::vector<std::string> spreadsheetSheetNames(const std::string& fileName,
                                                const SheetLimits& limits = {});
 
+/// The sheets of a workbook: their names, which are hidden and which one it opens on. Fails as
+/// readSpreadsheetFile does for a file it cannot read.
+SheetList spreadsheetSheets(const std::string& fileName, const SheetLimits& limits = {});
+
 /// While it lives, the readings of spreadsheets on this thread that meet a workbook of several
 /// sheets ask `choose` which one to read; the chooser installed before is restored afterwards.
 /// The windows install one around each reading of a file the user opens, so that every path that
 /// reads tables (readTableFile and all its callers) asks; without any, as in the batch program,
-/// the first sheet is read.
+/// the sheet the workbook opens on is read.
 class ScopedSheetChooser {
  public:
   explicit ScopedSheetChooser(SheetChooser choose);

@@ -2,6 +2,7 @@
 // archives of XML parts; one sheet of either (the first, unless a chooser or the caller names
 // another) becomes a table as a CSV file does.
 
+#include <freexl.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "core/csvfields.h"
 #include "core/errors.h"
+#include "core/memorylimits.h"
 #include "core/numtext.h"
 #include "core/packagefiles.h"
 #include "core/textlines.h"
@@ -364,9 +366,26 @@ void keep(std::vector<SheetCell>& cells, SheetCell cell) {
   if (cell.isNumber || !cell.text.empty()) cells.push_back(std::move(cell));
 }
 
-std::string sheetsNote(const std::string& fileName, size_t sheets, const std::string& name) {
-  return "Read the first of " + std::to_string(sheets) + " sheets of \"" + fileName + "\" (\"" +
-         name + "\").";
+std::string sheetsNote(const std::string& fileName, const SheetList& list, size_t chosen) {
+  const std::string count = std::to_string(list.names.size());
+  const std::string name = " (\"" + list.names[chosen] + "\")";
+  if (chosen == 0)
+    return "Read the first of " + count + " sheets of \"" + fileName + "\"" + name + ".";
+  return "Read sheet " + std::to_string(chosen + 1) + " of " + count + " sheets of \"" + fileName +
+         "\"" + name + ", the one it opens on.";
+}
+
+// The sheet a workbook opens on: its active one (`active`, from 0, as the workbook gives it)
+// when that is a visible sheet, else the first visible one. A workbook whose sheets are all
+// hidden (which no spreadsheet program saves) opens on its active one.
+size_t shownSheet(const std::vector<bool>& hidden, long long active) {
+  if (active >= 0 && static_cast<size_t>(active) < hidden.size() &&
+      !hidden[static_cast<size_t>(active)])
+    return static_cast<size_t>(active);
+  const auto visible = std::find(hidden.begin(), hidden.end(), false);
+  if (visible != hidden.end()) return static_cast<size_t>(visible - hidden.begin());
+  return active >= 0 && static_cast<size_t>(active) < hidden.size() ? static_cast<size_t>(active)
+                                                                    : 0;
 }
 
 // The chooser the windows install around a reading (ScopedSheetChooser). Per thread, so that a
@@ -377,11 +396,12 @@ bool sheetChooserInstalled() {
   return t_sheetChooser && *t_sheetChooser;
 }
 
-// The sheet (from 0) of a workbook whose sheets are `names` (one at least) that a reading takes:
+// The sheet (from 0) of a workbook whose sheets are `list` (one at least) that a reading takes:
 // `sheet` when the caller names one; else, of several, the one the installed chooser answers
-// (its cancel cancels the reading); else the first, and then `note` says so.
-size_t pickSheet(const std::string& fileName, const std::vector<std::string>& names,
-                 std::optional<size_t> sheet, std::string& note) {
+// (its cancel cancels the reading); else the one the workbook opens on, and then `note` says so.
+size_t pickSheet(const std::string& fileName, const SheetList& list, std::optional<size_t> sheet,
+                 std::string& note) {
+  const std::vector<std::string>& names = list.names;
   const auto none = [&](size_t k) {
     return cannotRead(fileName, "it has only " + std::to_string(names.size()) +
                                     (names.size() == 1 ? " sheet" : " sheets") + ", no sheet " +
@@ -393,13 +413,13 @@ size_t pickSheet(const std::string& fileName, const std::vector<std::string>& na
   }
   if (names.size() == 1) return 0;
   if (sheetChooserInstalled()) {
-    const std::optional<size_t> chosen = (*t_sheetChooser)(fileName, names);
+    const std::optional<size_t> chosen = (*t_sheetChooser)(fileName, list);
     if (!chosen) throw Cancelled();
     if (*chosen >= names.size()) throw none(*chosen);
     return *chosen;  // chosen knowingly: no note
   }
-  note = sheetsNote(fileName, names.size(), names.front());
-  return 0;
+  note = sheetsNote(fileName, list, list.shown);
+  return list.shown;
 }
 
 // The table of sheet `chosen` of a workbook whose sheets are `names`. A sheet without a number
@@ -533,6 +553,92 @@ void readSharedStrings(const ZipArchive& zip, const std::string& fileName, Share
   readPart(zip, fileName, name, reader);
 }
 
+// A workbook of the 1904 date system (Excel for Mac's, kept by the programs that open such a
+// workbook) counts its days from 1904-01-01, 1462 days after the 1900 system's day 0: its date
+// cells are moved by that much, so that a date reads as the same day number in either system.
+constexpr long double kDays1904 = 1462;
+
+// Whether the number format `code` shows a date (a day, a month or a year), not only a time
+// or a number: quoted text, escaped characters and bracketed colours and conditions say nothing
+// of it; an "m" is a month unless the format shows hours or seconds (elapsed ones too).
+bool isDateFormat(std::string_view code) {
+  bool day = false, month = false, clock = false;
+  for (size_t i = 0; i < code.size(); ++i) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+    if (c == '"') {
+      const size_t close = code.find('"', i + 1);
+      if (close == std::string_view::npos) break;
+      i = close;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;  // the next character is shown, or fills, as it is
+    } else if (c == '[') {
+      const size_t close = code.find(']', i + 1);
+      if (close == std::string_view::npos) break;
+      // [h], [mm], [ss]: an elapsed time, a duration
+      const std::string_view inside = code.substr(i + 1, close - i - 1);
+      clock = clock || (!inside.empty() && inside.find_first_not_of("hHmMsS") == inside.npos);
+      i = close;
+    } else if (c == 'y' || c == 'd') {
+      day = true;
+    } else if (c == 'm') {
+      month = true;
+    } else if (c == 'h' || c == 's') {
+      clock = true;
+    }
+  }
+  return day || (month && !clock);
+}
+
+// The built-in number formats that show dates: 14-17 and 22, and the East Asian ones.
+bool isBuiltInDateFormat(long long id) {
+  return (id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || id == 36 ||
+         (id >= 50 && id <= 58);
+}
+
+// No workbook has more cell formats than this (a spreadsheet program allows some 64000); the
+// formats of a damaged part beyond it count as no date's.
+constexpr size_t kMaxCellFormats = size_t{1} << 20;
+
+// Reads of xl/styles.xml which cell formats (the "s" of a cell, from 0) show dates.
+class DateStylesReader : public XmlReader {
+ public:
+  std::vector<bool> dates;
+
+  void start(std::string_view name, const char** attributes) override {
+    const std::string_view n = xmlLocalName(name);
+    const int d = depth();
+    if (d == 1) {
+      m_inSheet = n == "styleSheet";
+    } else if (d == 2) {
+      m_in = !m_inSheet       ? In::None
+             : n == "numFmts" ? In::Formats
+             : n == "cellXfs" ? In::Cells
+                              : In::None;
+    } else if (d == 3 && m_in == In::Formats && n == "numFmt") {
+      long long id;
+      if (parseCount(xmlLocalAttribute(attributes, "numFmtId"), id) &&
+          isDateFormat(xmlLocalAttribute(attributes, "formatCode")) &&
+          m_custom.size() < kMaxCellFormats)
+        m_custom.insert(id);
+    } else if (d == 3 && m_in == In::Cells && n == "xf" && dates.size() < kMaxCellFormats) {
+      long long id = 0;
+      parseCount(xmlLocalAttribute(attributes, "numFmtId"), id);
+      dates.push_back(isBuiltInDateFormat(id) || m_custom.count(id) > 0);
+    }
+  }
+  void end() override {
+    if (depth() == 2) m_in = In::None;
+  }
+  void text(std::string_view) override {}
+  bool wantsText() const override { return false; }
+
+ private:
+  enum class In { None, Formats, Cells };
+  bool m_inSheet = false;
+  In m_in = In::None;
+  std::unordered_set<long long> m_custom;
+};
+
 // "BC12" into the column (from 0) and the row (from 1); false for anything else.
 bool parseReference(std::string_view ref, long long& column, long long& row) {
   size_t i = 0;
@@ -548,11 +654,13 @@ bool parseReference(std::string_view ref, long long& column, long long& row) {
 
 // Reads the rows of a worksheet part as they stream by, into the builder; or, when `builder` is
 // null, only as far as the first row with something in it, to learn which shared strings it
-// shows (firstRowStrings).
+// shows (firstRowStrings). `dates1904`, given for a workbook of the 1904 date system, says
+// which cell formats show dates: the numbers of those cells are moved into the 1900 system.
 class WorksheetReader : public XmlReader {
  public:
-  WorksheetReader(const std::string& fileName, const SharedStrings& shared, SheetBuilder* builder)
-      : m_fileName(fileName), m_shared(shared), m_builder(builder) {}
+  WorksheetReader(const std::string& fileName, const SharedStrings& shared, SheetBuilder* builder,
+                  const std::vector<bool>* dates1904 = nullptr)
+      : m_fileName(fileName), m_shared(shared), m_builder(builder), m_dates1904(dates1904) {}
 
   const std::unordered_set<size_t>& firstRowStrings() const { return m_rowStrings; }
 
@@ -648,6 +756,10 @@ class WorksheetReader : public XmlReader {
     if (at >= kMaxColumns) throw damaged("a cell beyond the last column");
     m_column = at;
     m_type = xmlLocalAttribute(attributes, "t");
+    long long style = 0;
+    m_isDate1904 = m_dates1904 && parseCount(xmlLocalAttribute(attributes, "s"), style) &&
+                   static_cast<size_t>(style) < m_dates1904->size() &&
+                   (*m_dates1904)[static_cast<size_t>(style)];
     m_hasValue = m_hasInline = m_hasValueText = false;
     m_value.clear();
     m_item.reset();
@@ -680,7 +792,9 @@ class WorksheetReader : public XmlReader {
     } else if (m_type == "str" || m_type == "e") {
       keep(m_cells, textCell(at, m_value));
     } else {
-      keep(m_cells, numberOrText(at, v));
+      SheetCell cell = numberOrText(at, v);
+      if (cell.isNumber && m_isDate1904) cell.number += kDays1904;
+      keep(m_cells, std::move(cell));
     }
   }
 
@@ -694,6 +808,8 @@ class WorksheetReader : public XmlReader {
   const std::string& m_fileName;
   const SharedStrings& m_shared;
   SheetBuilder* m_builder;
+  const std::vector<bool>* m_dates1904;
+  bool m_isDate1904 = false;
   std::unordered_set<size_t> m_rowStrings;
   std::vector<SheetCell> m_cells;
   StringItemText m_item;
@@ -709,47 +825,74 @@ std::string partTarget(const std::string& target) {
   return "xl/" + target;
 }
 
-// A sheet of a workbook: its name and the relation that leads to its part.
+// A sheet of a workbook: its name, the relation that leads to its part, and whether it is
+// hidden ("hidden", or "veryHidden": shown by no menu of the program).
 struct WorkbookSheet {
   std::string name;
   std::string relation;
+  bool hidden = false;
 };
+
+// What the workbook part says of its sheets and dates.
+struct WorkbookFacts {
+  std::vector<WorkbookSheet> sheets;
+  long long active = 0;  // the sheet its first view shows, as the part gives it
+  bool date1904 = false;
+};
+
+bool isTrue(std::string_view value) {
+  return value == "1" || value == "true";
+}
 
 Error tooManySheets(const std::string& fileName, const SheetLimits& limits) {
   return cannotRead(fileName, "it has more than " + std::to_string(limits.sheets) + " sheets.");
 }
 
-// The sheets of the workbook in its order; fails when it has none or too many.
-std::vector<WorkbookSheet> workbookSheets(const ZipArchive& zip, const std::string& fileName,
-                                          const SheetLimits& limits) {
+// The sheets of the workbook in its order, its active sheet and its date system; fails when it
+// has no sheet or too many.
+WorkbookFacts workbookFacts(const ZipArchive& zip, const std::string& fileName,
+                            const SheetLimits& limits) {
   XmlPart workbook;
   workbook.bytes = zip.requiredPart("xl/workbook.xml", kSmallPartBytes);
   parseXml(workbook, fileName, "xl/workbook.xml");
-  std::vector<WorkbookSheet> sheets;
-  for (pugi::xml_node s : child(child(workbook.document, "workbook"), "sheets").children())
+  const pugi::xml_node root = child(workbook.document, "workbook");
+  WorkbookFacts facts;
+  for (pugi::xml_node s : child(root, "sheets").children())
     if (xmlLocalName(s.name()) == "sheet") {
-      if (sheets.size() == limits.sheets) throw tooManySheets(fileName, limits);
-      sheets.push_back({attribute(s, "name"), attribute(s, "id")});
+      if (facts.sheets.size() == limits.sheets) throw tooManySheets(fileName, limits);
+      const std::string_view state = attribute(s, "state");
+      facts.sheets.push_back(
+          {attribute(s, "name"), attribute(s, "id"), state == "hidden" || state == "veryHidden"});
     }
-  if (sheets.empty()) throw cannotRead(fileName, "its workbook has no sheet.");
-  return sheets;
+  if (facts.sheets.empty()) throw cannotRead(fileName, "its workbook has no sheet.");
+  long long active = 0;
+  if (parseCount(attribute(child(child(root, "bookViews"), "workbookView"), "activeTab"), active))
+    facts.active = active;
+  facts.date1904 = isTrue(attribute(child(root, "workbookPr"), "date1904"));
+  return facts;
 }
 
-std::vector<std::string> sheetNames(const std::vector<WorkbookSheet>& sheets) {
-  std::vector<std::string> names;
-  names.reserve(sheets.size());
-  for (const WorkbookSheet& s : sheets) names.push_back(s.name);
-  return names;
+SheetList sheetList(const std::vector<WorkbookSheet>& sheets, long long active) {
+  SheetList list;
+  list.names.reserve(sheets.size());
+  for (const WorkbookSheet& s : sheets) {
+    list.names.push_back(s.name);
+    list.hidden.push_back(s.hidden);
+  }
+  list.shown = shownSheet(list.hidden, active);
+  return list;
 }
 
 TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheetIndex,
                         const Progress& progress, const SheetLimits& limits) {
   const ZipArchive zip(fileName, limits);
   reportProgress(progress, 0.05);
-  const std::vector<WorkbookSheet> sheets = workbookSheets(zip, fileName, limits);
+  const WorkbookFacts facts = workbookFacts(zip, fileName, limits);
+  const std::vector<WorkbookSheet>& sheets = facts.sheets;
   std::string sheetNote;
-  const std::vector<std::string> names = sheetNames(sheets);
-  const size_t chosen = pickSheet(fileName, names, sheetIndex, sheetNote);
+  const SheetList list = sheetList(sheets, facts.active);
+  const std::vector<std::string>& names = list.names;
+  const size_t chosen = pickSheet(fileName, list, sheetIndex, sheetNote);
   const std::string& relation = sheets[chosen].relation;
 
   std::string sheetPart;
@@ -779,10 +922,15 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
       shared.texts = std::move(again.texts);
     }
   }
+  std::optional<DateStylesReader> styles;
+  if (facts.date1904) {
+    styles.emplace();
+    readPart(zip, fileName, "xl/styles.xml", *styles);
+  }
   reportProgress(progress, 0.1);
 
   SheetBuilder builder(fileName, limits);
-  WorksheetReader rows(fileName, shared, &builder);
+  WorksheetReader rows(fileName, shared, &builder, styles ? &styles->dates : nullptr);
   if (!readPart(zip, fileName, sheetPart, rows,
                 [&](double done) { reportProgress(progress, 0.1 + 0.85 * done); }))
     throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
@@ -840,35 +988,51 @@ class OdfTables : public XmlReader {
   long long m_tables = 0;
 };
 
-// Reads the names of the tables of content.xml in order and, with a builder, the rows of table
-// `table` into it as they stream by: the rows directly in the table or in its groups of rows
-// (nested to any depth the part allows), each cell's value, or the text of its paragraphs. With
-// `allNames` false the reading ends with that table.
+// No document has more table styles than this; the styles of a damaged part beyond it count as
+// no hidden table's.
+constexpr size_t kMaxTableStyles = size_t{1} << 16;
+
+// Reads the names of the tables of content.xml in order, and which of them are hidden (their
+// style says table:display="false"), and, with a builder, the rows of table `table` (or, for a
+// table of -1, of the first table named `tableName`) into it as they stream by: the rows
+// directly in the table or in its groups of rows (nested to any depth the part allows), each
+// cell's value, or the text of its paragraphs. With `allNames` false the reading ends with
+// that table.
 class OdfSheetReader : public OdfTables {
  public:
   OdfSheetReader(const std::string& fileName, const SheetLimits& limits, long long table,
-                 SheetBuilder* builder, bool allNames)
+                 SheetBuilder* builder, bool allNames, std::string tableName = {})
       : m_fileName(fileName),
         m_limits(limits),
         m_table(builder ? table : -1),
+        m_tableName(builder ? std::move(tableName) : std::string()),
         m_builder(builder),
         m_allNames(allNames) {
     m_kinds.reserve(kMaxXmlDepth + 1);
   }
 
   std::vector<std::string> names;
+  std::vector<bool> hidden;
+  long long readTable = -1;  // the table whose rows were read, -1 for none
 
   void start(std::string_view name, const char** attributes) override {
     const long long table = tableStarting(name);
+    bool target = false;
     if (table >= 0) {
       if (names.size() == m_limits.sheets) throw tooManySheets(m_fileName, m_limits);
       names.emplace_back(xmlAttribute(attributes, "table:name"));
+      hidden.push_back(m_hiddenStyles.count(xmlAttribute(attributes, "table:style-name")) > 0);
+      target = m_builder && readTable < 0 &&
+               (table == m_table ||
+                (m_table < 0 && !m_tableName.empty() && names.back() == m_tableName));
+      if (target) readTable = table;
     }
+    noteStyle(name, attributes);
     const size_t d = static_cast<size_t>(depth());
     m_kinds.resize(d + 1, Kind::Other);
     Kind kind = Kind::Other;
     if (d == 4) {
-      if (table == m_table) kind = Kind::Table;
+      if (target) kind = Kind::Table;
     } else if (d > 4) {
       kind = childKind(m_kinds[d - 1], name);
     }
@@ -892,6 +1056,8 @@ class OdfSheetReader : public OdfTables {
 
   void end() override {
     pathEnds();
+    if (depth() == 2) m_inStyles = false;
+    if (depth() == 3) m_style.clear();
     const Kind kind = m_kinds[static_cast<size_t>(depth())];
     if (kind == Kind::Cell)
       endCell();
@@ -910,6 +1076,22 @@ class OdfSheetReader : public OdfTables {
 
  private:
   enum class Kind : unsigned char { Other, Table, Group, Row, Cell, Paragraph, InParagraph };
+
+  // The automatic styles come before the body: a table style that does not display its table
+  // is noted, to mark the tables of that style hidden.
+  void noteStyle(std::string_view name, const char** attributes) {
+    const int d = depth();
+    if (d == 2) {
+      m_inStyles = name == "office:automatic-styles";
+    } else if (d == 3 && m_inStyles && name == "style:style" &&
+               std::string_view(xmlAttribute(attributes, "style:family")) == "table") {
+      m_style = xmlAttribute(attributes, "style:name");
+    } else if (d == 4 && !m_style.empty() && name == "style:table-properties" &&
+               std::string_view(xmlAttribute(attributes, "table:display")) == "false" &&
+               m_hiddenStyles.size() < kMaxTableStyles) {
+      m_hiddenStyles.insert(m_style);
+    }
+  }
 
   static Kind childKind(Kind parent, std::string_view name) {
     switch (parent) {
@@ -968,8 +1150,12 @@ class OdfSheetReader : public OdfTables {
 
   const std::string& m_fileName;
   const SheetLimits& m_limits;
-  long long m_table;  // -1 when no table's rows are read
+  long long m_table;  // -1 when no table's rows are read, or the table is named
+  std::string m_tableName;
   SheetBuilder* m_builder;
+  bool m_inStyles = false;
+  std::string m_style;  // the table style being read, "" outside one
+  std::unordered_set<std::string> m_hiddenStyles;
   bool m_allNames;
   std::vector<Kind> m_kinds;  // by depth: what each open element is to the table read
   std::vector<SheetCell> m_cells;
@@ -992,36 +1178,241 @@ void readOdfContent(const ZipArchive& zip, const std::string& fileName, OdfSheet
   if (reader.names.empty()) throw cannotRead(fileName, "it holds no spreadsheet.");
 }
 
+// Reads of settings.xml the name of the table the first view shows (its "ActiveTable").
+class OdfActiveTableReader : public XmlReader {
+ public:
+  std::string active;
+
+  void start(std::string_view name, const char** attributes) override {
+    if (xmlLocalName(name) == "config-item" &&
+        std::string_view(xmlLocalAttribute(attributes, "name")) == "ActiveTable")
+      m_taking = depth();
+  }
+  void end() override {
+    if (depth() == m_taking) finish();
+  }
+  void text(std::string_view run) override { appendXmlText(active, run); }
+  bool wantsText() const override { return m_taking != 0 && depth() == m_taking; }
+
+ private:
+  int m_taking = 0;
+};
+
+// The name of the table an OpenDocument spreadsheet opens on; "" when its settings do not say.
+std::string odfActiveTable(const ZipArchive& zip, const std::string& fileName) {
+  OdfActiveTableReader reader;
+  readPart(zip, fileName, "settings.xml", reader);
+  return reader.active;
+}
+
+SheetList odfSheetList(const OdfSheetReader& reader, const std::string& active) {
+  SheetList list;
+  list.names = reader.names;
+  list.hidden = reader.hidden;
+  const auto at = std::find(list.names.begin(), list.names.end(), active);
+  list.shown = shownSheet(
+      list.hidden, at == list.names.end() ? 0 : static_cast<long long>(at - list.names.begin()));
+  return list;
+}
+
 TDataTable readOdfSpreadsheet(const std::string& fileName, std::optional<size_t> sheetIndex,
                               const Progress& progress, const SheetLimits& limits) {
   reportProgress(progress, 0.05);
   const ZipArchive zip(fileName, limits);
   requireUnlocked(zip, fileName);
-  SheetBuilder builder(fileName, limits);
+  std::optional<SheetBuilder> builder(std::in_place, fileName, limits);
   std::string sheetNote;
   size_t chosen;
-  std::vector<std::string> names;
+  SheetList list;
   if (sheetIndex || !sheetChooserInstalled()) {
-    // The table read is known before its name is: the content is read once, for the names of
-    // all tables and the rows of that one.
-    const long long table = static_cast<long long>(sheetIndex.value_or(0));
-    OdfSheetReader reader(fileName, limits, table, &builder, true);
+    // The table read is known, by number or by the name the settings give, before the names of
+    // all tables are: the content is read once, for those names and the rows of that table.
+    const std::string active = sheetIndex ? std::string() : odfActiveTable(zip, fileName);
+    const long long table = sheetIndex       ? static_cast<long long>(*sheetIndex)
+                            : active.empty() ? 0
+                                             : -1;
+    OdfSheetReader reader(fileName, limits, table, &*builder, true, active);
     readOdfContent(zip, fileName, reader,
                    [&](double done) { reportProgress(progress, 0.05 + 0.9 * done); });
-    names = reader.names;
-    chosen = pickSheet(fileName, names, sheetIndex, sheetNote);
+    list = odfSheetList(reader, active);
+    chosen = pickSheet(fileName, list, sheetIndex, sheetNote);
+    if (static_cast<long long>(chosen) != reader.readTable) {
+      // The active table is hidden, or named by no table: the one it opens on is read again.
+      builder.emplace(fileName, limits);
+      OdfSheetReader again(fileName, limits, static_cast<long long>(chosen), &*builder, false);
+      readOdfContent(zip, fileName, again);
+    }
   } else {
     // A choice needs the names first: the content is read for them, then for the rows chosen.
     OdfSheetReader all(fileName, limits, -1, nullptr, true);
     readOdfContent(zip, fileName, all,
                    [&](double done) { reportProgress(progress, 0.05 + 0.25 * done); });
-    names = all.names;
-    chosen = pickSheet(fileName, names, sheetIndex, sheetNote);
-    OdfSheetReader reader(fileName, limits, static_cast<long long>(chosen), &builder, false);
+    list = odfSheetList(all, odfActiveTable(zip, fileName));
+    chosen = pickSheet(fileName, list, sheetIndex, sheetNote);
+    OdfSheetReader reader(fileName, limits, static_cast<long long>(chosen), &*builder, false);
     readOdfContent(zip, fileName, reader,
                    [&](double done) { reportProgress(progress, 0.3 + 0.65 * done); });
   }
-  TDataTable table = finishSheet(builder, fileName, names, chosen);
+  TDataTable table = finishSheet(*builder, fileName, list.names, chosen);
+  if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
+  return table;
+}
+
+// ---- Excel 97-2003 workbooks (.xls) ----
+
+// An old workbook opened by FreeXL, closed whatever happens. FreeXL reads the whole file into
+// memory with a cell for every place of each sheet's declared size (at most 65536 x 256).
+class XlsFile {
+ public:
+  // Opens `fileName` whole, or, with `infoOnly`, only for its sheets' names.
+  XlsFile(const std::string& fileName, bool infoOnly) : m_fileName(fileName) {
+    const int rc = infoOnly ? freexl_open_info(fileName.c_str(), &m_handle)
+                            : freexl_open(fileName.c_str(), &m_handle);
+    // A failed opening is closed too (FreeXL keeps what it read so far); the destructor of an
+    // object whose constructor throws does not run.
+    unsigned int password = 0;
+    if (rc != FREEXL_OK ||
+        (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+         password == FREEXL_BIFF_OBFUSCATED)) {
+      freexl_close(m_handle);
+      check(rc);
+      throw cannotRead(fileName, "it is protected by a password.");
+    }
+  }
+  ~XlsFile() { freexl_close(m_handle); }
+  XlsFile(const XlsFile&) = delete;
+  XlsFile& operator=(const XlsFile&) = delete;
+
+  // Fails naming the file for a code of FreeXL other than success.
+  void check(int rc) const {
+    if (rc == FREEXL_OK) return;
+    if (rc == FREEXL_INSUFFICIENT_MEMORY) throw NotEnoughMemory();
+    throw cannotRead(m_fileName, "it is no Excel workbook, or a damaged one (FreeXL error " +
+                                     std::to_string(rc) + ").");
+  }
+
+  std::vector<std::string> sheetNames(const SheetLimits& limits) const {
+    unsigned int count = 0;
+    check(freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count));
+    if (count == 0) throw cannotRead(m_fileName, "its workbook has no sheet.");
+    if (count > limits.sheets) throw tooManySheets(m_fileName, limits);
+    std::vector<std::string> names;
+    for (unsigned int i = 0; i < count; ++i) {
+      const char* name = nullptr;
+      check(freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name));
+      names.emplace_back(name ? name : "");
+    }
+    return names;
+  }
+
+  const void* handle() const { return m_handle; }
+
+ private:
+  const std::string& m_fileName;
+  const void* m_handle = nullptr;
+};
+
+// "12:30:15" as the day's fraction.
+bool parseClock(std::string_view text, long double& out) {
+  long long h, m, sec;
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':' || !parseCount(text.substr(0, 2), h) ||
+      !parseCount(text.substr(3, 2), m) || !parseCount(text.substr(6, 2), sec))
+    return false;
+  out = static_cast<long double>(h * 3600 + m * 60 + sec) / 86400;
+  return true;
+}
+
+// The cell as FreeXL gives it: dates as their day number (FreeXL has taken the workbook's date
+// system into account), times as the day's fraction.
+SheetCell xlsCell(long long column, const FreeXL_CellValue& cell) {
+  long double v;
+  switch (cell.type) {
+    case FREEXL_CELL_INT:
+      return numberCell(column, cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+      if (std::isfinite(cell.value.double_value))
+        return numberCell(column, cell.value.double_value);
+      return textCell(column, "");
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME: {
+      std::string text = cell.value.text_value ? cell.value.text_value : "";
+      if (text.size() > 10 && text[10] == ' ') text[10] = 'T';
+      if (parseDate(text, v)) return numberCell(column, v);
+      return textCell(column, text);
+    }
+    case FREEXL_CELL_TIME: {
+      const std::string text = cell.value.text_value ? cell.value.text_value : "";
+      if (parseClock(text, v)) return numberCell(column, v);
+      return textCell(column, text);
+    }
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+      return textCell(column, cell.value.text_value ? cell.value.text_value : "");
+    default:
+      return textCell(column, "");
+  }
+}
+
+SheetList xlsSheetList(std::vector<std::string> names) {
+  // The format keeps which sheets are hidden and active where FreeXL does not look: every
+  // sheet counts as visible, and the first is the one the workbook opens on.
+  SheetList list;
+  list.hidden.assign(names.size(), false);
+  list.names = std::move(names);
+  return list;
+}
+
+SheetList readXlsSheets(const std::string& fileName, const SheetLimits& limits) {
+  return xlsSheetList(XlsFile(fileName, true).sheetNames(limits));
+}
+
+TDataTable readXlsWorkbook(const std::string& fileName, std::optional<size_t> sheetIndex,
+                           const Progress& progress, const SheetLimits& limits) {
+  reportProgress(progress, 0.05);
+  const long long size = regularFileSize(fileName);
+  if (size > static_cast<long long>(limits.partBytes))
+    throw cannotRead(fileName,
+                     "it is larger than " + std::to_string(limits.partBytes >> 20) + " MB.");
+  {
+    // FreeXL makes a cell of 16 bytes for every place of every sheet's declared size as it
+    // opens the file, whatever the sheets hold: a file of a few bytes may declare 16 million
+    // places a sheet. The sizes are read first, without the cells, and bounded.
+    const XlsFile info(fileName, true);
+    const size_t sheets = info.sheetNames(limits).size();
+    long double cells = 0;
+    for (size_t i = 0; i < sheets; ++i) {
+      unsigned int rows = 0;
+      unsigned short columns = 0;
+      info.check(freexl_select_active_worksheet(info.handle(), static_cast<unsigned short>(i)));
+      info.check(freexl_worksheet_dimensions(info.handle(), &rows, &columns));
+      cells += static_cast<long double>(rows) * columns;
+    }
+    if (cells > limits.cells)
+      throw cannotRead(fileName,
+                       "its sheets declare more than " + std::to_string(limits.cells) + " cells.");
+    requireMemory(cells * 16 + static_cast<long double>(size) * 4);
+  }
+  const XlsFile xls(fileName, false);
+  const SheetList list = xlsSheetList(xls.sheetNames(limits));
+  std::string sheetNote;
+  const size_t chosen = pickSheet(fileName, list, sheetIndex, sheetNote);
+  xls.check(freexl_select_active_worksheet(xls.handle(), static_cast<unsigned short>(chosen)));
+  unsigned int rows = 0;
+  unsigned short columns = 0;
+  xls.check(freexl_worksheet_dimensions(xls.handle(), &rows, &columns));
+  SheetBuilder builder(fileName, limits);
+  std::vector<SheetCell> cells;
+  for (unsigned int r = 0; r < rows; ++r) {
+    cells.clear();
+    for (unsigned short c = 0; c < columns; ++c) {
+      FreeXL_CellValue cell;
+      xls.check(freexl_get_cell_value(xls.handle(), r, c, &cell));
+      keep(cells, xlsCell(c, cell));
+    }
+    builder.row(cells);
+    if (r % 4096 == 0) reportProgress(progress, 0.1 + 0.85 * r / rows);
+  }
+  TDataTable table = finishSheet(builder, fileName, list.names, chosen);
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
 }
@@ -1033,6 +1424,7 @@ TDataTable readSheet(const std::string& fileName, std::optional<size_t> sheet,
   const std::string ext = lowerExtension(fileName);
   if (ext == ".xlsx") return readWorkbook(fileName, sheet, progress, limits);
   if (ext == ".ods") return readOdfSpreadsheet(fileName, sheet, progress, limits);
+  if (ext == ".xls") return readXlsWorkbook(fileName, sheet, progress, limits);
   throw cannotRead(fileName, "it is no spreadsheet.");
 }
 
@@ -1050,17 +1442,24 @@ TDataTable readSpreadsheetSheet(const std::string& fileName, size_t sheet, const
 
 std::vector<std::string> spreadsheetSheetNames(const std::string& fileName,
                                                const SheetLimits& limits) {
+  return spreadsheetSheets(fileName, limits).names;
+}
+
+SheetList spreadsheetSheets(const std::string& fileName, const SheetLimits& limits) {
   requireReadableFile(fileName);
   const std::string ext = lowerExtension(fileName);
-  if (ext == ".xlsx")
-    return sheetNames(workbookSheets(ZipArchive(fileName, limits), fileName, limits));
+  if (ext == ".xlsx") {
+    const WorkbookFacts facts = workbookFacts(ZipArchive(fileName, limits), fileName, limits);
+    return sheetList(facts.sheets, facts.active);
+  }
   if (ext == ".ods") {
     const ZipArchive zip(fileName, limits);
     requireUnlocked(zip, fileName);
     OdfSheetReader reader(fileName, limits, -1, nullptr, true);
     readOdfContent(zip, fileName, reader);
-    return std::move(reader.names);
+    return odfSheetList(reader, odfActiveTable(zip, fileName));
   }
+  if (ext == ".xls") return readXlsSheets(fileName, limits);
   throw cannotRead(fileName, "it is no spreadsheet.");
 }
 

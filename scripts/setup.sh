@@ -4,7 +4,7 @@
 
 STATORIUM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 STATORIUM_BUILD="${STATORIUM_BUILD:-$STATORIUM_ROOT/build}"
-STATORIUM_PACKAGES=(cmake ninja-build g++ libboost-math-dev libeigen3-dev qt6-base-dev libqcustomplot-dev libgtest-dev libgl-dev xvfb libreadstat-dev libzip-dev libpugixml-dev libexpat1-dev)
+STATORIUM_PACKAGES=(cmake ninja-build g++ libboost-math-dev libeigen3-dev qt6-base-dev libqcustomplot-dev libgtest-dev libgl-dev xvfb libreadstat-dev libzip-dev libpugixml-dev libexpat1-dev libfreexl-dev pkg-config)
 
 statorium_install() {
   local missing=()

@@ -147,9 +147,11 @@ int TQtPrompter::execDialog(QDialog* dialog) {
 }
 
 std::optional<int> TQtPrompter::chooseItem(QWidget* parent, const QString& title,
-                                           const QString& caption, const QStringList& items) {
+                                           const QString& caption, const QStringList& items,
+                                           int initial) {
   endProgressDisplays();
   TChoiceDialog dialog(title, caption, items, parent);
+  dialog.choose(initial);
   if (dialog.exec() != QDialog::Accepted || dialog.chosen() < 0) return std::nullopt;
   return dialog.chosen();
 }
@@ -186,7 +188,7 @@ TShareProgress::TShareProgress(TPrompter& prompter, QWidget* parent, const QStri
 QString dataFileFilter() {
   return QStringLiteral(
       "Data files (*.txt *.csv *.sta EXP* NORM* WEIB* *.sav *.zsav *.por *.dta *.sas7bdat *.xpt "
-      "*.xlsx *.ods);;Text files (*.txt);;CSV files (*.csv);;STA files (*.sta);;"
+      "*.xlsx *.xls *.ods);;Text files (*.txt);;CSV files (*.csv);;STA files (*.sta);;"
       "SPSS, Stata and SAS files (*.sav *.zsav *.por *.dta *.sas7bdat *.xpt);;"
-      "Spreadsheets (*.xlsx *.ods);;Any files (*)");
+      "Spreadsheets (*.xlsx *.xls *.ods);;Any files (*)");
 }

@@ -61,10 +61,11 @@ class TPrompter {
   /// Shows a window modally and returns its result (QDialog::Accepted or Rejected).
   virtual int execDialog(QDialog* dialog) = 0;
   /// One of several named items, asked in the style of the property selection: a dialog titled
-  /// `title` whose group `caption` lists `items`, the first chosen at the start. The chosen
+  /// `title` whose group `caption` lists `items`, item `initial` chosen at the start. The chosen
   /// item (from 0); nothing when cancelled.
   virtual std::optional<int> chooseItem(QWidget* parent, const QString& title,
-                                        const QString& caption, const QStringList& items) = 0;
+                                        const QString& caption, const QStringList& items,
+                                        int initial) = 0;
   /// A colour; nothing when cancelled.
   virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
   /// Asks the desktop to open a web address in the user's browser.
@@ -91,7 +92,7 @@ class TQtPrompter : public TPrompter {
   bool askYesNo(QWidget* parent, const QString& text) override;
   int execDialog(QDialog* dialog) override;
   std::optional<int> chooseItem(QWidget* parent, const QString& title, const QString& caption,
-                                const QStringList& items) override;
+                                const QStringList& items, int initial) override;
   std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
   void openUrl(const QUrl& url) override;
   std::unique_ptr<TProgress> startProgress(QWidget* parent, const QString& text,

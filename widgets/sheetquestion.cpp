@@ -10,17 +10,23 @@ QString sheetQuestionTitle() {
   return QStringLiteral("Select sheet");
 }
 
+QString hiddenSheetItem(const QString& name) {
+  return name + QStringLiteral(" (hidden)");
+}
+
 statorium::SheetChooser sheetQuestion(TPrompter& prompter, QWidget* parent,
                                       TShareProgress* display) {
-  return [&prompter, parent, display](
-             const std::string& fileName,
-             const std::vector<std::string>& sheets) -> std::optional<size_t> {
+  return [&prompter, parent, display](const std::string& fileName,
+                                      const statorium::SheetList& sheets) -> std::optional<size_t> {
     if (display) display->close();
     QStringList items;
-    for (const std::string& s : sheets) items << QString::fromStdString(s);
-    const std::optional<int> chosen =
-        prompter.chooseItem(parent, sheetQuestionTitle(),
-                            QFileInfo(QString::fromStdString(fileName)).fileName(), items);
+    for (size_t i = 0; i < sheets.names.size(); ++i) {
+      const QString name = QString::fromStdString(sheets.names[i]);
+      items << (i < sheets.hidden.size() && sheets.hidden[i] ? hiddenSheetItem(name) : name);
+    }
+    const std::optional<int> chosen = prompter.chooseItem(
+        parent, sheetQuestionTitle(), QFileInfo(QString::fromStdString(fileName)).fileName(), items,
+        static_cast<int>(sheets.shown));
     if (!chosen) return std::nullopt;
     return static_cast<size_t>(*chosen);
   };
@@ -30,14 +36,15 @@ statorium::SheetChooser TSheetMemory::chooser(TPrompter& prompter, QWidget* pare
                                               TShareProgress* display) {
   return [this, ask = sheetQuestion(prompter, parent, display)](
              const std::string& fileName,
-             const std::vector<std::string>& sheets) -> std::optional<size_t> {
+             const statorium::SheetList& sheets) -> std::optional<size_t> {
+    const std::vector<std::string>& names = sheets.names;
     const auto known = m_chosen.find(fileName);
     if (known != m_chosen.end()) {
-      const auto at = std::find(sheets.begin(), sheets.end(), known->second);
-      if (at != sheets.end()) return static_cast<size_t>(at - sheets.begin());
+      const auto at = std::find(names.begin(), names.end(), known->second);
+      if (at != names.end()) return static_cast<size_t>(at - names.begin());
     }
     const std::optional<size_t> chosen = ask(fileName, sheets);
-    if (chosen && *chosen < sheets.size()) m_chosen[fileName] = sheets[*chosen];
+    if (chosen && *chosen < names.size()) m_chosen[fileName] = names[*chosen];
     return chosen;
   };
 }

@@ -17,8 +17,12 @@ class TShareProgress;
 /// The title of the question.
 QString sheetQuestionTitle();
 
+/// How the question lists a hidden sheet named `name`: "name (hidden)".
+QString hiddenSheetItem(const QString& name);
+
 /// Asks through `prompter` which sheet to read (sheetQuestionTitle(), the file's name as the
-/// caption of the sheet names); nothing when the user cancels, which cancels the reading.
+/// caption of the sheet names, hidden ones marked, the one the workbook opens on chosen at the
+/// start); nothing when the user cancels, which cancels the reading.
 /// `display`, when given, is closed first: the question is no part of the work in progress.
 statorium::SheetChooser sheetQuestion(TPrompter& prompter, QWidget* parent,
                                       TShareProgress* display = nullptr);

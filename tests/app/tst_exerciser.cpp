@@ -340,7 +340,7 @@ class TExercisePrompter : public TFakePrompter {
   bool askYesNo(QWidget* parent, const QString& text) override;
   int execDialog(QDialog* dialog) override;
   std::optional<int> chooseItem(QWidget* parent, const QString& title, const QString& caption,
-                                const QStringList& items) override;
+                                const QStringList& items, int initial) override;
   std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
   std::unique_ptr<TProgress> startProgress(QWidget* parent, const QString& text,
                                            int maximum) override;
@@ -1158,10 +1158,11 @@ int TExercisePrompter::execDialog(QDialog* dialog) {
 }
 
 std::optional<int> TExercisePrompter::chooseItem(QWidget* parent, const QString& title,
-                                                 const QString& caption, const QStringList& items) {
+                                                 const QString& caption, const QStringList& items,
+                                                 int initial) {
   if (exerciser) exerciser->note("choice asked: " + title + " / " + caption);
   choiceAnswers.push_back(exerciser ? exerciser->choiceAnswer(items) : std::nullopt);
-  return TFakePrompter::chooseItem(parent, title, caption, items);
+  return TFakePrompter::chooseItem(parent, title, caption, items, initial);
 }
 
 std::optional<QColor> TExercisePrompter::chooseColor(QWidget* parent, const QColor& initial) {

@@ -154,7 +154,7 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(o.directory, QString("."));
     QVERIFY(
         o.filter.startsWith("Data files (*.txt *.csv *.sta EXP* NORM* WEIB* *.sav *.zsav *.por "
-                            "*.dta *.sas7bdat *.xpt *.xlsx *.ods);;"));
+                            "*.dta *.sas7bdat *.xpt *.xlsx *.xls *.ods);;"));
   }
 
   void opensACsvFileSkippingItsHeader() {
@@ -807,6 +807,29 @@ class TestMainWindow : public QObject, public TAppFixture<> {
                                       choice == 1 ? second.end() : first.end());
     std::sort(expected.begin(), expected.end());
     QCOMPARE(sampleValues(), expected);
+  }
+
+  // A workbook whose first sheet is hidden and whose second is the one it opens on, as openpyxl
+  // and Gnumeric save it: the question marks the hidden sheet and has the second chosen at its
+  // start, so that OK reads the sheet the user saw in the spreadsheet program.
+  void theSheetQuestionMarksHiddenSheetsAndStartsAtTheShownOne_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("openpyxl") << "hidden-openpyxl.xlsx";
+    QTest::newRow("Gnumeric") << "hidden-gnumeric.ods";
+  }
+
+  void theSheetQuestionMarksHiddenSheetsAndStartsAtTheShownOne() {
+    QFETCH(QString, file);
+    const std::string path =
+        std::string(STATORIUM_SOURCE_DIR) + "/tests/data/exports/sheets/" + file.toStdString();
+    prompter->choiceAnswers.push_back(1);  // OK on the sheet chosen at the start
+    open(path);
+    QCOMPARE(prompter->choicesAsked,
+             QStringList{"Select sheet|" + file + "|raw (hidden);shown;notes"});
+    QCOMPARE(prompter->choiceInitials, QList<int>{1});
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+    QCOMPARE(sampleValues(),
+             (std::vector<long double>{158.75L, 165, 170.5L, 176.5L, 182.25L, 190}));
   }
 
   // ---- Progress of the actions that rerun the analysis ----

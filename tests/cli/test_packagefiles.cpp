@@ -139,9 +139,49 @@ TEST(CliPackageFiles, AColumnWithoutNumbersIsNamedOnStandardError) {
   }
 }
 
+std::string exported(const std::string& name) {
+  return std::string(STATORIUM_SOURCE_DIR) + "/tests/data/exports/sheets/" + name;
+}
+
+// A workbook whose first sheet is hidden and whose second is the one it opens on (as openpyxl,
+// Gnumeric and LibreOffice save it) is described by that second sheet, and standard error says
+// which sheet was read; an old Excel workbook (.xls, from Gnumeric and LibreOffice) is described
+// as the CSV file it was made from.
+TEST(CliPackageFiles, TheSheetAWorkbookOpensOnIsDescribed) {
+  TempDir dir;
+  const Outcome heights = run({"describe", dir.write("heights.csv",
+                                                     "height\n170.5\n182.25\n165\n158.75\n190\n"
+                                                     "176.5\n")});
+  const Outcome weights = run({"describe", dir.write("weights.csv", "weight\n1\n2\n3\n4\n5\n")});
+  ASSERT_EQ(heights.code, 0);
+  for (const char* file : {"hidden-openpyxl.xlsx", "hidden-gnumeric.xlsx", "hidden-gnumeric.ods",
+                           "hidden-libreoffice.ods"}) {
+    SCOPED_TRACE(file);
+    const std::string path = exported(file);
+    const Outcome o = run({"describe", path});
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.err,
+              "Read sheet 2 of 3 sheets of \"" + path + "\" (\"shown\"), the one it opens on.\n");
+    EXPECT_EQ(o.out, heights.out);
+    EXPECT_NE(o.out, weights.out);
+  }
+  const Outcome csv = run({"describe",
+                           dir.write("people.csv",
+                                     "height,weight\n170.5,70\n182,\n165.25,58.5\n"
+                                     "158,61\n190.5,88.25\n176,72\n"),
+                           "--property", "height"});
+  for (const char* file : {"people-gnumeric.xls", "people-libreoffice.xls"}) {
+    SCOPED_TRACE(file);
+    const Outcome o = run({"describe", exported(file), "--property", "height"});
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.out, csv.out);
+    EXPECT_EQ(o.err, "");
+  }
+}
+
 TEST(CliPackageFiles, ADamagedFileIsAnErrorNamingIt) {
   TempDir dir;
-  for (const char* name : {"bad.sav", "bad.dta", "bad.xlsx", "bad.ods"}) {
+  for (const char* name : {"bad.sav", "bad.dta", "bad.xlsx", "bad.ods", "bad.xls"}) {
     const std::string path = dir.write(name, "this is no data file of any program\n");
     const Outcome o = run({"describe", path});
     EXPECT_EQ(o.code, 1);

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/composition.h"
+#include "core/memorylimits.h"
 #include "core/ndsimilarity.h"
 #include "core/packagefiles.h"
 #include "core/sampleopening.h"
@@ -155,7 +158,39 @@ TEST(PackageFiles, ACountBeyondTheFileIsRefusedBeforeReading) {
   const std::string path = dir.write("huge.sav", bytes);
   TStatsObject obj;
   EXPECT_EQ(errorText([&] { obj.readObject(path); }),
-            "Cannot read \"" + path + "\": it announces more values than its size can hold.");
+            "Cannot read \"" + path + "\": it announces more values than the program reads (" +
+                std::to_string(kPackageMaxValues) + ").");
+}
+
+// A million rows of rare 0/1 flags compress to some 100 KB, as R haven and PSPP write them:
+// they are read whole, as many values as the files announce, each flag counted as R counts it;
+// only a memory that cannot hold the announced values refuses them, before reading.
+TEST(PackageFiles, AHighlyCompressedFileIsReadByItsAnnouncedCount) {
+  const std::vector<size_t> ones = {1053, 971, 1008, 1071, 964,  1030, 1026, 993, 979,
+                                    1004, 990, 1002, 1004, 1012, 1018, 959,  999};
+  for (const char* file : {"flags-haven.zsav", "flags-pspp.zsav"}) {
+    SCOPED_TRACE(file);
+    const std::string path =
+        std::string(STATORIUM_SOURCE_DIR) + "/tests/data/exports/sheets/" + file;
+    {
+      const TDataTable table = readStatPackageFile(path);
+      EXPECT_EQ(table.rows, 1000000);
+      ASSERT_EQ(table.columns.size(), ones.size());
+      for (size_t j = 0; j < ones.size(); ++j) {
+        const TDataColumn& c = table.columns[j];
+        EXPECT_EQ(c.name, "flag" + std::to_string(j + 1));
+        ASSERT_EQ(c.values.size(), 1000000u);
+        EXPECT_EQ(std::count(c.values.begin(), c.values.end(), 1.0L), ones[j]);
+      }
+      EXPECT_EQ(std::find(table.columns[0].values.begin(), table.columns[0].values.end(), 1.0L) -
+                    table.columns[0].values.begin(),
+                2593);
+    }
+    setAvailableMemoryForTesting(100e6L);
+    EXPECT_EQ(errorText([&] { readStatPackageFile(path); }),
+              "Cannot read \"" + path + "\": it announces more values than the memory can hold.");
+    setAvailableMemoryForTesting(std::nullopt);
+  }
 }
 
 // Bytes 4 to 7 from `at` replaced by the little-endian `value`: a field of an SPSS header.

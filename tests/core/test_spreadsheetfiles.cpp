@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -175,12 +177,11 @@ TEST(SpreadsheetFiles, TheSheetNamedOrChosenIsRead) {
     std::vector<std::string> asked;
     std::optional<size_t> answer = 1;
     {
-      const ScopedSheetChooser chooser(
-          [&](const std::string& fileName, const std::vector<std::string>& names) {
-            asked.push_back(fileName);
-            EXPECT_EQ(names, f.names);
-            return answer;
-          });
+      const ScopedSheetChooser chooser([&](const std::string& fileName, const SheetList& sheets) {
+        asked.push_back(fileName);
+        EXPECT_EQ(sheets.names, f.names);
+        return answer;
+      });
       expectSecond(readTableFile(path));
       answer = std::nullopt;
       TStatsObject obj;
@@ -532,6 +533,212 @@ TEST(SpreadsheetFiles, ASheetWithoutNumbersOrTooManyCellsIsRefused) {
   limits.cells = 1 << 20;
   EXPECT_EQ(errorText([&] { readSpreadsheetFile(sparse, {}, limits); }),
             "Cannot read \"" + sparse + "\": its sheet has more than 1048576 cells.");
+}
+
+// The workbooks that programs wrote for the tests (tests/data/exports/sheets/make.sh).
+std::string exported(const std::string& name) {
+  return std::string(STATORIUM_SOURCE_DIR) + "/tests/data/exports/sheets/" + name;
+}
+
+// A workbook of the 1904 date system, as openpyxl and LibreOffice save one (and LibreOffice's
+// spreadsheet of it): its dates read as the same day numbers as in any other workbook, 45000 for
+// 15 March 2023; its times and plain numbers, 1462 among them, as they are.
+TEST(SpreadsheetFiles, A1904WorkbookGivesTheDayNumbersOfEveryOther) {
+  for (const char* file :
+       {"mac1904-openpyxl.xlsx", "mac1904-libreoffice.xlsx", "mac1904-libreoffice.ods"}) {
+    SCOPED_TRACE(file);
+    const TDataTable table = readSpreadsheetFile(exported(file));
+    ASSERT_EQ(table.columns.size(), 3u);
+    expectColumn(table.columns[0], "day", {45000, 45000.5L, 1463}, {});
+    expectColumn(table.columns[1], "clock", {0.5L, 0.25L, 0.75L}, {});
+    expectColumn(table.columns[2], "count", {12.5L, 3, 1462}, {});
+  }
+}
+
+// Which formats show dates in a 1904 workbook, by its styles: built-in and custom date formats
+// move a cell's number, times, durations, numbers and text in quotes do not; nor does any
+// format in a workbook of the 1900 system.
+TEST(SpreadsheetFiles, Only1904DateFormatsMoveTheirCells) {
+  const struct {
+    const char* format;  // custom format code, or "" for the built-in format of `id`
+    int id;
+    bool date;
+  } formats[] = {
+      {"", 14, true},
+      {"", 22, true},
+      {"", 20, false},
+      {"", 2, false},
+      {"yyyy\\-mm\\-dd", 164, true},
+      {"[$-409]d\\-mmm\\-yy;@", 165, true},
+      {"mmmm", 166, true},
+      {"h:mm:ss", 167, false},
+      {"[h]:mm", 168, false},
+      {"0.00\" days\"", 169, false},
+      {"General", 172, false},
+      {"[mm]", 173, false},
+      {"[Red]0.0;[Blue]-0.0", 170, false},
+      {"mm:ss.0", 171, false},
+  };
+  std::string numFmts, xfs, row;
+  for (size_t i = 0; i < std::size(formats); ++i) {
+    const auto& f = formats[i];
+    if (*f.format) {
+      std::string code;
+      for (const char* c = f.format; *c; ++c)
+        code += *c == '"' ? std::string("&quot;") : std::string(1, *c);
+      numFmts += "<numFmt numFmtId=\"" + std::to_string(f.id) + "\" formatCode=\"" + code + "\"/>";
+    }
+    xfs += "<xf numFmtId=\"" + std::to_string(f.id) + "\"/>";
+    row += "<c s=\"" + std::to_string(i) + "\"><v>43538</v></c>";
+  }
+  for (const bool mac : {true, false}) {
+    SCOPED_TRACE(mac);
+    auto parts = test::workbookParts({"<row>" + row + "</row>"});
+    for (auto& [name, bytes] : parts)
+      if (name == "xl/workbook.xml" && mac)
+        bytes.replace(bytes.find("<sheets>"), 0, "<workbookPr date1904=\"true\"/>");
+    parts.emplace_back("xl/styles.xml",
+                       "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                       "main\"><numFmts>" +
+                           numFmts + "</numFmts><cellXfs>" + xfs + "</cellXfs></styleSheet>");
+    TempDir dir;
+    const std::string path = dir.file("mac.xlsx");
+    test::writeZip(path, parts);
+    const TDataTable table = readSpreadsheetFile(path);
+    ASSERT_EQ(table.columns.size(), std::size(formats));
+    for (size_t i = 0; i < std::size(formats); ++i) {
+      SCOPED_TRACE(formats[i].id);
+      EXPECT_EQ(table.columns[i].values,
+                (std::vector<long double>{mac && formats[i].date ? 45000.0L : 43538.0L}));
+    }
+  }
+}
+
+// A workbook whose first sheet is hidden and whose second is the one it opens on, as openpyxl
+// and Gnumeric save one and LibreOffice keeps it: the second is read, and the note says which;
+// the chooser is told which sheets are hidden and which one the workbook opens on.
+TEST(SpreadsheetFiles, TheSheetReadIsTheOneTheWorkbookOpensOn) {
+  const struct {
+    const char* file;
+    std::vector<bool> hidden;
+  } files[] = {
+      {"hidden-openpyxl.xlsx", {true, false, false}},
+      {"hidden-gnumeric.ods", {true, false, false}},
+      {"hidden-libreoffice.ods", {true, false, false}},
+      // Gnumeric's workbook keeps only which sheet is active.
+      {"hidden-gnumeric.xlsx", {false, false, false}},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const std::string path = exported(f.file);
+    const TDataTable table = readSpreadsheetFile(path);
+    ASSERT_EQ(table.columns.size(), 1u);
+    expectColumn(table.columns[0], "height", {170.5L, 182.25L, 165, 158.75L, 190, 176.5L}, {});
+    EXPECT_EQ(table.notes, ReadNotes{"Read sheet 2 of 3 sheets of \"" + path +
+                                     "\" (\"shown\"), the one it opens on."});
+    const SheetList sheets = spreadsheetSheets(path);
+    EXPECT_EQ(sheets.names, (std::vector<std::string>{"raw", "shown", "notes"}));
+    EXPECT_EQ(sheets.hidden, f.hidden);
+    EXPECT_EQ(sheets.shown, 1u);
+    std::optional<SheetList> told;
+    {
+      const ScopedSheetChooser chooser([&](const std::string&, const SheetList& list) {
+        told = list;
+        return std::optional<size_t>(0);
+      });
+      const TDataTable raw = readSpreadsheetFile(path);
+      ASSERT_EQ(raw.columns.size(), 1u);
+      expectColumn(raw.columns[0], "weight", {1, 2, 3, 4, 5}, {});
+    }
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->hidden, f.hidden);
+    EXPECT_EQ(told->shown, 1u);
+  }
+}
+
+// The sheet a workbook opens on, by what it says: its active sheet when visible, else its first
+// visible one; a workbook that names no active sheet opens on its first visible one.
+TEST(SpreadsheetFiles, AHiddenOrUnnamedActiveSheetGivesTheFirstVisibleOne) {
+  const struct {
+    std::string states;  // per sheet: 'v' visible, 'h' hidden, 'V' very hidden
+    std::string active;  // activeTab, "" for none
+    size_t shown;
+  } cases[] = {
+      {"vvv", "", 0},  {"hvv", "", 1},  {"vhv", "1", 0}, {"hhv", "1", 2},
+      {"Vhv", "0", 2}, {"vvv", "2", 2}, {"vvv", "9", 0}, {"hh", "1", 1},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.states + "/" + c.active);
+    std::vector<std::string> data;
+    std::string sheets;
+    for (size_t i = 0; i < c.states.size(); ++i) {
+      data.push_back("<row><c><v>" + std::to_string(i + 1) + "</v></c></row>");
+      const std::string n = std::to_string(i + 1);
+      const char* state = c.states[i] == 'h'   ? " state=\"hidden\""
+                          : c.states[i] == 'V' ? " state=\"veryHidden\""
+                                               : "";
+      sheets +=
+          "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\"" + state + " r:id=\"rId" + n + "\"/>";
+    }
+    auto parts = test::workbookParts(data);
+    for (auto& [name, bytes] : parts)
+      if (name == "xl/workbook.xml") {
+        const size_t from = bytes.find("<sheets>"), to = bytes.find("</sheets>");
+        bytes.replace(from, to - from, "<sheets>" + sheets);
+        if (!c.active.empty())
+          bytes.replace(from, 0,
+                        "<bookViews><workbookView activeTab=\"" + c.active + "\"/></bookViews>");
+      }
+    const std::string path = dir.file("views.xlsx");
+    test::writeZip(path, parts);
+    EXPECT_EQ(spreadsheetSheets(path).shown, c.shown);
+    const TDataTable table = readSpreadsheetFile(path);
+    ASSERT_EQ(table.columns.size(), 1u);
+    EXPECT_EQ(table.columns[0].values, (std::vector<long double>{c.shown + 1.0L}));
+  }
+}
+
+// Old Excel workbooks (.xls) as Gnumeric and LibreOffice save a CSV file: read as any other
+// workbook, its dates as day numbers; damaged bytes and a text file named .xls are refused
+// with a message naming the file.
+TEST(SpreadsheetFiles, AnOldExcelWorkbookIsRead) {
+  for (const char* file : {"people-gnumeric.xls", "people-libreoffice.xls"}) {
+    SCOPED_TRACE(file);
+    const std::string path = exported(file);
+    const TDataTable table = readTableFile(path);
+    ASSERT_EQ(table.columns.size(), 3u);
+    expectColumn(table.columns[0], "height", {170.5L, 182, 165.25L, 158, 190.5L, 176}, {});
+    expectColumn(table.columns[1], "weight", {70, 58.5L, 61, 88.25L, 72}, {1});
+    expectColumn(table.columns[2], "day", {45000, 45001, 45002, 45003, 45004, 45005}, {});
+    EXPECT_EQ(table.notes, ReadNotes{});
+    EXPECT_EQ(spreadsheetSheetNames(path).size(), 1u);
+  }
+  TempDir dir;
+  const std::string text = dir.write("table.xls", "height\n170.5\n182\n");
+  EXPECT_EQ(errorText([&] { readTableFile(text); }).rfind("Cannot read \"" + text + "\": it is", 0),
+            0u);
+  std::ifstream in(exported("people-gnumeric.xls"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 4096u);
+  bytes.resize(bytes.size() / 2);  // cut short, as an interrupted download is
+  const std::string damaged = dir.write("damaged.xls", bytes);
+  const std::string why = errorText([&] { readTableFile(damaged); });
+  EXPECT_EQ(why.rfind("Cannot read \"" + damaged + "\": ", 0), 0u) << why;
+}
+
+// An .xls file of six rows whose sheet declares 65,536 x 256 places (made from LibreOffice's by
+// changing its DIMENSION record): FreeXL would make all 16 million cells as it opens it, so the
+// declared places are bounded before, as the cells of other workbooks are.
+TEST(SpreadsheetFiles, AnOldWorkbookIsBoundedByTheSizeItDeclares) {
+  const std::string path =
+      std::string(STATORIUM_SOURCE_DIR) + "/tests/fuzz/corpus/spreadsheet/hostile-dimensions.xls";
+  SheetLimits limits;
+  limits.cells = 1 << 20;
+  EXPECT_EQ(errorText([&] { readSpreadsheetFile(path, {}, limits); }),
+            "Cannot read \"" + path + "\": its sheets declare more than 1048576 cells.");
+  limits.cells = 1 << 24;
+  EXPECT_EQ(readSpreadsheetFile(path, {}, limits).columns.size(), 3u);
 }
 
 }  // namespace

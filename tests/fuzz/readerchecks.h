@@ -246,9 +246,7 @@ inline std::string checkSheets(const std::string& path) {
   std::string chosen;
   {
     const ScopedSheetChooser chooser(
-        [&](const std::string&, const std::vector<std::string>&) -> std::optional<size_t> {
-          return last;
-        });
+        [&](const std::string&, const SheetList&) -> std::optional<size_t> { return last; });
     chosen = outcome([&] { return readSpreadsheetFile(path); });
   }
   if (chosen != named) return "sheet chooser: reads other than the sheet named";
@@ -257,9 +255,10 @@ inline std::string checkSheets(const std::string& path) {
   return "";
 }
 
-/// The spreadsheet readers, the same bytes as a workbook and as an OpenDocument spreadsheet.
+/// The spreadsheet readers, the same bytes as a workbook, an OpenDocument spreadsheet and an old
+/// Excel workbook.
 inline std::string checkSpreadsheet(const std::string& folder, std::string_view bytes) {
-  for (const char* name : {"sheet.xlsx", "sheet.ods"}) {
+  for (const char* name : {"sheet.xlsx", "sheet.ods", "sheet.xls"}) {
     const std::string path = writeInput(folder, name, bytes);
     std::string broken = checkTableObject(path, name);
     if (broken.empty()) broken = checkSheets(path);

@@ -94,8 +94,9 @@ int TFakePrompter::execDialog(QDialog* dialog) {
 }
 
 std::optional<int> TFakePrompter::chooseItem(QWidget*, const QString& title, const QString& caption,
-                                             const QStringList& items) {
+                                             const QStringList& items, int initial) {
   if (progressOpen > 0) askedUnderProgress << title;
+  choiceInitials << initial;
   choicesAsked << title + QLatin1Char('|') + caption + QLatin1Char('|') +
                       items.join(QLatin1Char(';'));
   if (choiceAnswers.empty()) {

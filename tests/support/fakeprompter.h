@@ -33,6 +33,7 @@ class TFakePrompter : public TPrompter {
   QList<TFileDialogOptions> fileDialogs;  // options of every file dialog asked
   QStringList inputPrompts;               // "title|prompt|initial text" of every input query
   QStringList choicesAsked;               // "title|caption|item;item;..." of every choice asked
+  QList<int> choiceInitials;              // the item each choice asked had chosen at its start
   QStringList dialogsShown;               // objectName of every window shown modally
   QList<QUrl> urlsOpened;
   /// Progress displays: "text|maximum" of each started, and every value reported.
@@ -60,7 +61,7 @@ class TFakePrompter : public TPrompter {
   bool askYesNo(QWidget* parent, const QString& text) override;
   int execDialog(QDialog* dialog) override;
   std::optional<int> chooseItem(QWidget* parent, const QString& title, const QString& caption,
-                                const QStringList& items) override;
+                                const QStringList& items, int initial) override;
   std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
   void openUrl(const QUrl& url) override;
   std::unique_ptr<TProgress> startProgress(QWidget* parent, const QString& text,
