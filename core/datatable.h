@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/progress.h"
@@ -52,6 +53,17 @@ class TTableAssembly {
   /// the cell is no empty one).
   void addNumber(size_t column, int32_t row, long double value);
   void addMissing(size_t column, int32_t row, bool holdsText);
+  /// The number of values column `column` holds so far, and value `index` of it (a reader that
+  /// decides a cell's reading late sets it there).
+  size_t valueCount(size_t column) const { return m_columns[column].values.size(); }
+  long double& valueAt(size_t column, size_t index) { return m_columns[column].values[index]; }
+  /// Turns values of column `column` into missing cells: `cells` holds the index of each value
+  /// and its row, both ascending.
+  void dropValues(size_t column, const std::vector<std::pair<size_t, int32_t>>& cells);
+  /// The name the header gives column `column`; "" when it gives none.
+  std::string nameOf(size_t column) const {
+    return column < m_names.size() ? m_names[column] : std::string();
+  }
   /// The table. A column without any number is left out with the note "Column <label> ("name")
   /// of "FILE" holds no numbers and was left out.", `columnLabel(j)` naming column j ("3",
   /// "C"), silently when it is unnamed and holds no text at all. Fails with "The file "FILE"
