@@ -38,6 +38,9 @@ std::string columnNumber(size_t j) {
   return std::to_string(j + 1);
 }
 
+// The longest cell that may read both with a group mark and with a decimal sign: "+123,456".
+constexpr size_t kLongestGroupedCell = 8;
+
 // What the cells of one column of a delimited file have shown of their number format.
 struct ColumnNumbers {
   // A cell such as "12,400" whose reading waits for the evidence of the whole file.
@@ -83,6 +86,25 @@ class DelimitedBuilder {
       }
       const std::string& field = m_fields[j];
       ColumnNumbers& column = m_columns[j];
+      if (field.size() > kLongestGroupedCell) {
+        // The common cell, a plain number in the column's usual form, is read here at once: too
+        // long for "12,400", it shows its decimal sign if it holds one.
+        const char* const begin = field.data();
+        const char* const end = begin + field.size();
+        const char* stop = nullptr;
+        const long double v = scanNumber(begin, end, column.usual, stop);
+        if (!std::isnan(v) && stop == end) {
+          for (const char* p = begin; p < end; ++p) {
+            if (*p == column.usual) {
+              ++(column.usual == '.' ? column.points : column.commas);
+              break;
+            }
+          }
+          ++column.numbers;
+          m_table.addNumber(j, row, v);
+          continue;
+        }
+      }
       const TCellNumber cell = readCellNumber(field, column.usual);
       switch (cell.evidence) {
         case CellEvidence::NoNumber:
