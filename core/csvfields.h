@@ -34,13 +34,14 @@ void splitCsvFields(std::string_view line, std::vector<std::string>& fields, cha
 struct TTableFormat {
   /// ',', ';', '\t' or kBlankSeparated.
   char separator = ',';
-  /// '.' or ','; 0 while nothing in the file has shown which (the first number with a
-  /// decimal sign then decides, see TNumberReader).
+  /// '.' or ','; 0 while nothing in the file has shown which. It tells how commas are meant
+  /// where they might separate; the numbers themselves are read column by column
+  /// (readDelimitedFile).
   char decimal = 0;
   bool operator==(const TTableFormat&) const = default;
 };
 
-/// Judges the format of a delimited file from its first lines (blank lines are passed over),
+/// Judges the format of a delimited file from its first records (blank ones are passed over),
 /// so that the same file gives the same values under every locale:
 /// - the separator is a tab when every line holds one outside quotes, else ';' when a line
 ///   holds one, else ',' when a line holds one, else runs of blanks (tabs among them);
@@ -53,8 +54,9 @@ struct TTableFormat {
 ///   decides: ',' reads one column of decimals, '.' columns separated by commas.
 TTableFormat detectTableFormat(const std::vector<std::string>& lines, char localeDecimal);
 
-/// Converts the fields of one file with its decimal sign; while the format has not decided the
-/// sign, the first field written with a point or a comma decides it for the rest of the file.
+/// Converts the numbers of a sample text file with its decimal sign; while nothing has decided
+/// the sign, the first number written with a point or a comma decides it for the rest of the
+/// file.
 class TNumberReader {
  public:
   explicit TNumberReader(char decimal) : m_decimal(decimal) {}
