@@ -1,6 +1,7 @@
 #include "core/datatable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -283,6 +284,19 @@ std::string incompleteRowsNote(const std::string& fileName, long long count) {
          "\" with missing values.";
 }
 
+namespace {
+
+// ".tsv" and ".tab" in any case.
+bool namedTabSeparated(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || fileName.find('/', dot) != std::string::npos) return false;
+  std::string ext = fileName.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".tsv" || ext == ".tab";
+}
+
+}  // namespace
+
 TDataTable readDelimitedFile(const std::string& fileName, const Progress& progress) {
   // The first lines are held until they have shown the file's format; then every line is
   // taken as it comes. Records, not lines, are the unit: a quoted field may hold line breaks.
@@ -315,7 +329,13 @@ TDataTable readDelimitedFile(const std::string& fileName, const Progress& progre
     }
   };
   const auto decide = [&] {
-    builder.emplace(fileName, detectTableFormat(headRecords, decimalSeparator()));
+    TTableFormat format = detectTableFormat(headRecords, decimalSeparator());
+    // A file named tab-separated is so wherever it holds a tab, even with short rows among them.
+    if (format.separator != '\t' && namedTabSeparated(fileName)) {
+      for (const std::string& r : headRecords)
+        if (r.find('\t') != std::string::npos) format.separator = '\t';
+    }
+    builder.emplace(fileName, format);
     scanner.emplace(builder->separator());
     for (const std::string& l : headLines) take(l);
     headLines = {};

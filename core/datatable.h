@@ -84,7 +84,8 @@ std::string incompleteRowsNote(const std::string& fileName, long long count);
 
 /// Reads a delimited text table (CSV and its kin). The separator is the one the file itself
 /// shows (detectTableFormat over its first records; only a truly ambiguous file follows the
-/// decimal separator in use for texts). Records, not lines, are the unit: a quoted field may hold
+/// decimal separator in use for texts; a file named ".tsv" or ".tab" that holds a tab is
+/// tab-separated). Records, not lines, are the unit: a quoted field may hold
 /// line breaks. Each cell is read as the number it shows (readCellNumber, digit groupings
 /// included); a cell such as "12,400" takes the decimal sign of its column's other cells, else
 /// that of the file's numeric columns, and where neither decides (or the column writes decimals

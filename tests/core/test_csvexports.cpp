@@ -128,6 +128,12 @@ TEST(CsvExports, TabAndTsvFilesAreTables) {
   }
   EXPECT_TRUE(isObjectFile("DATA.TSV"));
   EXPECT_FALSE(isObjectFile("data.txt"));
+  // Named tab-separated, a file is so even where a short row holds no tab.
+  TempDir dir;
+  const std::string content = "town\tx\nNew York\t1\nBoston\nSan Jose\t3\n";
+  const TDataTable towns = readTableFile(dir.write("towns.TSV", content));
+  EXPECT_EQ(namesOf(towns), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(valuesOf(towns), (std::vector<Values>{{1, 3}}));
 }
 
 class CsvDecisions : public ::testing::Test {
