@@ -2,6 +2,8 @@
 // chain after a load, each on generated and on realistic data (SampleData, the second part of
 // the name); reading a statobject file, which every multi-dimensional page starts with.
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "bench/benchdata.h"
@@ -42,6 +44,34 @@ void ReadStatobjectFile(benchmark::State& state) {
   setSize(state, n);
 }
 BENCHMARK(ReadStatobjectFile)->Name("ReadStatobjectFile/10_properties")->Apply(valueDecades);
+
+// A CSV table of ten columns under a header holding n values in all, read as a statobject: the
+// common path of delimited files, plain numbers with decimal points.
+void ReadCsvTable(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  TempFile file("table-" + std::to_string(n), ".csv");
+  {
+    const TStatsObject obj = factorObject(10, static_cast<int>(n / 10), 7);
+    std::ofstream out(file.path());
+    for (int p = 0; p < 10; ++p) out << (p ? ",x" : "x") << p;
+    out << '\n';
+    char field[40];
+    for (int i = 0; i < obj.Prop(0).count(); ++i) {
+      for (int p = 0; p < 10; ++p) {
+        std::snprintf(field, sizeof field, "%s%.15Lg", p ? "," : "", obj.Prop(p).data()[i]);
+        out << field;
+      }
+      out << '\n';
+    }
+  }
+  for (auto _ : state) {
+    TStatsObject obj;
+    obj.readObject(file.path());
+    benchmark::DoNotOptimize(obj.Prop(0).data().data());
+  }
+  setSize(state, n);
+}
+BENCHMARK(ReadCsvTable)->Name("ReadCsvTable/10_columns")->Apply(valueDecades);
 
 // After a load: working sample, variation series, classes, histogram, empirical function, law
 // fit with both criteria, chart scale, characteristics and the suggested law (refitted). The

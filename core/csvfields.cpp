@@ -1,5 +1,8 @@
 #include "core/csvfields.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "core/numtext.h"
 
 namespace statorium {
@@ -18,11 +21,6 @@ std::string_view trimmed(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-bool isMissingMark(std::string_view field) {
-  const std::string_view f = trimmed(field);
-  return f.empty() || f == "NA" || f == "NaN" || f == "nan" || f == "N/A" || f == "." || f == "-" ||
-         f == "?";
-}
 
 // The number of times `c` stands outside double quotes in the line.
 int countUnquoted(std::string_view line, char c) {
@@ -56,7 +54,153 @@ char decimalOfFields(const std::vector<std::vector<std::string>>& rows, char amb
   return point ? '.' : comma ? ',' : 0;
 }
 
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The length of the group mark at t[i]: a comma, a point or a blank; a no-break space (U+00A0)
+// or a narrow one (U+202F) in UTF-8; 0 when none stands there.
+size_t groupMarkAt(std::string_view t, size_t i) {
+  if (i >= t.size()) return 0;
+  const char c = t[i];
+  if (c == ',' || c == '.' || c == ' ') return 1;
+  if (t.substr(i, 2) == "\xC2\xA0") return 2;
+  if (t.substr(i, 3) == "\xE2\x80\xAF") return 3;
+  return 0;
+}
+
+// A number written with a group mark that the plain forms cannot read: "1,234,567",
+// "1.234,5", "12 400", "1 234,56".
+TCellNumber readGrouped(std::string_view t) {
+  const size_t n = t.size();
+  size_t i = 0;
+  std::string digits;
+  if (t[0] == '+' || t[0] == '-') digits.push_back(t[i++]);
+  const size_t first = i;
+  while (i < n && isDigit(t[i])) digits.push_back(t[i++]);
+  if (i == first || i - first > 3 || t[first] == '0') return {};
+  const size_t markLength = groupMarkAt(t, i);
+  if (markLength == 0) return {};
+  const std::string_view mark = t.substr(i, markLength);
+  int groups = 0;
+  while (t.substr(i, markLength) == mark && i + markLength + 3 <= n &&
+         isDigit(t[i + markLength]) && isDigit(t[i + markLength + 1]) &&
+         isDigit(t[i + markLength + 2])) {
+    digits.append(t.substr(i + markLength, 3));
+    i += markLength + 3;
+    ++groups;
+    if (i < n && isDigit(t[i])) return {};  // a group of more than three digits
+  }
+  if (groups == 0) return {};
+  char decimal = 0;
+  if (i < n && (t[i] == '.' || t[i] == ',') && !(markLength == 1 && t[i] == mark[0])) {
+    decimal = t[i++];
+    const size_t fraction = i;
+    while (i < n && isDigit(t[i])) ++i;
+    if (i == fraction) return {};
+    digits.push_back('.');
+    digits.append(t.substr(fraction, i - fraction));
+  }
+  if (i != n) return {};
+  const char* stop = nullptr;
+  const long double v = scanNumber(digits.data(), digits.data() + digits.size(), '.', stop);
+  if (std::isnan(v)) return {};
+  TCellNumber cell;
+  cell.value = v;
+  // A comma that groups leaves the point as the decimal sign, and the other way round.
+  const char sign = decimal ? decimal : mark == "," ? '.' : mark == "." ? ',' : 0;
+  cell.evidence = sign == '.'   ? CellEvidence::PointDecimal
+                  : sign == ',' ? CellEvidence::CommaDecimal
+                                : CellEvidence::Integer;
+  return cell;
+}
+
 }  // namespace
+
+bool isMissingMark(std::string_view field) {
+  const std::string_view f = trimmed(field);
+  return f.empty() || f == "NA" || f == "NaN" || f == "nan" || f == "N/A" || f == "." || f == "-" ||
+         f == "?";
+}
+
+TCellNumber readCellNumber(std::string_view field, char usual) {
+  const std::string_view t = trimmed(field);
+  if (t.empty()) return {};
+  const char* const end = t.data() + t.size();
+  for (const char sign : {usual, usual == ',' ? '.' : ','}) {
+    const char* stop = nullptr;
+    const long double v = scanNumber(t.data(), end, sign, stop);
+    if (std::isnan(v) || stop != end) continue;
+    TCellNumber cell;
+    cell.value = v;
+    const char* at = static_cast<const char*>(std::memchr(t.data(), sign, t.size()));
+    if (!at) {
+      cell.evidence = CellEvidence::Integer;
+      return cell;
+    }
+    // One to three digits (not starting with 0), the sign, three digits: a group mark as well.
+    const size_t b = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    const size_t whole = static_cast<size_t>(at - t.data()) - b;
+    if (whole >= 1 && whole <= 3 && t[b] != '0' && end - at == 4 && isDigit(at[1]) &&
+        isDigit(at[2]) && isDigit(at[3])) {
+      long double grouped = 0;
+      for (const char* p = t.data() + b; p < end; ++p)
+        if (p != at) grouped = grouped * 10 + (*p - '0');
+      cell.evidence = CellEvidence::Ambiguous;
+      cell.mark = sign;
+      cell.value = t[0] == '-' ? -grouped : grouped;
+      return cell;
+    }
+    cell.evidence = sign == '.' ? CellEvidence::PointDecimal : CellEvidence::CommaDecimal;
+    return cell;
+  }
+  return readGrouped(t);
+}
+
+bool TRecordScanner::lineEndsRecord(std::string_view line) {
+  if (!m_quoted && std::memchr(line.data(), '"', line.size()) == nullptr) return true;
+  const bool blanksSeparate = m_separator == kBlankSeparated;
+  const size_t n = line.size();
+  size_t i = 0;
+  // An unquoted field, or what follows a closing quote, goes up to the separator.
+  const auto toFieldEnd = [&] {
+    if (blanksSeparate)
+      while (i < n && !isBlank(line[i])) ++i;
+    else
+      while (i < n && line[i] != m_separator) ++i;
+  };
+  for (;;) {
+    if (!m_quoted) {
+      // A field starts: the blanks before it are dropped, a quote opens it.
+      while (i < n && isBlank(line[i]) && (blanksSeparate || line[i] != m_separator)) ++i;
+      if (i >= n) return true;
+      if (line[i] != '"') {
+        toFieldEnd();
+        if (i >= n) return true;
+        ++i;
+        continue;
+      }
+      m_quoted = true;
+      ++i;
+    }
+    while (i < n) {
+      if (line[i] == '"') {
+        if (i + 1 < n && line[i + 1] == '"') {
+          i += 2;
+          continue;
+        }
+        break;
+      }
+      ++i;
+    }
+    if (i >= n) return false;  // the quoted field goes on in the next line
+    ++i;
+    m_quoted = false;
+    toFieldEnd();
+    if (i >= n) return true;
+    ++i;
+  }
+}
 
 void splitCsvFields(std::string_view line, std::vector<std::string>& fields, char separator,
                     size_t maxFields) {

@@ -34,13 +34,14 @@ void splitCsvFields(std::string_view line, std::vector<std::string>& fields, cha
 struct TTableFormat {
   /// ',', ';', '\t' or kBlankSeparated.
   char separator = ',';
-  /// '.' or ','; 0 while nothing in the file has shown which (the first number with a
-  /// decimal sign then decides, see TNumberReader).
+  /// '.' or ','; 0 while nothing in the file has shown which. It tells how commas are meant
+  /// where they might separate; the numbers themselves are read column by column
+  /// (readDelimitedFile).
   char decimal = 0;
   bool operator==(const TTableFormat&) const = default;
 };
 
-/// Judges the format of a delimited file from its first lines (blank lines are passed over),
+/// Judges the format of a delimited file from its first records (blank ones are passed over),
 /// so that the same file gives the same values under every locale:
 /// - the separator is a tab when every line holds one outside quotes, else ';' when a line
 ///   holds one, else ',' when a line holds one, else runs of blanks (tabs among them);
@@ -53,8 +54,9 @@ struct TTableFormat {
 ///   decides: ',' reads one column of decimals, '.' columns separated by commas.
 TTableFormat detectTableFormat(const std::vector<std::string>& lines, char localeDecimal);
 
-/// Converts the fields of one file with its decimal sign; while the format has not decided the
-/// sign, the first field written with a point or a comma decides it for the rest of the file.
+/// Converts the numbers of a sample text file with its decimal sign; while nothing has decided
+/// the sign, the first number written with a point or a comma decides it for the rest of the
+/// file.
 class TNumberReader {
  public:
   explicit TNumberReader(char decimal) : m_decimal(decimal) {}
@@ -65,6 +67,55 @@ class TNumberReader {
  private:
   char m_decimal;
 };
+
+/// What the text of one cell shows of the number format it is written in, digit groupings
+/// allowed: "12,400", "1.234.567,5", "1 234,56" (the group mark a blank, a no-break space or a
+/// narrow no-break space).
+enum class CellEvidence : unsigned char {
+  NoNumber,      ///< no reading makes it a number
+  Integer,       ///< a number without a decimal sign ("12", "-3e5", "1 234")
+  PointDecimal,  ///< only a point can be its decimal sign ("0.126", "1,234.5", "1,234,567")
+  CommaDecimal,  ///< only a comma can be ("0,126", "1.234,5", "1.234.567")
+  Ambiguous,     ///< "12,400" or "12.400": a decimal sign before three digits, or a group mark
+};
+
+/// One cell read as a number: what it shows, and its value. An Ambiguous cell's value is the
+/// reading with the group mark (12400 for "12,400"); with the decimal sign it is a thousandth
+/// of that. `mark` is the point or comma of an Ambiguous cell.
+struct TCellNumber {
+  CellEvidence evidence = CellEvidence::NoNumber;
+  char mark = 0;
+  long double value = 0;
+};
+
+/// Reads one cell (surrounding blanks ignored): optional sign, digits, optional decimal sign
+/// ('.' or ',') and fraction, optional exponent; or, without an exponent, digits in groups of
+/// three after a first group of one to three (not starting with 0), all set apart by the same
+/// mark (',', '.', a blank, U+00A0 or U+202F) other than the decimal sign. `usual` is the decimal
+/// sign tried first (the column's so far): any sign reads every cell alike, only faster. Never
+/// fails; a value beyond the extended range, or any other text, is NoNumber.
+TCellNumber readCellNumber(std::string_view field, char usual = '.');
+
+/// Tells where the records of a delimited file end: a line break inside a quoted field belongs
+/// to the field (RFC 4180), so that a record may span several lines. A quote opens a field as
+/// splitCsvFields reads it: as the first character of the field, blanks before it dropped.
+class TRecordScanner {
+ public:
+  explicit TRecordScanner(char separator) : m_separator(separator) {}
+  /// Takes the next line of the record; true when the record ends with it, false when a quoted
+  /// field goes on into the next line.
+  bool lineEndsRecord(std::string_view line);
+  /// True while a quoted field is open.
+  bool open() const { return m_quoted; }
+
+ private:
+  char m_separator;
+  bool m_quoted = false;
+};
+
+/// True for an empty cell and for the marks of a missing value: "NA", "NaN", "nan", "N/A", ".",
+/// "-", "?" (surrounding blanks ignored).
+bool isMissingMark(std::string_view field);
 
 /// True when no field of the line is a number (in either decimal form) and at least one is a
 /// name rather than a mark of a missing value (empty, "NA", "NaN", ".", "-", "?"): such a first

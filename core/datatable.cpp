@@ -1,6 +1,7 @@
 #include "core/datatable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -38,11 +39,29 @@ std::string columnNumber(size_t j) {
   return std::to_string(j + 1);
 }
 
-// The cells of one delimited file as they arrive, line by line.
+// The longest cell that may read both with a group mark and with a decimal sign: "+123,456".
+constexpr size_t kLongestGroupedCell = 8;
+
+// What the cells of one column of a delimited file have shown of their number format.
+struct ColumnNumbers {
+  // A cell such as "12,400" whose reading waits for the evidence of the whole file.
+  struct Pending {
+    size_t index;  // of its value in the column
+    int32_t row;
+    char mark;
+  };
+  char usual = '.';  // the decimal sign of the column's last cell that showed one
+  long long points = 0, commas = 0;  // cells that show a decimal point, a decimal comma
+  long long numbers = 0, texts = 0;
+  std::vector<Pending> pending;
+  std::string example;  // the first pending cell as the file writes it
+};
+
+// The cells of one delimited file as they arrive, record by record.
 class DelimitedBuilder {
  public:
   DelimitedBuilder(const std::string& fileName, TTableFormat format)
-      : m_fileName(fileName), m_format(format), m_numbers(format.decimal) {}
+      : m_fileName(fileName), m_format(format) {}
 
   void line(std::string_view text) {
     splitCsvFields(text, m_fields, m_format.separator, kMaxTableColumns);
@@ -60,22 +79,126 @@ class DelimitedBuilder {
     if (m_table.rowCount() >= INT32_MAX)
       throw Error("The file \"" + m_fileName + "\" has too many rows.");
     const int32_t row = m_table.startRow(m_fields.size());
+    if (m_columns.size() < m_table.columnCount()) m_columns.resize(m_table.columnCount());
     for (size_t j = 0; j < m_table.columnCount(); ++j) {
-      long double v;
-      if (j < m_fields.size() && m_numbers.read(m_fields[j], v))
-        m_table.addNumber(j, row, v);
-      else
-        m_table.addMissing(j, row, j < m_fields.size() && !m_fields[j].empty());
+      if (j >= m_fields.size()) {
+        m_table.addMissing(j, row, false);
+        continue;
+      }
+      const std::string& field = m_fields[j];
+      ColumnNumbers& column = m_columns[j];
+      if (field.size() > kLongestGroupedCell) {
+        // The common cell, a plain number in the column's usual form, is read here at once: too
+        // long for "12,400", it shows its decimal sign if it holds one.
+        const char* const begin = field.data();
+        const char* const end = begin + field.size();
+        const char* stop = nullptr;
+        const long double v = scanNumber(begin, end, column.usual, stop);
+        if (!std::isnan(v) && stop == end) {
+          for (const char* p = begin; p < end; ++p) {
+            if (*p == column.usual) {
+              ++(column.usual == '.' ? column.points : column.commas);
+              break;
+            }
+          }
+          ++column.numbers;
+          m_table.addNumber(j, row, v);
+          continue;
+        }
+      }
+      const TCellNumber cell = readCellNumber(field, column.usual);
+      switch (cell.evidence) {
+        case CellEvidence::NoNumber:
+          m_table.addMissing(j, row, !field.empty());
+          if (!isMissingMark(field)) ++column.texts;
+          continue;
+        case CellEvidence::Ambiguous:
+          if (column.pending.empty()) column.example = field;
+          column.pending.push_back({m_table.valueCount(j), row, cell.mark});
+          break;
+        case CellEvidence::PointDecimal:
+          ++column.points;
+          column.usual = '.';
+          break;
+        case CellEvidence::CommaDecimal:
+          ++column.commas;
+          column.usual = ',';
+          break;
+        case CellEvidence::Integer:
+          break;
+      }
+      ++column.numbers;
+      m_table.addNumber(j, row, cell.value);
     }
   }
 
-  TDataTable finish() { return m_table.finish(m_fileName, columnNumber); }
+  char separator() const { return m_format.separator; }
+
+  TDataTable finish() {
+    ReadNotes notes = decidePending();
+    try {
+      TDataTable table = m_table.finish(m_fileName, columnNumber);
+      table.notes.insert(table.notes.begin(), notes.begin(), notes.end());
+      return table;
+    } catch (const Error& e) {
+      if (notes.empty()) throw;
+      std::string text = e.what();
+      for (const std::string& note : notes) text += " " + note;
+      throw Error(text);
+    }
+  }
 
  private:
+  // Cells such as "12,400" read with the decimal sign of their column, or, where the column
+  // shows none, with that of the file's numeric columns (a text column tells nothing); where
+  // neither decides, or the column writes decimals both ways, they are missing with a note.
+  ReadNotes decidePending() {
+    bool filePoints = false, fileCommas = false;
+    for (const ColumnNumbers& c : m_columns) {
+      if (c.texts > c.numbers) continue;
+      filePoints = filePoints || c.points > 0;
+      fileCommas = fileCommas || c.commas > 0;
+    }
+    ReadNotes notes;
+    for (size_t j = 0; j < m_columns.size(); ++j) {
+      ColumnNumbers& c = m_columns[j];
+      if (c.pending.empty()) continue;
+      const bool mixed = c.points > 0 && c.commas > 0;
+      char decimal = c.points > 0 ? '.' : c.commas > 0 ? ',' : 0;
+      if (decimal == 0) decimal = filePoints == fileCommas ? 0 : filePoints ? '.' : ',';
+      if (!mixed && decimal != 0) {
+        // The decimal sign before three digits makes thousandths; any other mark groups.
+        for (const ColumnNumbers::Pending& p : c.pending)
+          if (p.mark == decimal) m_table.valueAt(j, p.index) /= 1000;
+        continue;
+      }
+      const ColumnNumbers::Pending& first = c.pending.front();
+      const long double grouped = m_table.valueAt(j, first.index);
+      std::vector<std::pair<size_t, int32_t>> cells;
+      cells.reserve(c.pending.size());
+      for (const ColumnNumbers::Pending& p : c.pending) cells.emplace_back(p.index, p.row);
+      m_table.dropValues(j, cells);
+      std::string note = "Column " + columnNumber(j);
+      const std::string name = m_table.nameOf(j);
+      if (!name.empty()) note += " (\"" + name + "\")";
+      const std::string sign = first.mark == ',' ? "comma" : "point";
+      note += " of \"" + m_fileName + "\" holds " +
+              plural(static_cast<long long>(c.pending.size()), "value", "values") +
+              " such as \"" + c.example + "\", which may be " + formatGeneral(grouped / 1000) +
+              " or " + formatGeneral(grouped) + ": " +
+              (mixed ? "the column writes decimals with points and with commas alike"
+                     : "nothing in the file shows whether the " + sign +
+                           " is a decimal sign or groups digits") +
+              ". They were left out as missing values.";
+      notes.push_back(std::move(note));
+    }
+    return notes;
+  }
+
   const std::string& m_fileName;
   TTableFormat m_format;
-  TNumberReader m_numbers;
   std::vector<std::string> m_fields;
+  std::vector<ColumnNumbers> m_columns;
   TTableAssembly m_table;
   bool m_seenFirst = false;
 };
@@ -102,6 +225,28 @@ void TTableAssembly::addNumber(size_t column, int32_t, long double value) {
 void TTableAssembly::addMissing(size_t column, int32_t row, bool holdsText) {
   m_columns[column].missingRows.push_back(row);
   if (holdsText) m_filled[column] = true;
+}
+
+void TTableAssembly::dropValues(size_t column,
+                                const std::vector<std::pair<size_t, int32_t>>& cells) {
+  if (cells.empty()) return;
+  TDataColumn& c = m_columns[column];
+  size_t kept = 0, next = 0;
+  for (size_t i = 0; i < c.values.size(); ++i) {
+    if (next < cells.size() && cells[next].first == i) {
+      ++next;
+      continue;
+    }
+    c.values[kept++] = c.values[i];
+  }
+  c.values.resize(kept);
+  std::vector<int32_t> rows;
+  rows.reserve(cells.size());
+  for (const auto& cell : cells) rows.push_back(cell.second);
+  std::vector<int32_t> merged(c.missingRows.size() + rows.size());
+  std::merge(c.missingRows.begin(), c.missingRows.end(), rows.begin(), rows.end(), merged.begin());
+  c.missingRows = std::move(merged);
+  m_filled[column] = true;
 }
 
 TDataTable TTableAssembly::finish(const std::string& fileName, std::string (*columnLabel)(size_t)) {
@@ -139,36 +284,95 @@ std::string incompleteRowsNote(const std::string& fileName, long long count) {
          "\" with missing values.";
 }
 
+namespace {
+
+// ".tsv" and ".tab" in any case.
+bool namedTabSeparated(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || fileName.find('/', dot) != std::string::npos) return false;
+  std::string ext = fileName.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".tsv" || ext == ".tab";
+}
+
+}  // namespace
+
 TDataTable readDelimitedFile(const std::string& fileName, const Progress& progress) {
   // The first lines are held until they have shown the file's format; then every line is
-  // taken as it comes.
-  std::vector<std::string> head;
-  size_t headBytes = 0, headLines = 0;
+  // taken as it comes. Records, not lines, are the unit: a quoted field may hold line breaks.
+  std::vector<std::string> headLines, headRecords;
+  size_t headBytes = 0, headCount = 0;
+  bool headQuoted = false;  // the held records end inside a quote (every quote counted)
   std::optional<DelimitedBuilder> builder;
-  auto decide = [&] {
-    builder.emplace(fileName, detectTableFormat(head, decimalSeparator()));
-    for (const std::string& l : head) builder->line(l);
-    head = {};
+  std::optional<TRecordScanner> scanner;
+  std::string record;  // the lines of a record that spans several
+  long long lineNumber = 0, recordLine = 0;
+  const auto take = [&](std::string_view line) {
+    ++lineNumber;
+    if (record.empty() && !scanner->open()) {
+      if (scanner->lineEndsRecord(line)) {
+        builder->line(line);
+        return;
+      }
+      record.assign(line);
+      recordLine = lineNumber;
+      return;
+    }
+    record.push_back('\n');
+    record.append(line);
+    if (record.size() > kMaxLineBytes)
+      throw Error("A quote opened in line " + std::to_string(recordLine) + " of \"" + fileName +
+                  "\" is not closed within " + std::to_string(kMaxLineBytes) + " bytes.");
+    if (scanner->lineEndsRecord(line)) {
+      builder->line(record);
+      record.clear();
+    }
+  };
+  const auto decide = [&] {
+    TTableFormat format = detectTableFormat(headRecords, decimalSeparator());
+    // A file named tab-separated is so wherever it holds a tab, even with short rows among them.
+    if (format.separator != '\t' && namedTabSeparated(fileName)) {
+      for (const std::string& r : headRecords)
+        if (r.find('\t') != std::string::npos) format.separator = '\t';
+    }
+    builder.emplace(fileName, format);
+    scanner.emplace(builder->separator());
+    for (const std::string& l : headLines) take(l);
+    headLines = {};
+    headRecords = {};
   };
   forEachLine(
       fileName,
       [&](std::string_view line) {
         if (builder) {
-          builder->line(line);
+          take(line);
           return true;
         }
-        head.emplace_back(line);
+        headLines.emplace_back(line);
+        // For judging the format, a record goes on while it holds an odd number of quotes.
+        if (headQuoted) {
+          headRecords.back().push_back('\n');
+          headRecords.back().append(line);
+        } else {
+          headRecords.emplace_back(line);
+        }
+        if (std::count(line.begin(), line.end(), '"') % 2 != 0) headQuoted = !headQuoted;
         headBytes += line.size();
-        for (char c : line)
-          if (static_cast<unsigned char>(c) > 32) {
-            ++headLines;
-            break;
-          }
-        if (headLines >= kFormatLines || headBytes >= kFormatBytes) decide();
+        if (!headQuoted) {
+          for (char c : headRecords.back())
+            if (static_cast<unsigned char>(c) > 32) {
+              ++headCount;
+              break;
+            }
+        }
+        if ((headCount >= kFormatLines && !headQuoted) || headBytes >= kFormatBytes) decide();
         return true;
       },
       progress);
   if (!builder) decide();
+  if (scanner->open())
+    throw Error("A quote opened in line " + std::to_string(recordLine) + " of \"" + fileName +
+                "\" is never closed.");
   return builder->finish();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/progress.h"
@@ -52,6 +53,17 @@ class TTableAssembly {
   /// the cell is no empty one).
   void addNumber(size_t column, int32_t row, long double value);
   void addMissing(size_t column, int32_t row, bool holdsText);
+  /// The number of values column `column` holds so far, and value `index` of it (a reader that
+  /// decides a cell's reading late sets it there).
+  size_t valueCount(size_t column) const { return m_columns[column].values.size(); }
+  long double& valueAt(size_t column, size_t index) { return m_columns[column].values[index]; }
+  /// Turns values of column `column` into missing cells: `cells` holds the index of each value
+  /// and its row, both ascending.
+  void dropValues(size_t column, const std::vector<std::pair<size_t, int32_t>>& cells);
+  /// The name the header gives column `column`; "" when it gives none.
+  std::string nameOf(size_t column) const {
+    return column < m_names.size() ? m_names[column] : std::string();
+  }
   /// The table. A column without any number is left out with the note "Column <label> ("name")
   /// of "FILE" holds no numbers and was left out.", `columnLabel(j)` naming column j ("3",
   /// "C"), silently when it is unnamed and holds no text at all. Fails with "The file "FILE"
@@ -70,16 +82,23 @@ std::string missingValuesNote(const std::string& fileName, long long count);
 /// The sentence that tells how many rows of a file were left out for a missing value.
 std::string incompleteRowsNote(const std::string& fileName, long long count);
 
-/// Reads a delimited text table (CSV and its kin). The separator and the decimal sign are those
-/// the file itself shows (detectTableFormat over its first lines; only a truly ambiguous file
-/// follows the decimal separator in use for texts). A first line with no number is a header that
-/// names the columns. A cell that is empty or not a number is missing; a line longer than the
-/// others adds columns, missing in the rows before. A column without any number is left out with
-/// a note (silently when it is unnamed and every cell is empty, as after a trailing separator).
-/// Fails with the reading errors of forEachLine, with "The file "FILE" holds no numbers."
-/// when no column remains, and with "The file "FILE" has too many columns: more than 100000."
-/// at the first line (the header too) of more than kMaxTableColumns fields. Reports progress as
-/// forEachLine does.
+/// Reads a delimited text table (CSV and its kin). The separator is the one the file itself
+/// shows (detectTableFormat over its first records; only a truly ambiguous file follows the
+/// decimal separator in use for texts; a file named ".tsv" or ".tab" that holds a tab is
+/// tab-separated). Records, not lines, are the unit: a quoted field may hold
+/// line breaks. Each cell is read as the number it shows (readCellNumber, digit groupings
+/// included); a cell such as "12,400" takes the decimal sign of its column's other cells, else
+/// that of the file's numeric columns, and where neither decides (or the column writes decimals
+/// both ways) such cells are missing with a note naming the column, the count and both readings.
+/// A first record with no number is a header that names the columns. A cell that is empty or
+/// not a number is missing; a record longer than the others adds columns, missing in the rows
+/// before. A column without any number is left out with a note (silently when it is unnamed and
+/// every cell is empty, as after a trailing separator). Fails with the reading errors of
+/// forEachLine; with "The file "FILE" holds no numbers." (followed by the notes on undecided
+/// cells, if any) when no column remains; with "The file "FILE" has too many columns: more than
+/// 100000." at the first record (the header too) of more than kMaxTableColumns fields; with "A
+/// quote opened in line N of "FILE" is never closed." and "... is not closed within B bytes."
+/// (B = kMaxLineBytes). Reports progress as forEachLine does.
 TDataTable readDelimitedFile(const std::string& fileName, const Progress& progress = {});
 
 /// Reads a sample text file: the first token of every line that is not blank, as one column.

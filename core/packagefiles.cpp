@@ -359,9 +359,14 @@ TDataTable readPackageFile(const std::string& fileName, const Progress& progress
   return readStatPackageFile(fileName, progress);
 }
 
-bool isObjectFile(const std::string& fileName) {
+bool isDelimitedTableFile(const std::string& fileName) {
   const std::string ext = lowerExtension(fileName);
-  return ext == ".sta" || ext == ".csv" || isPackageFile(fileName);
+  return ext == ".csv" || ext == ".tsv" || ext == ".tab";
+}
+
+bool isObjectFile(const std::string& fileName) {
+  return lowerExtension(fileName) == ".sta" || isDelimitedTableFile(fileName) ||
+         isPackageFile(fileName);
 }
 
 TDataTable readTableFile(const std::string& fileName, const Progress& progress) {

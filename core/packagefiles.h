@@ -24,8 +24,12 @@ bool isPackageFile(const std::string& fileName);
 /// chooser which one to read (readSpreadsheetFile).
 TDataTable readPackageFile(const std::string& fileName, const Progress& progress = {});
 
-/// True for the files read as statobjects, of several properties: ".sta", ".csv" and the package
-/// files (any case).
+/// True for the extensions (any case) of delimited text tables with a header: ".csv", and ".tsv"
+/// and ".tab" (tab-separated, as statistics packages write them).
+bool isDelimitedTableFile(const std::string& fileName);
+
+/// True for the files read as statobjects, of several properties: ".sta", the delimited tables
+/// (isDelimitedTableFile) and the package files (any case).
 bool isObjectFile(const std::string& fileName);
 
 /// Reads a table of columns: a package file by readPackageFile, anything else as a delimited text

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,7 +56,72 @@ int openRegular(const std::string& fileName, struct stat& st) {
   return fd;
 }
 
-enum class Encoding { Bytes, Utf16LE, Utf16BE };
+enum class Encoding { Utf8, Cp1252, Utf16LE, Utf16BE };
+
+// The characters of Windows-1252's bytes 0x80 to 0x9F; the five it leaves unassigned stand for
+// the control characters of the same codes, as web browsers read them.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+void appendCp1252(std::string& out, unsigned char byte) {
+  appendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char32_t{byte});
+}
+
+// The length of the well-formed UTF-8 character that starts at p (no overlong forms, no
+// surrogates, nothing beyond U+10FFFF); 0 when none starts there; -1 when one starts there but
+// the n bytes end inside it.
+int utf8Length(const unsigned char* p, size_t n) {
+  const unsigned c = p[0];
+  int len = 0;
+  unsigned low = 0x80, high = 0xBF;  // the bounds of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  for (int k = 1; k < len; ++k) {
+    if (static_cast<size_t>(k) >= n) return -1;
+    const unsigned b = p[k];
+    if (b < (k == 1 ? low : 0x80u) || b > (k == 1 ? high : 0xBFu)) return 0;
+  }
+  return len;
+}
+
+// The position of the first byte from 0x80 on among the n bytes at p; n when there is none.
+size_t firstHighByte(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return i;
+  return n;
+}
 
 // The bytes of a text file as UTF-8: a UTF-8 byte order mark dropped, UTF-16 converted.
 class TextSource {
@@ -77,6 +143,18 @@ class TextSource {
       m_encoding = Encoding::Utf16LE;  // text of Latin letters and digits without a mark
     } else if (n >= 4 && h[0] == 0 && h[1] != 0 && h[2] == 0 && h[3] != 0) {
       m_encoding = Encoding::Utf16BE;
+    } else {
+      // Text that is no UTF-8 is the 8-bit text of the systems that write it most (spreadsheets
+      // on Windows save CSV files so): one byte that UTF-8 cannot hold decides the whole file.
+      for (size_t i = m_headPos; i < n;) {
+        const int len = h[i] < 0x80 ? 1 : utf8Length(h + i, n - i);
+        if (len == 0) {
+          m_encoding = Encoding::Cp1252;
+          break;
+        }
+        if (len < 0) break;  // cut off by the end of the first bytes
+        i += static_cast<size_t>(len);
+      }
     }
   }
 
@@ -85,15 +163,7 @@ class TextSource {
 
   // Up to `cap` (at least 8) bytes of text; 0 at the end of the file.
   size_t read(char* out, size_t cap) {
-    if (m_encoding == Encoding::Bytes) {
-      if (m_headPos < m_head.size()) {
-        const size_t n = std::min(cap, m_head.size() - m_headPos);
-        std::memcpy(out, m_head.data() + m_headPos, n);
-        m_headPos += n;
-        return n;
-      }
-      return readRaw(reinterpret_cast<unsigned char*>(out), cap);
-    }
+    if (m_encoding == Encoding::Utf8 || m_encoding == Encoding::Cp1252) return readBytes(out, cap);
     // Two bytes of UTF-16 give at most three of UTF-8, four bytes (a surrogate pair) four.
     const size_t want = std::max<size_t>(4, (cap / 3) * 2 & ~size_t{1});
     size_t produced = 0;
@@ -121,6 +191,74 @@ class TextSource {
   }
 
  private:
+  // The next raw bytes of the file, the first ones read included; 0 at its end.
+  size_t readFile(char* out, size_t cap) {
+    if (m_headPos < m_head.size()) {
+      const size_t n = std::min(cap, m_head.size() - m_headPos);
+      std::memcpy(out, m_head.data() + m_headPos, n);
+      m_headPos += n;
+      return n;
+    }
+    return readRaw(reinterpret_cast<unsigned char*>(out), cap);
+  }
+
+  // UTF-8 text passes as it is read; a byte that UTF-8 cannot hold, or a whole Windows-1252
+  // file, is converted into m_converted, from which the text is then handed out.
+  size_t readBytes(char* out, size_t cap) {
+    for (;;) {
+      if (m_convertedPos < m_converted.size()) {
+        const size_t n = std::min(cap, m_converted.size() - m_convertedPos);
+        std::memcpy(out, m_converted.data() + m_convertedPos, n);
+        m_convertedPos += n;
+        return n;
+      }
+      m_converted.clear();
+      m_convertedPos = 0;
+      // The start of a character that the previous read cut off comes first.
+      const size_t carried = m_carry.size();
+      std::memcpy(out, m_carry.data(), carried);
+      m_carry.clear();
+      const size_t got = readFile(out + carried, cap - carried);
+      const size_t n = carried + got;
+      if (n == 0) return 0;
+      const auto* u = reinterpret_cast<const unsigned char*>(out);
+      if (m_encoding == Encoding::Cp1252) {
+        for (size_t i = 0; i < n; ++i) appendCp1252(m_converted, u[i]);
+        continue;
+      }
+      size_t i = firstHighByte(out, n);
+      if (i == n) return n;  // plain ASCII, the common case
+      while (i < n) {
+        const int len = u[i] < 0x80 ? 1 : utf8Length(u + i, n - i);
+        if (len <= 0) break;
+        i += static_cast<size_t>(len);
+      }
+      if (i == n) return n;
+      if (utf8Length(u + i, n - i) < 0 && got > 0) {
+        // A character cut off by the end of what was read: it comes whole with the next read.
+        m_carry.assign(out + i, out + n);
+        if (i > 0) return i;
+        continue;
+      }
+      // A byte that UTF-8 cannot hold (or a character cut off by the end of the file): the text
+      // before it is handed out now, the rest converted, every such byte read as Windows-1252.
+      const size_t valid = i;
+      while (i < n) {
+        const int len = u[i] < 0x80 ? 1 : utf8Length(u + i, n - i);
+        if (len > 0) {
+          m_converted.append(out + i, static_cast<size_t>(len));
+          i += static_cast<size_t>(len);
+        } else if (len < 0 && got > 0) {
+          m_carry.assign(out + i, out + n);
+          break;
+        } else {
+          appendCp1252(m_converted, u[i++]);
+        }
+      }
+      if (valid > 0) return valid;
+    }
+  }
+
   size_t readRaw(unsigned char* out, size_t size) {
     for (;;) {
       const ssize_t got = ::read(m_fd, out, size);
@@ -181,10 +319,13 @@ class TextSource {
 
   int m_fd;
   const std::string& m_fileName;
-  Encoding m_encoding = Encoding::Bytes;
+  Encoding m_encoding = Encoding::Utf8;
   std::string m_head;  // the first bytes, read to tell the encoding
   size_t m_headPos = 0;
   std::vector<unsigned char> m_pending;  // UTF-16 bytes not yet converted
+  std::string m_converted;  // 8-bit text converted to UTF-8, handed out from m_convertedPos
+  size_t m_convertedPos = 0;
+  std::string m_carry;  // the start of a UTF-8 character cut off by the end of a read
   bool m_atEnd = false;
   long long m_passed = 0;
 };

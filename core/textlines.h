@@ -28,7 +28,10 @@ enum class LongLines {
 /// a carriage return and line feed, or a carriage return alone; the last line counts even
 /// without a line end. A UTF-8 byte order mark is dropped; UTF-16 text (little- or big-endian,
 /// told by its byte order mark or, without one, by the zero bytes of its first characters) is
-/// passed on as UTF-8. Stops early when `onLine` returns false.
+/// passed on as UTF-8. Other text is UTF-8 or Windows-1252: a file whose first 4096 bytes hold
+/// a byte that UTF-8 cannot is Windows-1252 throughout, and in a UTF-8 file a later such byte is
+/// read as Windows-1252 alone; either way UTF-8 is passed on. Stops early when `onLine` returns
+/// false.
 ///
 /// A line is held up to `maxLine` bytes; beyond that `longLines` decides. Fails with
 /// "Cannot open file "FILE". REASON" when the file cannot be opened or is no regular file (a

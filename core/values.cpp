@@ -155,7 +155,7 @@ void TValues::QuickSort() {
 
 void TValues::LoadFromFile(const std::string& fileName, const Progress& progress,
                            ReadNotes* notes) {
-  if (lowerExtension(fileName) == ".csv" || isPackageFile(fileName))
+  if (isDelimitedTableFile(fileName) || isPackageFile(fileName))
     LoadFromCsvFile(fileName, 0, progress, notes);
   else
     LoadFromTxtFile(fileName, progress, notes);

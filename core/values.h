@@ -67,8 +67,8 @@ class TValues {
   // The readers report the share of the file read to `progress`; a stop it asks for throws
   // Cancelled and leaves the sample empty.
 
-  /// Reads by extension: ".csv" and the package files (isPackageFile) as their first column,
-  /// anything else as text.
+  /// Reads by extension: the delimited tables (".csv", ".tsv", ".tab") and the package files as
+  /// their first column, anything else as text.
   /// What the reading noticed (values left out, a reading stopped early) is appended to
   /// `notes` when given.
   void LoadFromFile(const std::string& fileName, const Progress& progress = {},

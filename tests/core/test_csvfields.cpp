@@ -119,6 +119,94 @@ TEST(CsvFields, TheFirstDecimalSignDecidesWhereTheFormatCouldNot) {
   EXPECT_FALSE(TNumberReader('.').read("2,5", v));
 }
 
+// Every cell reads as the number it shows; where a group mark and a decimal sign could both be
+// meant ("12,400"), the cell says so and gives the grouped reading. The column's usual sign
+// changes only which form is tried first.
+TEST(CsvFields, CellsShowTheirNumberFormat) {
+  using E = CellEvidence;
+  const struct {
+    const char* field;
+    E evidence;
+    long double value;
+    char mark;
+  } cases[] = {
+      {"12", E::Integer, 12, 0},
+      {" -3e5 ", E::Integer, -3e5L, 0},
+      {"0.126", E::PointDecimal, 0.126L, 0},
+      {"0,126", E::CommaDecimal, 0.126L, 0},
+      {"1.5e3", E::PointDecimal, 1500, 0},
+      {"1,234e5", E::CommaDecimal, 123400, 0},  // an exponent: no group mark
+      {"1234,567", E::CommaDecimal, 1234.567L, 0},  // four digits before: no group mark
+      {"0.400", E::PointDecimal, 0.4L, 0},          // a group never starts with 0
+      {"1,2345", E::CommaDecimal, 1.2345L, 0},
+      {"12,400", E::Ambiguous, 12400, ','},
+      {"-12.400", E::Ambiguous, -12400, '.'},
+      {"+950,001", E::Ambiguous, 950001, ','},
+      {"1,234,567", E::PointDecimal, 1234567, 0},  // a comma that groups leaves the point
+      {"1.234.567", E::CommaDecimal, 1234567, 0},
+      {"1,234.5", E::PointDecimal, 1234.5L, 0},
+      {"-1.234,56", E::CommaDecimal, -1234.56L, 0},
+      {"1 234", E::Integer, 1234, 0},
+      {"1\xC2\xA0" "234,56", E::CommaDecimal, 1234.56L, 0},
+      {"12\xE2\x80\xAF" "400\xE2\x80\xAF" "000", E::Integer, 12400000, 0},
+      {"1 234.5", E::PointDecimal, 1234.5L, 0},
+      {"1,23,456", E::NoNumber, 0, 0},  // groups of two
+      {"1,234,56", E::NoNumber, 0, 0},
+      {"0,400,000", E::NoNumber, 0, 0},
+      {"1.234,567,8", E::NoNumber, 0, 0},
+      {"1 234 5678", E::NoNumber, 0, 0},
+      {"12, 400", E::NoNumber, 0, 0},
+      {"1 2", E::NoNumber, 0, 0},
+      {"abc", E::NoNumber, 0, 0},
+      {"", E::NoNumber, 0, 0},
+      {"1e5000", E::NoNumber, 0, 0},
+  };
+  for (const auto& c : cases) {
+    for (char usual : {'.', ','}) {
+      SCOPED_TRACE(std::string(c.field) + " trying " + usual + " first");
+      const TCellNumber cell = readCellNumber(c.field, usual);
+      EXPECT_EQ(cell.evidence, c.evidence);
+      if (c.evidence == E::NoNumber) continue;
+      EXPECT_EQ(cell.value, c.value);
+      EXPECT_EQ(cell.mark, c.mark);
+    }
+  }
+}
+
+// A quoted field may hold line breaks: the record goes on until the quote closes. A quote
+// opens a field only where the splitting rule opens one.
+TEST(CsvFields, RecordsEndWhereNoQuoteIsOpen) {
+  const struct {
+    const char* name;
+    char separator;
+    std::vector<std::string> lines;
+    std::vector<bool> ends;
+  } cases[] = {
+      {"plain lines", ',', {"1,2", "3,4"}, {true, true}},
+      {"a note of two lines", ',', {"81.25,\"two", "lines\",181"}, {false, true}},
+      {"doubled quotes and a comma inside",
+       ',',
+       {"66,\"say \"\"hi\"\"", "then, go\",165.25"},
+       {false, true}},
+      {"three lines", ';', {"1;\"a", "b", "c\";2"}, {false, false, true}},
+      {"blanks before the quote", ',', {"1,  \"a", "b\""}, {false, true}},
+      {"a quote inside a field is a character", ',', {"1,ab\"c", "2,3"}, {true, true}},
+      {"text glued to the closing quote", ',', {"\"x\"y\"z,1"}, {true}},
+      {"a quoted separator", ';', {"\"a;b\";1"}, {true}},
+      {"tabs", '\t', {"1\t\"a", "b\"\t2"}, {false, true}},
+      {"separated by blanks", kBlankSeparated, {"1 \"a b", "c\" 2"}, {false, true}},
+      {"an empty line inside", ',', {"\"a", "", "b\""}, {false, false, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRecordScanner scanner(c.separator);
+    std::vector<bool> ends;
+    for (const std::string& line : c.lines) ends.push_back(scanner.lineEndsRecord(line));
+    EXPECT_EQ(ends, c.ends);
+    EXPECT_EQ(scanner.open(), !c.ends.back());
+  }
+}
+
 TEST(CsvFields, QuotedFieldsSplitBackToThemselves) {
   const std::string texts[] = {"1,5", "plain",     "two words", "say \"hi\"", "",
                                "a;b", "tab\there", "-0,25",     "\""};

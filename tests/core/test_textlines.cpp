@@ -117,6 +117,40 @@ TEST_F(TextLines, CarriageReturnAndLineFeedSplitBetweenReads) {
   }
 }
 
+// Text that is not UTF-8 is the 8-bit text of Windows (1252), as spreadsheets there save CSV
+// files: passed on as UTF-8. UTF-8 passes unchanged, also where a character is split between
+// two reads; a stray byte in a UTF-8 file is read as Windows-1252 and the rest stays.
+TEST_F(TextLines, WindowsTextIsPassedOnAsUtf8) {
+  const struct {
+    const char* name;
+    std::string content;
+    Lines lines;
+  } cases[] = {
+      {"Windows-1252", "Gr\xF6\xDF" "e;\x80\n1,5;\x9C\x81\n",
+       {"Gr\xC3\xB6\xC3\x9F" "e;\xE2\x82\xAC", "1,5;\xC5\x93\xC2\x81"}},
+      {"Windows-1252 that could pass for UTF-8 in part", "\xC3\xA9;\xF6\n",
+       {"\xC3\x83\xC2\xA9;\xC3\xB6"}},
+      {"UTF-8", "Gr\xC3\xB6\xC3\x9F" "e\n\xE2\x82\xAC\n",
+       {"Gr\xC3\xB6\xC3\x9F" "e", "\xE2\x82\xAC"}},
+      {"a stray byte after the first reads",
+       std::string(5000, 'a') + "\nGr\xF6\xDF" "e caf\xC3\xA9\n",
+       {std::string(5000, 'a'), "Gr\xC3\xB6\xC3\x9F" "e caf\xC3\xA9"}},
+      {"a character cut off by the end of the file", "ab\xC3", {"ab\xC3\x83"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(linesOf(c.content), c.lines);
+  }
+  // The first read takes 4096 bytes: a character of two, three or four bytes around its end.
+  for (const std::string ch : {"\xC3\xB6", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+    for (size_t at = 4092; at <= 4097; ++at) {
+      SCOPED_TRACE(at);
+      const std::string first(at, 'a');
+      EXPECT_EQ(linesOf(first + ch + "\nb"), (Lines{first + ch, "b"}));
+    }
+  }
+}
+
 // A run of lines split at the line starts found from any place holds the same lines in its two
 // parts as whole: the way a reader shares a run out between cores.
 TEST(TextLineRuns, SplitAtLineStartsFromEveryPlace) {

@@ -99,8 +99,12 @@ inline std::string checkCsv(const std::string& folder, std::string_view bytes) {
     try {
       object.readObject(path);
     } catch (const Error& e) {
-      if (e.what() != "The file \"" + path + "\" holds no numbers.")
-        return "CSV statobject: " + std::string(e.what());
+      // No numbers (with the notes that say why cells were left out), or a quote never closed.
+      const std::string text = e.what();
+      if (!text.starts_with("The file \"" + path + "\" holds no numbers.") &&
+          !(text.starts_with("A quote opened in line ") &&
+            text.ends_with(" of \"" + path + "\" is never closed.")))
+        return "CSV statobject: " + text;
       if (object.propCount() != 0) return "CSV statobject: partly read";
       continue;
     }
