@@ -18,12 +18,6 @@ std::string_view trimmed(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-bool isMissingMark(std::string_view field) {
-  const std::string_view f = trimmed(field);
-  return f.empty() || f == "NA" || f == "NaN" || f == "nan" || f == "N/A" || f == "." || f == "-" ||
-         f == "?";
-}
-
 // The number of times `c` stands outside double quotes in the line.
 int countUnquoted(std::string_view line, char c) {
   bool quoted = false;
@@ -204,6 +198,12 @@ bool TNumberReader::read(std::string_view field, long double& out) {
   if (!parseNumberWith(field, sign, out)) return false;
   m_decimal = sign;
   return true;
+}
+
+bool isMissingMark(std::string_view field) {
+  const std::string_view f = trimmed(field);
+  return f.empty() || f == "NA" || f == "NaN" || f == "nan" || f == "N/A" || f == "." || f == "-" ||
+         f == "?";
 }
 
 bool isTableHeader(const std::vector<std::string>& fields) {

@@ -66,6 +66,10 @@ class TNumberReader {
   char m_decimal;
 };
 
+/// True for a field that marks a missing value: empty, "NA", "NaN", "nan", "N/A", ".", "-" or "?"
+/// (surrounding blanks ignored).
+bool isMissingMark(std::string_view field);
+
 /// True when no field of the line is a number (in either decimal form) and at least one is a
 /// name rather than a mark of a missing value (empty, "NA", "NaN", ".", "-", "?"): such a first
 /// line is a header of names, not a row of data.

@@ -10,6 +10,7 @@
 #include "core/largearray.h"
 #include "core/numtext.h"
 #include "core/parallel.h"
+#include "core/tableheader.h"
 #include "core/textlines.h"
 
 namespace statorium {
@@ -38,46 +39,114 @@ std::string columnNumber(size_t j) {
   return std::to_string(j + 1);
 }
 
-// The cells of one delimited file as they arrive, line by line.
+// The bytes of fields held at the head of a delimited file while its first rows are judged.
+constexpr size_t kHeadBytes = size_t{1} << 20;
+
+// The cells of one delimited file as they arrive, line by line. The first lines with something
+// in them are held until they show which of them names the columns (readTableHead).
 class DelimitedBuilder {
  public:
   DelimitedBuilder(const std::string& fileName, TTableFormat format)
       : m_fileName(fileName), m_format(format), m_numbers(format.decimal) {}
 
   void line(std::string_view text) {
+    ++m_lineNumber;
     splitCsvFields(text, m_fields, m_format.separator, kMaxTableColumns);
-    if (m_fields.empty()) return;  // a blank line holds no observation
+    // A blank line holds no observation, nor does a line of empty fields: the blank row of a
+    // sheet saved as text (",,,").
+    if (std::all_of(m_fields.begin(), m_fields.end(),
+                    [](const std::string& f) { return f.empty(); }))
+      return;
     if (m_fields.size() > kMaxTableColumns)
       throw Error("The file \"" + m_fileName + "\" has too many columns: more than " +
                   std::to_string(kMaxTableColumns) + ".");
-    if (!m_seenFirst) {
-      m_seenFirst = true;
-      if (isTableHeader(m_fields)) {
-        m_table.setNames(m_fields);
-        return;
-      }
+    if (m_headDecided) {
+      addRow(m_fields);
+      return;
     }
+    for (const std::string& f : m_fields) m_headBytes += f.size() + 1;
+    m_head.push_back({m_lineNumber, m_fields});
+    if (m_head.size() >= kHeadRows || m_headBytes >= kHeadBytes) decideHead();
+  }
+
+  TDataTable finish() {
+    if (!m_headDecided) decideHead();
+    TDataTable table = m_table.finish(m_fileName, columnNumber);
+    table.notes.insert(table.notes.begin(), m_headNotes.begin(), m_headNotes.end());
+    table.layout.namesRow = m_namesRead;
+    return table;
+  }
+
+ private:
+  struct HeldLine {
+    long long number;
+    std::vector<std::string> fields;
+  };
+
+  // A field as the judging of the head sees it. The decimal sign, while the file has not shown
+  // it, may be either: the judging must not decide it for the values.
+  THeadCell headCell(size_t column, const std::string& field) const {
+    THeadCell cell;
+    cell.column = column;
+    cell.text = field;
+    long double v;
+    const bool number = m_format.decimal ? parseNumberWith(field, m_format.decimal, v)
+                                         : parseNumberWith(field, '.', v) ||
+                                               parseNumberWith(field, ',', v);
+    if (number) {
+      cell.kind = THeadCell::Kind::Number;
+      cell.number = v;
+    } else {
+      cell.kind = isMissingMark(field) ? THeadCell::Kind::Mark : THeadCell::Kind::Text;
+    }
+    return cell;
+  }
+
+  void decideHead() {
+    m_headDecided = true;
+    std::vector<THeadRow> rows;
+    rows.reserve(m_head.size());
+    for (const HeldLine& held : m_head) {
+      THeadRow row;
+      row.fileRow = held.number;
+      for (size_t j = 0; j < held.fields.size(); ++j)
+        if (!held.fields[j].empty()) row.cells.push_back(headCell(j, held.fields[j]));
+      rows.push_back(std::move(row));
+    }
+    const HeaderChoice choice = headerChoice();
+    THeadReading reading = readTableHead(rows, choice, m_fileName);
+    m_headNotes = std::move(reading.notes);
+    m_namesRead = reading.namesRow.has_value();
+    const size_t firstData = reading.namesRow ? *reading.namesRow + 1 : 0;
+    if (reading.namesRow) m_table.setNames(std::move(m_head[*reading.namesRow].fields));
+    for (size_t r = firstData; r < m_head.size(); ++r) addRow(m_head[r].fields);
+    m_head = {};
+  }
+
+  void addRow(const std::vector<std::string>& fields) {
     if (m_table.rowCount() >= INT32_MAX)
       throw Error("The file \"" + m_fileName + "\" has too many rows.");
-    const int32_t row = m_table.startRow(m_fields.size());
+    const int32_t row = m_table.startRow(fields.size());
     for (size_t j = 0; j < m_table.columnCount(); ++j) {
       long double v;
-      if (j < m_fields.size() && m_numbers.read(m_fields[j], v))
+      if (j < fields.size() && m_numbers.read(fields[j], v))
         m_table.addNumber(j, row, v);
       else
-        m_table.addMissing(j, row, j < m_fields.size() && !m_fields[j].empty());
+        m_table.addMissing(j, row, j < fields.size() && !fields[j].empty());
     }
   }
 
-  TDataTable finish() { return m_table.finish(m_fileName, columnNumber); }
-
- private:
   const std::string& m_fileName;
   TTableFormat m_format;
   TNumberReader m_numbers;
   std::vector<std::string> m_fields;
   TTableAssembly m_table;
-  bool m_seenFirst = false;
+  long long m_lineNumber = 0;
+  std::vector<HeldLine> m_head;
+  size_t m_headBytes = 0;
+  bool m_headDecided = false;
+  bool m_namesRead = false;
+  ReadNotes m_headNotes;
 };
 
 }  // namespace

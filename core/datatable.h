@@ -3,7 +3,9 @@
 // cells, from which a sample, a statobject, a checked series and the batch program take their
 // values.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +29,24 @@ struct TDataColumn {
   std::vector<int32_t> missingRows;
 };
 
+/// How the rows of a table were taken from its file: read again with the same sheet and another
+/// choice for its first row, it gives the other reading.
+struct TTableLayout {
+  /// Whether a row of the file was read as the names of the columns; nothing for a file whose
+  /// format names its columns itself (a statistics package's) or has no table at all.
+  std::optional<bool> namesRow;
+  /// The sheet of a workbook that was read (from 0); nothing for any other file.
+  std::optional<size_t> sheet;
+};
+
 /// A table read from a file: every column spans the same rows (values plus missing cells).
 struct TDataTable {
   std::vector<TDataColumn> columns;
-  /// The number of data rows (the header is none).
+  /// The number of data rows (the header and the rows above it are none).
   long long rows = 0;
   /// What the reading noticed that the user must be told, one sentence each naming the file.
   ReadNotes notes;
+  TTableLayout layout;
 };
 
 /// The columns of a table assembled as its rows arrive, shared by the readers of every format:
@@ -72,9 +85,11 @@ std::string incompleteRowsNote(const std::string& fileName, long long count);
 
 /// Reads a delimited text table (CSV and its kin). The separator and the decimal sign are those
 /// the file itself shows (detectTableFormat over its first lines; only a truly ambiguous file
-/// follows the decimal separator in use for texts). A first line with no number is a header that
-/// names the columns. A cell that is empty or not a number is missing; a line longer than the
-/// others adds columns, missing in the rows before. A column without any number is left out with
+/// follows the decimal separator in use for texts). Which line names the columns, and which title
+/// lines above it are left out, readTableHead decides from the first lines as headerChoice()
+/// says. A blank line, or one of empty fields only, is no observation. A cell that is empty or
+/// not a number is missing; a line longer than the others adds columns, missing in the rows
+/// before. A column without any number is left out with
 /// a note (silently when it is unnamed and every cell is empty, as after a trailing separator).
 /// Fails with the reading errors of forEachLine, with "The file "FILE" holds no numbers."
 /// when no column remains, and with "The file "FILE" has too many columns: more than 100000."
