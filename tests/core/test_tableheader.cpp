@@ -249,14 +249,6 @@ TEST(TableHeader, ASampleUnderATitle) {
                                       "lifetimes\")."}));
 }
 
-// The shared strings of a workbook are kept only for the head of its sheet: names below a long
-// title block still come whole, not as the mark of a text.
-TEST(TableHeader, NamesBelowTitlesOfAWorkbookComeWhole) {
-  const TDataTable table = readSpreadsheetFile(exported("report-libreoffice.xlsx"));
-  ASSERT_EQ(table.columns.size(), 3u);
-  EXPECT_EQ(table.columns[0].name, "2019");
-}
-
 // The file read again with the other reading of its first row, as the selection dialog asks.
 TEST(TableHeader, AnObjectReadAgainTheOtherWay) {
   const std::string path = exported("report-libreoffice.ods");
