@@ -16,6 +16,7 @@
 #include "charts/numberpattern.h"
 #include "core/numtext.h"
 #include "core/objectmeasures.h"
+#include "core/sampleopening.h"
 #include "core/statsobject.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/statobjcreation.h"
@@ -274,7 +275,10 @@ void Tfrm2D::Open1Click() {
     obj.readObject(path.toStdString(), display.progress());
   }
   showReadNotes(m_prompter, this, obj.notes);
-  analyseObject(obj, path);
+  analyseObject(obj, path, [&](bool namesRow) {
+    obj = statorium::readObjectAgain(path.toStdString(), obj.layout, namesRow);
+    showReadNotes(m_prompter, this, obj.notes);
+  });
 }
 
 void Tfrm2D::Composeobject1Click() {
@@ -284,11 +288,12 @@ void Tfrm2D::Composeobject1Click() {
   analyseObject(*obj, QString::fromStdString(obj->name));
 }
 
-void Tfrm2D::analyseObject(const statorium::TStatsObject& obj, const QString& name) {
+void Tfrm2D::analyseObject(const statorium::TStatsObject& obj, const QString& name,
+                           const std::function<void(bool namesRow)>& reread) {
   if (obj.propCount() < 2) return;  // nothing to pair: the window stays as it was
   const statorium::TValues* first = &obj.Prop(0);
   const statorium::TValues* second = &obj.Prop(1);
-  if (obj.propCount() > 2) m_windows.frmSelect->ShowModal(obj, &first, &second);
+  if (obj.propCount() > 2) m_windows.frmSelect->ShowModal(obj, &first, &second, reread);
   if (first == second) {
     // A pair of one property: its report would be verdicts that mean nothing. The window stays
     // as it was.

@@ -64,7 +64,8 @@ class Tfrm2D : public QDialog {
 
  private:
   void guarded(const std::function<void()>& handler);
-  void analyseObject(const statorium::TStatsObject& obj, const QString& name);
+  void analyseObject(const statorium::TStatsObject& obj, const QString& name,
+                     const std::function<void(bool namesRow)>& reread = {});
   void buildChart();
   void render();
   bool eventFilter(QObject* watched, QEvent* event) override;

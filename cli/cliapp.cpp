@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -22,6 +23,7 @@
 #include "cli/twoseries.h"
 #include "core/errors.h"
 #include "core/memorylimits.h"
+#include "core/tableheader.h"
 #include "core/version.h"
 
 namespace statorium::cli {
@@ -76,7 +78,9 @@ void printUsage(std::ostream& os) {
         "Runs the analyses of the Statorium desktop program on files and prints the texts\n"
         "its windows show. Numbers use the decimal separator of the environment's locale.\n"
         "Options take their value as the next argument or after '=' (--property=2), and\n"
-        "'--' ends them.\n";
+        "'--' ends them. --header yes|no|auto (commands that read tables, default auto):\n"
+        "whether the first row of a delimited or spreadsheet table holds names; with auto\n"
+        "a note on standard error says how it was read when that was not certain.\n";
   if (commands().empty()) {
     os << "\nNo analysis commands are available in this build.\n";
     return;
@@ -166,6 +170,30 @@ std::vector<std::string> normalized(const std::vector<std::string>& args) {
   return out;
 }
 
+// Takes --header and its value out of `args`: it applies to every table the command reads, so it
+// is read here for all commands whose synopsis offers it.
+std::optional<HeaderChoice> takeHeaderChoice(std::vector<std::string>& args) {
+  std::optional<HeaderChoice> choice;
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] != "--header") {
+      ++i;
+      continue;
+    }
+    if (i + 1 == args.size()) throw UsageError{"missing header choice"};
+    const std::string& value = args[i + 1];
+    if (value == "yes")
+      choice = HeaderChoice::Names;
+    else if (value == "no")
+      choice = HeaderChoice::Values;
+    else if (value == "auto")
+      choice = HeaderChoice::Auto;
+    else
+      throw UsageError{"bad header choice '" + value + "' (yes, no or auto)"};
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+  }
+  return choice;
+}
+
 }  // namespace
 
 const std::vector<Command>& commands() {
@@ -217,7 +245,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kUsage;
   };
   try {
-    command->run(rest, out);
+    std::vector<std::string> args = rest;
+    const std::vector<std::string> options = optionsOf(*command);
+    std::optional<HeaderChoice> header;
+    if (std::find(options.begin(), options.end(), "--header") != options.end())
+      header = takeHeaderChoice(args);
+    const ScopedHeaderChoice headerScope(header.value_or(HeaderChoice::Auto));
+    command->run(args, out);
   } catch (const UsageError& e) {
     // An option the command does not know: the nearest one it does.
     std::string hint;

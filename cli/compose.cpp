@@ -35,7 +35,8 @@ PropertySource parseSource(const std::string& arg) {
   // A number beyond any statobject's property count is still a number, and still missing.
   const long long n = digits.size() > 9 ? 1000000000LL : std::stoll(digits);
   if (n < 1) throw UsageError{"property numbers count from 1 in '" + arg + "'"};
-  return {arg.substr(0, colon), static_cast<int>(n - 1)};
+  // Digits may also name a property, as a header of years does.
+  return {arg.substr(0, colon), static_cast<int>(n - 1), digits.size() > 9 ? "" : digits};
 }
 
 ComposeOptions parse(const std::vector<std::string>& args) {
@@ -79,7 +80,7 @@ void run(const std::vector<std::string>& args, std::ostream&) {
 }  // namespace
 
 Command composeCommand() {
-  return {"compose", "--name NAME --out PATH FILE[:N]...",
+  return {"compose", "--name NAME --out PATH FILE[:N]... [--header yes|no|auto]",
           "Composes a statobject named NAME and writes it as a statobject file to PATH. Each FILE\n"
           "becomes the next property: a sample text file its values, a statobject file (.sta,\n"
           ".csv, .sav, .zsav, .por, .dta, .sas7bdat, .xpt, .xlsx, .xls, .ods) its property N\n"

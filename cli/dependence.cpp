@@ -26,7 +26,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 Command dependenceCommand() {
-  return {"dependence", "FILE",
+  return {"dependence", "FILE [--header yes|no|auto]",
           "\"Evaluate\" of the property dependence page for the statobject FILE. Prints the grids\n"
           "\"Sample partial correlations\" and \"Sample correlations\".",
           run};

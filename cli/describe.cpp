@@ -19,7 +19,7 @@ namespace {
 struct DescribeOptions {
   std::string file;
   int property = 1;
-  std::string propertyName;  // instead of the number when given
+  std::string propertyName;  // instead of the number when given; digits may be either
   std::optional<int> classes;
   std::optional<int> law;
   long double level = 0.05L;
@@ -46,12 +46,14 @@ DescribeOptions parse(const std::vector<std::string>& args) {
   bool haveDrop = false;
   o.file = readFileAndOptions(args, [&o, &haveDrop](const std::string& a, ArgumentReader& in) {
     if (a == "--property") {
-      const std::string key = in.peek();
-      if (!in.done() && !key.empty() && key.find_first_not_of("0123456789") != std::string::npos &&
+      const std::string key = in.done() ? std::string() : in.peek();
+      if (!key.empty() && key.find_first_not_of("0123456789") != std::string::npos &&
           key[0] != '-') {
         o.propertyName = in.next("property");
       } else {
         o.property = static_cast<int>(in.nextInteger("property number", 1, 1 << 30));
+        // A header may name a column by digits, as by a year: the name goes with the number.
+        o.propertyName = key;
       }
     } else if (a == "--p-values") {
       o.pValues = true;
@@ -136,7 +138,8 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 Command describeCommand() {
   return {"describe",
           "FILE [--property N|NAME] [--classes K] [--law normal|exponential|uniform|weibull|none] "
-          "[--level P] [--drop-gamma LEFT RIGHT | --drop-interval LEFT RIGHT] [--p-values]",
+          "[--level P] [--drop-gamma LEFT RIGHT | --drop-interval LEFT RIGHT] [--p-values] "
+          "[--header yes|no|auto]",
           "The main window's analysis of FILE (property N of a statobject file, default 1, or\n"
           "the property its header names NAME) with the abnormal-value mode, class count K (1 "
           "to " +

@@ -38,7 +38,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 Command manySeriesCommand() {
-  return {"many-series", "FILE FILE [FILE...] [--p-values]",
+  return {"many-series", "FILE FILE [FILE...] [--p-values] [--header yes|no|auto]",
           "The many-series similarity check of all files in order: Bartlett's criterion lines,\n"
           "an empty line, the analysis of variance lines, an empty line, the H-criterion lines.\n"
           "--p-values prints each verdict's exact p-value after it.",

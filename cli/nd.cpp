@@ -98,7 +98,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 Command ndCommand() {
-  return {"nd", "FILE [--standard] [--components PATH]",
+  return {"nd", "FILE [--standard] [--components PATH] [--header yes|no|auto]",
           "The multi-dimensional analysis of the statobject FILE (\"Standartization\" checked\n"
           "with --standard). Prints the grids \"Sample averages\", \"Sample dispersions and\n"
           "covariations\", \"Sample pair correlations\", \"R's own values and vectors\", \"MMC\n"

@@ -51,7 +51,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 Command ndSimilarityCommand() {
-  return {"nd-similarity", "FILE FILE [FILE...] [--p-values]",
+  return {"nd-similarity", "FILE FILE [FILE...] [--p-values] [--header yes|no|auto]",
           "The multi-dimensional similarity check of all statobject files (.sta, .csv, and the\n"
           "SPSS, Stata, SAS and spreadsheet files) in order, each with the rows complete in all\n"
           "its properties. A file that cannot be read is an error. Prints the \"Many series check\n"

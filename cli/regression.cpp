@@ -58,7 +58,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 Command regressionCommand() {
-  return {"regression", "FILE K [--p-values]",
+  return {"regression", "FILE K [--p-values] [--header yes|no|auto]",
           "The regression window for property K of the statobject FILE, as if its cell in\n"
           "\"Sample correlations\" were clicked: the grids \"Regression parameters\" and\n"
           "\"Intervals\", then the \"Results\" lines. A correlation that is not important ends\n"

@@ -98,7 +98,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 Command twoDCommand() {
-  return {"twod", "FILE [--x I] [--y J] [--independent] [--p-values]",
+  return {"twod", "FILE [--x I] [--y J] [--independent] [--p-values] [--header yes|no|auto]",
           "The two-dimensional analysis of properties I (default 1, the X variable) and J\n"
           "(default 2, the Y variable), two different ones, of the statobject FILE, with\n"
           "\"Independent properties\" checked when --independent is given. Prints the report;\n"

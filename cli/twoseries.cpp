@@ -44,7 +44,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 Command twoSeriesCommand() {
-  return {"two-series", "FIRST SECOND [--dependent] [--p-values]",
+  return {"two-series", "FIRST SECOND [--dependent] [--p-values] [--header yes|no|auto]",
           "The two-series similarity check with FIRST and SECOND in that order: the U-criterion\n"
           "lines, an empty line, the F- and t-criterion lines (paired series with --dependent).\n"
           "--p-values prints each verdict's exact p-value after it.",

@@ -45,6 +45,32 @@ int propertyNamed(const TStatsObject& obj, const std::string& name) {
   return -1;
 }
 
+namespace {
+
+// Digits standing for `number`, as a property typed by its number is also given by name.
+bool isNumberName(const PropertySource& source) {
+  if (source.name.empty() || source.name.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const size_t digits = std::min(source.name.find_first_not_of('0'), source.name.size() - 1);
+  return source.name.substr(digits) == std::to_string(static_cast<long long>(source.number) + 1);
+}
+
+}  // namespace
+
+int propertyOf(const TStatsObject& obj, const PropertySource& source) {
+  if (source.name.empty())
+    return source.number >= 0 && source.number < obj.propCount() ? source.number : -1;
+  const int named = propertyNamed(obj, source.name);
+  if (!isNumberName(source)) return named;
+  const bool numbered = source.number >= 0 && source.number < obj.propCount();
+  if (named < 0) return numbered ? source.number : -1;
+  if (numbered && named != source.number)
+    throw MissingProperty("In \"" + source.fileName + "\", \"" + source.name +
+                          "\" is property number " + source.name +
+                          " and the name of property number " + std::to_string(named + 1) + ".");
+  return named;
+}
+
 TValues openProperty(const PropertySource& source, ReadNotes* notes) {
   return TSourceFiles().open(source, notes);
 }
@@ -57,7 +83,7 @@ TValues TSourceFiles::open(const PropertySource& source, ReadNotes* notes) {
   if (source.number < 0) throw missing();
   if (!isObjectFile(source.fileName)) {
     // A sample file is one property.
-    if (source.number > 0 || !source.name.empty()) throw missing();
+    if (source.number > 0 || (!source.name.empty() && !isNumberName(source))) throw missing();
     return openValues(source.fileName, nullptr, {}, notes);
   }
   auto [at, first] = m_objects.try_emplace(source.fileName);
@@ -72,8 +98,8 @@ TValues TSourceFiles::open(const PropertySource& source, ReadNotes* notes) {
     }
   }
   const TStatsObject& obj = *at->second;
-  const int index = source.name.empty() ? source.number : propertyNamed(obj, source.name);
-  if (index < 0 || index >= obj.propCount()) throw missing();
+  const int index = propertyOf(obj, source);
+  if (index < 0) throw missing();
   TValues values = takeProperty(obj, index, source.fileName, nullptr);
   if (notes) {
     if (first) notes->insert(notes->end(), obj.notes.begin(), obj.notes.end());

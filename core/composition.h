@@ -38,6 +38,8 @@ struct PropertySource {
   /// The property of a statobject file (from 0), for readers that take it by number.
   int number = 0;
   /// The property's name in the file's header; when not empty it is taken instead of `number`.
+  /// A name of digits (as typed where a number is expected) with `number` its value less one is
+  /// either: the property so named, else property `number`.
   std::string name;
 };
 
@@ -53,7 +55,7 @@ TStatsObject composeObject(const std::string& name, const std::vector<PropertySo
 /// Reads property `source.number` (or the one `source.name` names) of a file as the sample
 /// opening does, without asking: a statobject file gives that property, any other file is one
 /// property. A property the file does not have fails with "The file "FILE" has no property N"
-/// (N counted from 1, or the name); reading errors propagate, a file without values fails as
+/// (N counted from 1, or the name), digits that mean two properties as propertyOf does; reading errors propagate, a file without values fails as
 /// openValues does. What the reading noticed goes to `notes` when given.
 TValues openProperty(const PropertySource& source, ReadNotes* notes = nullptr);
 
@@ -72,5 +74,11 @@ class TSourceFiles {
 /// The position (from 0) of the property of `obj` named `name` in its file's header; -1 when
 /// none is.
 int propertyNamed(const TStatsObject& obj, const std::string& name);
+
+/// The position (from 0) of the property of `obj` that `source` means (by name, or by number);
+/// -1 when there is none. Digits that name one property and number another fail with
+/// MissingProperty ("In "FILE", "2" is property number 2 and the name of property number 3."),
+/// since either choice could be the wrong one.
+int propertyOf(const TStatsObject& obj, const PropertySource& source);
 
 }  // namespace statorium

@@ -11,6 +11,7 @@
 #include "core/largearray.h"
 #include "core/numtext.h"
 #include "core/parallel.h"
+#include "core/tableheader.h"
 #include "core/textlines.h"
 
 namespace statorium {
@@ -57,35 +58,109 @@ struct ColumnNumbers {
   std::string example;  // the first pending cell as the file writes it
 };
 
-// The cells of one delimited file as they arrive, record by record.
+// The bytes of fields held at the head of a delimited file while its first rows are judged.
+constexpr size_t kHeadBytes = size_t{1} << 20;
+
+// The cells of one delimited file as they arrive, record by record. The first records with
+// something in them are held until they show which of them names the columns (readTableHead).
 class DelimitedBuilder {
  public:
   DelimitedBuilder(const std::string& fileName, TTableFormat format)
       : m_fileName(fileName), m_format(format) {}
 
   void line(std::string_view text) {
+    ++m_lineNumber;
     splitCsvFields(text, m_fields, m_format.separator, kMaxTableColumns);
-    if (m_fields.empty()) return;  // a blank line holds no observation
+    // A blank line holds no observation, nor does a line of empty fields: the blank row of a
+    // sheet saved as text (",,,").
+    if (std::all_of(m_fields.begin(), m_fields.end(),
+                    [](const std::string& f) { return f.empty(); }))
+      return;
     if (m_fields.size() > kMaxTableColumns)
       throw Error("The file \"" + m_fileName + "\" has too many columns: more than " +
                   std::to_string(kMaxTableColumns) + ".");
-    if (!m_seenFirst) {
-      m_seenFirst = true;
-      if (isTableHeader(m_fields)) {
-        m_table.setNames(m_fields);
-        return;
-      }
+    if (m_headDecided) {
+      addRow(m_fields);
+      return;
     }
+    for (const std::string& f : m_fields) m_headBytes += f.size() + 1;
+    m_head.push_back({m_lineNumber, m_fields});
+    if (m_head.size() >= kHeadRows || m_headBytes >= kHeadBytes) decideHead();
+  }
+
+  char separator() const { return m_format.separator; }
+
+  TDataTable finish() {
+    if (!m_headDecided) decideHead();
+    ReadNotes notes = decidePending();
+    try {
+      TDataTable table = m_table.finish(m_fileName, columnNumber);
+      table.notes.insert(table.notes.begin(), notes.begin(), notes.end());
+      table.notes.insert(table.notes.begin(), m_headNotes.begin(), m_headNotes.end());
+      table.layout.namesRow = m_namesRead;
+      return table;
+    } catch (const Error& e) {
+      if (notes.empty()) throw;
+      std::string text = e.what();
+      for (const std::string& note : notes) text += " " + note;
+      throw Error(text);
+    }
+  }
+
+ private:
+  struct HeldLine {
+    long long number;
+    std::vector<std::string> fields;
+  };
+
+  // A field as the judging of the head sees it. The decimal sign, while the file has not shown
+  // it, may be either: the judging must not decide it for the values.
+  THeadCell headCell(size_t column, const std::string& field) const {
+    THeadCell cell;
+    cell.column = column;
+    cell.text = field;
+    const TCellNumber read = readCellNumber(field);
+    if (read.evidence != CellEvidence::NoNumber) {
+      cell.kind = THeadCell::Kind::Number;
+      cell.number = read.value;
+    } else {
+      cell.kind = isMissingMark(field) ? THeadCell::Kind::Mark : THeadCell::Kind::Text;
+    }
+    return cell;
+  }
+
+  void decideHead() {
+    m_headDecided = true;
+    std::vector<THeadRow> rows;
+    rows.reserve(m_head.size());
+    for (const HeldLine& held : m_head) {
+      THeadRow row;
+      row.fileRow = held.number;
+      for (size_t j = 0; j < held.fields.size(); ++j)
+        if (!held.fields[j].empty()) row.cells.push_back(headCell(j, held.fields[j]));
+      rows.push_back(std::move(row));
+    }
+    const HeaderChoice choice = headerChoice();
+    THeadReading reading = readTableHead(rows, choice, m_fileName);
+    m_headNotes = std::move(reading.notes);
+    m_namesRead = reading.namesRow.has_value();
+    const size_t firstData = reading.namesRow ? *reading.namesRow + 1 : 0;
+    if (reading.namesRow) m_table.setNames(std::move(m_head[*reading.namesRow].fields));
+    for (size_t r = firstData; r < m_head.size(); ++r) addRow(m_head[r].fields);
+    m_head = {};
+  }
+
+  void addRow(const std::vector<std::string>& fields) {
     if (m_table.rowCount() >= INT32_MAX)
       throw Error("The file \"" + m_fileName + "\" has too many rows.");
-    const int32_t row = m_table.startRow(m_fields.size());
+    const int32_t row = m_table.startRow(fields.size());
     if (m_columns.size() < m_table.columnCount()) m_columns.resize(m_table.columnCount());
     for (size_t j = 0; j < m_table.columnCount(); ++j) {
-      if (j >= m_fields.size()) {
+      if (j >= fields.size()) {
         m_table.addMissing(j, row, false);
         continue;
       }
-      const std::string& field = m_fields[j];
+      const std::string& field = fields[j];
       ColumnNumbers& column = m_columns[j];
       if (field.size() > kLongestGroupedCell) {
         // The common cell, a plain number in the column's usual form, is read here at once: too
@@ -132,23 +207,6 @@ class DelimitedBuilder {
     }
   }
 
-  char separator() const { return m_format.separator; }
-
-  TDataTable finish() {
-    ReadNotes notes = decidePending();
-    try {
-      TDataTable table = m_table.finish(m_fileName, columnNumber);
-      table.notes.insert(table.notes.begin(), notes.begin(), notes.end());
-      return table;
-    } catch (const Error& e) {
-      if (notes.empty()) throw;
-      std::string text = e.what();
-      for (const std::string& note : notes) text += " " + note;
-      throw Error(text);
-    }
-  }
-
- private:
   // Cells such as "12,400" read with the decimal sign of their column, or, where the column
   // shows none, with that of the file's numeric columns (a text column tells nothing); where
   // neither decides, or the column writes decimals both ways, they are missing with a note.
@@ -200,7 +258,12 @@ class DelimitedBuilder {
   std::vector<std::string> m_fields;
   std::vector<ColumnNumbers> m_columns;
   TTableAssembly m_table;
-  bool m_seenFirst = false;
+  long long m_lineNumber = 0;
+  std::vector<HeldLine> m_head;
+  size_t m_headBytes = 0;
+  bool m_headDecided = false;
+  bool m_namesRead = false;
+  ReadNotes m_headNotes;
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 // cells, from which a sample, a statobject, a checked series and the batch program take their
 // values.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,13 +30,24 @@ struct TDataColumn {
   std::vector<int32_t> missingRows;
 };
 
+/// How the rows of a table were taken from its file: read again with the same sheet and another
+/// choice for its first row, it gives the other reading.
+struct TTableLayout {
+  /// Whether a row of the file was read as the names of the columns; nothing for a file whose
+  /// format names its columns itself (a statistics package's) or has no table at all.
+  std::optional<bool> namesRow;
+  /// The sheet of a workbook that was read (from 0); nothing for any other file.
+  std::optional<size_t> sheet;
+};
+
 /// A table read from a file: every column spans the same rows (values plus missing cells).
 struct TDataTable {
   std::vector<TDataColumn> columns;
-  /// The number of data rows (the header is none).
+  /// The number of data rows (the header and the rows above it are none).
   long long rows = 0;
   /// What the reading noticed that the user must be told, one sentence each naming the file.
   ReadNotes notes;
+  TTableLayout layout;
 };
 
 /// The columns of a table assembled as its rows arrive, shared by the readers of every format:
@@ -85,20 +98,22 @@ std::string incompleteRowsNote(const std::string& fileName, long long count);
 /// Reads a delimited text table (CSV and its kin). The separator is the one the file itself
 /// shows (detectTableFormat over its first records; only a truly ambiguous file follows the
 /// decimal separator in use for texts; a file named ".tsv" or ".tab" that holds a tab is
-/// tab-separated). Records, not lines, are the unit: a quoted field may hold
-/// line breaks. Each cell is read as the number it shows (readCellNumber, digit groupings
-/// included); a cell such as "12,400" takes the decimal sign of its column's other cells, else
-/// that of the file's numeric columns, and where neither decides (or the column writes decimals
-/// both ways) such cells are missing with a note naming the column, the count and both readings.
-/// A first record with no number is a header that names the columns. A cell that is empty or
-/// not a number is missing; a record longer than the others adds columns, missing in the rows
-/// before. A column without any number is left out with a note (silently when it is unnamed and
-/// every cell is empty, as after a trailing separator). Fails with the reading errors of
-/// forEachLine; with "The file "FILE" holds no numbers." (followed by the notes on undecided
-/// cells, if any) when no column remains; with "The file "FILE" has too many columns: more than
-/// 100000." at the first record (the header too) of more than kMaxTableColumns fields; with "A
-/// quote opened in line N of "FILE" is never closed." and "... is not closed within B bytes."
-/// (B = kMaxLineBytes). Reports progress as forEachLine does.
+/// tab-separated). Records, not lines, are the unit: a quoted field may hold line breaks. Which
+/// record names the columns, and which title records above it are left out, readTableHead
+/// decides from the first records as headerChoice() says. A blank record, or one of empty
+/// fields only, is no observation. Each cell is read as the number it shows (readCellNumber,
+/// digit groupings included); a cell such as "12,400" takes the decimal sign of its column's
+/// other cells, else that of the file's numeric columns, and where neither decides (or the
+/// column writes decimals both ways) such cells are missing with a note naming the column, the
+/// count and both readings. A cell that is empty or not a number is missing; a record longer
+/// than the others adds columns, missing in the rows before. A column without any number is left
+/// out with a note (silently when it is unnamed and every cell is empty, as after a trailing
+/// separator). Fails with the reading errors of forEachLine; with "The file "FILE" holds no
+/// numbers." (followed by the notes on undecided cells, if any) when no column remains; with
+/// "The file "FILE" has too many columns: more than 100000." at the first record (the header
+/// too) of more than kMaxTableColumns fields; with "A quote opened in line N of "FILE" is never
+/// closed." and "... is not closed within B bytes." (B = kMaxLineBytes). Reports progress as
+/// forEachLine does.
 TDataTable readDelimitedFile(const std::string& fileName, const Progress& progress = {});
 
 /// Reads a sample text file: the first token of every line that is not blank, as one column.

@@ -18,8 +18,13 @@ std::string propertyHeader(const TStatsObject& obj, int column);
 /// "" when it says nothing.
 std::string propertyHint(const TStatsObject& obj, int column);
 
-/// Value `row` (from 0) of property `column` with 4 decimals; "" outside the shown rows,
-/// which end at the shortest property's length.
+/// The rows the grid shows: the shortest property's length, or, where properties come from a
+/// table with missing cells, the rows of the table (values and missing cells), so that each grid
+/// row is a row of the file.
+int propertyGridRows(const TStatsObject& obj);
+
+/// The cell of property `column` in grid row `row` (from 0) with 4 decimals: the value of that
+/// row, "" for a missing cell and outside the shown rows (propertyGridRows).
 std::string propertyCellText(const TStatsObject& obj, int row, int column);
 
 }  // namespace statorium

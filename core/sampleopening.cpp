@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/packagefiles.h"
+#include "core/tableheader.h"
 
 namespace statorium {
 
@@ -19,6 +20,19 @@ TValues takeProperty(const TStatsObject& obj, int index, const std::string& file
       notes->push_back(missingValuesNote(fileName, obj.missingCount(index)));
   }
   return values;
+}
+
+TStatsObject readObjectAgain(const std::string& fileName, const TTableLayout& layout,
+                             bool namesRow, const Progress& progress) {
+  const ScopedHeaderChoice header(namesRow ? HeaderChoice::Names : HeaderChoice::Values);
+  const std::optional<size_t> sheet = layout.sheet;
+  const ScopedSheetChooser sheets(
+      [sheet](const std::string&, const std::vector<std::string>&) -> std::optional<size_t> {
+        return sheet.value_or(0);
+      });
+  TStatsObject obj;
+  obj.readObject(fileName, progress);
+  return obj;
 }
 
 TValues openValues(const std::string& fileName, const PropertyChooser& choose,

@@ -11,8 +11,10 @@
 namespace statorium {
 
 /// Asked which property of a statobject with two or more properties becomes the sample;
-/// returns its 0-based position (the first property when the question is cancelled).
-using PropertyChooser = std::function<int(const TStatsObject&)>;
+/// returns its 0-based position (the first property when the question is cancelled). It may
+/// replace the object by the file read again (readObjectAgain, with the other reading of its
+/// first row); the position counts in the object it leaves.
+using PropertyChooser = std::function<int(TStatsObject&)>;
 
 /// Reads statobject files (isObjectFile: ".sta", ".csv" and the package files) as statobjects:
 /// one property gives a copy of it,
@@ -24,6 +26,12 @@ using PropertyChooser = std::function<int(const TStatsObject&)>;
 /// Cancelled (before `choose` is asked anything).
 TValues openValues(const std::string& fileName, const PropertyChooser& choose,
                    const Progress& progress = {}, ReadNotes* notes = nullptr);
+
+/// The statobject of the table file `fileName` read again as `layout` says it was read (the same
+/// sheet of a workbook, asking nothing), with its first row read as the names of the columns
+/// when `namesRow`, as values otherwise. Fails as TStatsObject::readObject does.
+TStatsObject readObjectAgain(const std::string& fileName, const TTableLayout& layout,
+                             bool namesRow, const Progress& progress = {});
 
 /// Fails with "The file "FILE" holds no numbers." when `values` is empty.
 void requireValues(const std::string& fileName, const TValues& values);

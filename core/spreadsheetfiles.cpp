@@ -25,6 +25,7 @@
 #include "core/memorylimits.h"
 #include "core/numtext.h"
 #include "core/packagefiles.h"
+#include "core/tableheader.h"
 #include "core/textlines.h"
 #include "core/values.h"
 #include "core/xmlstream.h"
@@ -59,27 +60,90 @@ std::string columnLabel(size_t j) {
   return columnLetters(static_cast<long long>(j));
 }
 
+// The text a number cell shows as the name of a column: a whole number as its digits.
+std::string numberName(long double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15L)
+    return std::to_string(static_cast<long long>(v));
+  return formatGeneral(v);
+}
+
+// The cells of the rows held at the head of a sheet while they are judged.
+constexpr size_t kHeadCells = size_t{1} << 16;
+
 // The rows of a sheet as they arrive, each with its cells in ascending columns (empty ones
-// absent), into a table as the delimited reader builds one from lines.
+// absent), into a table as the delimited reader builds one from lines. The first rows with
+// something in them are held until they show which of them names the columns (readTableHead).
 class SheetBuilder {
  public:
   SheetBuilder(const std::string& fileName, const SheetLimits& limits)
       : m_fileName(fileName), m_limits(limits) {}
 
-  // The row `cells`, `repeat` times over.
-  void row(const std::vector<SheetCell>& cells, long long repeat = 1) {
+  // The row `cells`, numbered `fileRow` in the sheet, `repeat` times over.
+  void row(const std::vector<SheetCell>& cells, long long fileRow, long long repeat = 1) {
     if (cells.empty()) return;  // a row with nothing in it is no observation
-    const size_t width = static_cast<size_t>(cells.back().column) + 1;
-    if (!m_seenFirst) {
-      m_seenFirst = true;
-      std::vector<std::string> fields(width);
-      for (const SheetCell& c : cells)
-        fields[static_cast<size_t>(c.column)] = c.isNumber ? "0" : c.text;
-      if (isTableHeader(fields)) {
-        m_table.setNames(std::move(fields));
-        --repeat;
-      }
+    if (!m_headDecided) {
+      m_headCells += cells.size();
+      m_head.push_back({cells, fileRow, repeat});
+      if (m_head.size() >= kHeadRows || m_headCells >= kHeadCells) decideHead();
+      return;
     }
+    take(cells, repeat);
+  }
+
+  TDataTable finish() {
+    if (!m_headDecided) decideHead();
+    TDataTable table = m_table.finish(m_fileName, columnLabel);
+    table.notes.insert(table.notes.begin(), m_headNotes.begin(), m_headNotes.end());
+    table.layout.namesRow = m_namesRead;
+    return table;
+  }
+
+ private:
+  struct HeldRow {
+    std::vector<SheetCell> cells;
+    long long fileRow;
+    long long repeat;
+  };
+
+  void decideHead() {
+    m_headDecided = true;
+    std::vector<THeadRow> rows;
+    rows.reserve(m_head.size());
+    for (const HeldRow& held : m_head) {
+      THeadRow row;
+      row.fileRow = held.fileRow;
+      for (const SheetCell& c : held.cells) {
+        THeadCell cell;
+        cell.column = static_cast<size_t>(c.column);
+        if (c.isNumber) {
+          cell.kind = THeadCell::Kind::Number;
+          cell.number = c.number;
+          cell.text = numberName(c.number);
+        } else {
+          cell.kind = isMissingMark(c.text) ? THeadCell::Kind::Mark : THeadCell::Kind::Text;
+          cell.text = c.text;
+        }
+        row.cells.push_back(std::move(cell));
+      }
+      rows.push_back(std::move(row));
+    }
+    THeadReading reading = readTableHead(rows, headerChoice(), m_fileName);
+    m_headNotes = std::move(reading.notes);
+    m_namesRead = reading.namesRow.has_value();
+    size_t firstData = 0;
+    if (reading.namesRow) {
+      const size_t at = *reading.namesRow;
+      m_table.setNames(headNames(rows[at]));
+      // A row of names repeated is names once, then data.
+      --m_head[at].repeat;
+      firstData = m_head[at].repeat > 0 ? at : at + 1;
+    }
+    for (size_t r = firstData; r < m_head.size(); ++r) take(m_head[r].cells, m_head[r].repeat);
+    m_head = {};
+  }
+
+  void take(const std::vector<SheetCell>& cells, long long repeat) {
+    const size_t width = static_cast<size_t>(cells.back().column) + 1;
     // Checked before anything is taken, so that a repeated row cannot fill the memory first.
     const long long columns = static_cast<long long>(std::max(m_table.columnCount(), width));
     if (repeat > m_limits.cells || (m_table.rowCount() + repeat) * columns > m_limits.cells)
@@ -88,9 +152,6 @@ class SheetBuilder {
     for (; repeat > 0; --repeat) add(cells, width);
   }
 
-  TDataTable finish() { return m_table.finish(m_fileName, columnLabel); }
-
- private:
   void add(const std::vector<SheetCell>& cells, size_t width) {
     const int32_t row = m_table.startRow(width);
     auto cell = cells.begin();
@@ -110,7 +171,11 @@ class SheetBuilder {
   const std::string& m_fileName;
   SheetLimits m_limits;
   TTableAssembly m_table;
-  bool m_seenFirst = false;
+  std::vector<HeldRow> m_head;
+  size_t m_headCells = 0;
+  bool m_headDecided = false;
+  bool m_namesRead = false;
+  ReadNotes m_headNotes;
 };
 
 // The parts read whole into a tree, the workbook and its relations, list the sheets and little
@@ -427,7 +492,9 @@ size_t pickSheet(const std::string& fileName, const SheetList& list, std::option
 TDataTable finishSheet(SheetBuilder& builder, const std::string& fileName,
                        const std::vector<std::string>& names, size_t chosen) {
   try {
-    return builder.finish();
+    TDataTable table = builder.finish();
+    table.layout.sheet = chosen;
+    return table;
   } catch (const Error& e) {
     if (std::string(e.what()) != "The file \"" + fileName + "\" holds no numbers.") throw;
     throw Error("The file \"" + fileName + "\" holds no numbers in its sheet \"" + names[chosen] +
@@ -483,15 +550,15 @@ class StringItemText {
 };
 
 // What the reading keeps of the shared strings: whether each holds any text, and the text of
-// those the first row of the sheet shows (its header, perhaps). The text of the others never
-// matters, since a text cell below the first row is only a missing one; so a part of millions
+// those the head of the sheet shows (its header and any titles above it). The text of the others
+// never matters, since a text cell below the head is only a missing one; so a part of millions
 // of strings costs a bit each, not its size many times over.
 struct SharedStrings {
   std::vector<bool> holdsText;
   std::unordered_map<size_t, std::string> texts;
 };
 
-// A workbook writes its strings in the order they first appear, so the first row's come first:
+// A workbook writes its strings in the order they first appear, so the head's come first:
 // the texts of the first strings are kept up to this many bytes, so that their part is read
 // once, not twice, for an ordinary header.
 constexpr size_t kEarlyStringBytes = size_t{1} << 20;
@@ -653,16 +720,17 @@ bool parseReference(std::string_view ref, long long& column, long long& row) {
 }
 
 // Reads the rows of a worksheet part as they stream by, into the builder; or, when `builder` is
-// null, only as far as the first row with something in it, to learn which shared strings it
-// shows (firstRowStrings). `dates1904`, given for a workbook of the 1904 date system, says
-// which cell formats show dates: the numbers of those cells are moved into the 1900 system.
+// null, only through the head of the table (the rows with something in them up to the first
+// that holds a number), to learn which shared strings it shows (headStrings). `dates1904`, given
+// for a workbook of the 1904 date system, says which cell formats show dates: the numbers of
+// those cells are moved into the 1900 system.
 class WorksheetReader : public XmlReader {
  public:
   WorksheetReader(const std::string& fileName, const SharedStrings& shared, SheetBuilder* builder,
                   const std::vector<bool>* dates1904 = nullptr)
       : m_fileName(fileName), m_shared(shared), m_builder(builder), m_dates1904(dates1904) {}
 
-  const std::unordered_set<size_t>& firstRowStrings() const { return m_rowStrings; }
+  const std::unordered_set<size_t>& headStrings() const { return m_rowStrings; }
 
   void start(std::string_view name, const char** attributes) override {
     const std::string_view n = xmlLocalName(name);
@@ -745,7 +813,6 @@ class WorksheetReader : public XmlReader {
     m_lastRow = number;
     m_cells.clear();
     m_column = -1;
-    if (!m_builder) m_rowStrings.clear();
   }
 
   void startCell(const char** attributes) {
@@ -781,7 +848,7 @@ class WorksheetReader : public XmlReader {
       if (text != m_shared.texts.end())
         keep(m_cells, textCell(at, text->second));
       else if (m_shared.holdsText[i])
-        // Below the first row a text cell is a missing one, whatever it says.
+        // Below the head a text cell is a missing one, whatever it says.
         keep(m_cells, textCell(at, "text"));
       if (!m_builder && m_shared.holdsText[i]) m_rowStrings.insert(i);
     } else if (m_type == "b") {
@@ -799,10 +866,17 @@ class WorksheetReader : public XmlReader {
   }
 
   void endRow() {
-    if (m_builder)
-      m_builder->row(m_cells);
-    else if (!m_cells.empty())
-      finish();  // the first row with something in it: its strings are known
+    if (m_builder) {
+      m_builder->row(m_cells, m_lastRow);
+      return;
+    }
+    if (m_cells.empty()) return;
+    // The names may stand below titles: the strings of the rows up to the first that holds a
+    // number are wanted, as far as the head of the table goes.
+    ++m_headRows;
+    const bool number = std::any_of(m_cells.begin(), m_cells.end(),
+                                    [](const SheetCell& c) { return c.isNumber; });
+    if (number || m_headRows >= kHeadRows) finish();
   }
 
   const std::string& m_fileName;
@@ -815,6 +889,7 @@ class WorksheetReader : public XmlReader {
   StringItemText m_item;
   std::string m_type, m_value;
   long long m_lastRow = 0, m_column = -1;
+  size_t m_headRows = 0;
   bool m_inSheet = false, m_inData = false, m_dataSeen = false, m_inRow = false, m_inCell = false;
   bool m_inValue = false, m_inInline = false, m_hasValue = false, m_hasInline = false;
   bool m_hasValueText = false;
@@ -907,14 +982,15 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
                                    : "its sheet " + std::to_string(chosen + 1) + " has no part.");
 
   // Which shared strings hold text, with the texts of the first ones; then, from the sheet's
-  // first row with something in it, the ones whose text counts; then their texts, unless kept.
+  // head (its rows up to the first with a number), the ones whose text counts; then their texts,
+  // unless kept.
   SharedStrings shared;
   readSharedStrings(zip, fileName, shared, {}, true);
   if (!shared.holdsText.empty()) {
     WorksheetReader firstRow(fileName, shared, nullptr);
     if (!readPart(zip, fileName, sheetPart, firstRow))
       throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
-    const std::unordered_set<size_t>& wanted = firstRow.firstRowStrings();
+    const std::unordered_set<size_t>& wanted = firstRow.headStrings();
     if (std::any_of(wanted.begin(), wanted.end(),
                     [&](size_t i) { return !shared.texts.count(i); })) {
       SharedStrings again;
@@ -1144,8 +1220,10 @@ class OdfSheetReader : public OdfTables {
   }
 
   void endRow() {
+    const long long first = m_rowNumber + 1;
+    m_rowNumber += m_rowRepeat;
     if (m_cells.empty()) return;  // however often an empty row repeats, it holds nothing
-    m_builder->row(m_cells, m_rowRepeat);
+    m_builder->row(m_cells, first, m_rowRepeat);
   }
 
   const std::string& m_fileName;
@@ -1160,6 +1238,7 @@ class OdfSheetReader : public OdfTables {
   std::vector<Kind> m_kinds;  // by depth: what each open element is to the table read
   std::vector<SheetCell> m_cells;
   long long m_column = 0, m_rowRepeat = 1, m_columnRepeat = 1;
+  long long m_rowNumber = 0;  // the rows of the table so far, repeats counted
   std::string m_type, m_value, m_boolean, m_date, m_time, m_text;
 };
 

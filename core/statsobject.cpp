@@ -237,6 +237,13 @@ int TStatsObject::missingCount(int i) const {
              : 0;
 }
 
+const std::vector<int32_t>& TStatsObject::missingRows(int i) const {
+  static const std::vector<int32_t> kNone;
+  Prop(i);
+  return static_cast<size_t>(i) < m_missingRows.size() ? m_missingRows[static_cast<size_t>(i)]
+                                                        : kNone;
+}
+
 bool TStatsObject::hasMissing() const {
   for (const auto& rows : m_missingRows)
     if (!rows.empty()) return true;
@@ -390,6 +397,7 @@ void TStatsObject::readCsvObject(const std::string& fileName, const Progress& pr
     m_missingRows.push_back(std::move(c.missingRows));
   }
   notes.insert(notes.end(), table.notes.begin(), table.notes.end());
+  layout = table.layout;
   name = baseName(fileName);
 }
 

@@ -21,6 +21,9 @@ class TStatsObject {
   std::string name;
   /// What the reading of the file noticed that the user must be told.
   ReadNotes notes;
+  /// How the rows of the table it was read from were taken (its header, its sheet); empty for
+  /// an object read from anything else or composed.
+  TTableLayout layout;
 
   int propCount() const { return static_cast<int>(m_properties.size()); }
   /// Appends a copy of `values` and returns the new number of properties.
@@ -38,6 +41,9 @@ class TStatsObject {
   const std::string& propLabel(int i) const;
   /// The number of missing cells of property i (0 for a property without a table behind it).
   int missingCount(int i) const;
+  /// The rows (from 0) of the table behind property i whose cell is missing, ascending; none for
+  /// a property without a table behind it.
+  const std::vector<int32_t>& missingRows(int i) const;
   /// True when some property misses a cell.
   bool hasMissing() const;
   /// A new object of the properties `props` (positions, in that order, names kept) holding only

@@ -5,7 +5,7 @@
 void TPropertyGridModel::setObject(const statorium::TStatsObject* obj) {
   beginResetModel();
   m_obj = obj;
-  m_rows = obj ? obj->MinValuesCount() : 0;
+  m_rows = obj ? statorium::propertyGridRows(*obj) : 0;
   endResetModel();
 }
 

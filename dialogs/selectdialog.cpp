@@ -1,14 +1,18 @@
 #include "dialogs/selectdialog.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/propertygrid.h"
 #include "dialogs/propertygridmodel.h"
 #include "widgets/choicedialog.h"
 #include "widgets/copyexport.h"
+#include "widgets/guard.h"
 #include "widgets/prompter.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
@@ -31,6 +35,10 @@ TfrmSelect::TfrmSelect(TPrompter& prompter, QWidget* parent)
   rgSecond =
       selectionGroup(QStringLiteral("rgSecond"), QStringLiteral("Second characteristic"), this);
 
+  cbFirstRowNames = new QCheckBox(QStringLiteral("First row holds names"), this);
+  cbFirstRowNames->setObjectName(QStringLiteral("cbFirstRowNames"));
+  connect(cbFirstRowNames, &QCheckBox::clicked, this, &TfrmSelect::cbFirstRowNamesClick);
+
   ok = selectionOkButton(this);
   ok->setObjectName(QStringLiteral("ok"));
   BitBtn1 = selectionCancelButton(this);
@@ -47,6 +55,7 @@ TfrmSelect::TfrmSelect(TPrompter& prompter, QWidget* parent)
   buttons->addWidget(BitBtn1);
   auto* right = new QVBoxLayout;
   right->addLayout(groups, 1);
+  right->addWidget(cbFirstRowNames);
   right->addLayout(buttons);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(datas, 1);
@@ -54,7 +63,46 @@ TfrmSelect::TfrmSelect(TPrompter& prompter, QWidget* parent)
 }
 
 int TfrmSelect::ShowModal(const statorium::TStatsObject& obj, const statorium::TValues** first,
-                          const statorium::TValues** second) {
+                          const statorium::TValues** second, const Rereader& reread) {
+  m_obj = &obj;
+  m_reread = reread;
+  m_objectReread = false;
+  // The positions of the choices on entry, kept on cancel should the object be read again.
+  const auto positionOf = [&](const statorium::TValues* p) {
+    for (int i = 0; i < obj.propCount(); ++i)
+      if (&obj.Prop(i) == p) return i;
+    return 0;
+  };
+  const int firstOnEntry = first && *first ? positionOf(*first) : 0;
+  const int secondOnEntry = second && *second ? positionOf(*second) : 0;
+  // With a single property the second choice falls back to its only item.
+  showObject(0, 1);
+  rgFirst->setEnabled(first && *first);
+  rgSecond->setEnabled(second && *second);
+  m_pairAsked = first && *first && second && *second;
+  // Only a table read from a file has a first row to read either way.
+  const bool choosable = reread && obj.layout.namesRow.has_value();
+  cbFirstRowNames->setVisible(choosable);
+  cbFirstRowNames->setChecked(choosable && *obj.layout.namesRow);
+
+  const int result = m_prompter.execDialog(this);
+  const auto propertyAt = [&](int i) { return &obj.Prop(i < obj.propCount() ? i : 0); };
+  if (result == QDialog::Accepted) {
+    if (first && *first && firstIndex() >= 0) *first = &obj.Prop(firstIndex());
+    if (second && *second && secondIndex() >= 0) *second = &obj.Prop(secondIndex());
+  } else if (m_objectReread) {
+    // The properties on entry went with the object read before.
+    if (first && *first) *first = propertyAt(firstOnEntry);
+    if (second && *second) *second = propertyAt(secondOnEntry);
+  }
+  m_model->setObject(nullptr);  // the statobject belongs to the caller and may go away
+  m_obj = nullptr;
+  m_reread = {};
+  return result;
+}
+
+void TfrmSelect::showObject(int firstChoice, int secondChoice) {
+  const statorium::TStatsObject& obj = *m_obj;
   m_model->setObject(&obj);
   QStringList items;
   for (int p = 0; p < obj.propCount(); ++p)
@@ -67,24 +115,30 @@ int TfrmSelect::ShowModal(const statorium::TStatsObject& obj, const statorium::T
     rgFirst->setItemHint(p, hint);
     rgSecond->setItemHint(p, hint);
   }
-  rgFirst->setItemIndex(0);
-  // With a single property the second choice falls back to its only item.
-  rgSecond->setItemIndex(items.size() > 1 ? 1 : 0);
-  rgFirst->setEnabled(first && *first);
-  rgSecond->setEnabled(second && *second);
-  m_pairAsked = first && *first && second && *second;
+  const int count = static_cast<int>(items.size());
+  rgFirst->setItemIndex(firstChoice < count ? firstChoice : 0);
+  rgSecond->setItemIndex(secondChoice < count ? secondChoice : 0);
   // The columns as wide as their names and first values need; a longer value further down
   // ends in "..." where it is cut.
   for (int c = 0; c < obj.propCount(); ++c) datas->setColumnWidth(c, 80);
   datas->widenColumnsFor(0, 99);
+}
 
-  const int result = m_prompter.execDialog(this);
-  if (result == QDialog::Accepted) {
-    if (first && *first && firstIndex() >= 0) *first = &obj.Prop(firstIndex());
-    if (second && *second && secondIndex() >= 0) *second = &obj.Prop(secondIndex());
-  }
-  m_model->setObject(nullptr);  // the statobject belongs to the caller and may go away
-  return result;
+void TfrmSelect::cbFirstRowNamesClick(bool checked) {
+  if (!m_obj || !m_reread) return;
+  const int firstChoice = std::max(firstIndex(), 0), secondChoice = std::max(secondIndex(), 0);
+  bool read = false;
+  m_model->setObject(nullptr);  // the object may change under the grid
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  runGuarded(m_prompter, this, [&] {
+    m_reread(checked);
+    read = true;
+  });
+  QApplication::restoreOverrideCursor();
+  m_objectReread = m_objectReread || read;
+  // A reading that failed left the object, and so the check box, as they were.
+  showObject(firstChoice, secondChoice);
+  cbFirstRowNames->setChecked(m_obj->layout.namesRow.value_or(false));
 }
 
 int TfrmSelect::firstIndex() const {

@@ -2,9 +2,11 @@
 // TfrmSelect: asks which property of a statobject to use, or which two.
 
 #include <QDialog>
+#include <functional>
 
 #include "core/statsobject.h"
 
+class QCheckBox;
 class QPushButton;
 class TPrompter;
 class TRadioGroup;
@@ -20,12 +22,21 @@ class TfrmSelect : public QDialog {
  public:
   TfrmSelect(TPrompter& prompter, QWidget* parent);
 
+  /// Reads the file of the object shown again, into that object, with its first row read as the
+  /// names of the columns (`namesRow`) or as values; fails as the reading does and then leaves
+  /// the object as it was.
+  using Rereader = std::function<void(bool namesRow)>;
+
   /// Shows the properties of `obj` and asks for the first and/or second choice. A choice whose
   /// pointer is not null on entry is asked (its group enabled) and is kept on cancel; a null one
   /// is not asked and stays null. After OK each asked pointer refers to the chosen property of
-  /// `obj` (no copy: `obj` must outlive its use). Returns QDialog::Accepted or Rejected.
+  /// `obj` (no copy: `obj` must outlive its use). With `reread`, for an object read from a table
+  /// whose first row may name the columns, "First row holds names" shows how that row was read,
+  /// and changing it reads the file again (`obj` then changes; a pointer kept on cancel then
+  /// refers to the property at the same position, or the first). Returns QDialog::Accepted or
+  /// Rejected.
   int ShowModal(const statorium::TStatsObject& obj, const statorium::TValues** first,
-                const statorium::TValues** second);
+                const statorium::TValues** second, const Rereader& reread = {});
 
   /// The 0-based item selected in "First characteristic" / "Second characteristic", -1 for none.
   int firstIndex() const;
@@ -46,4 +57,13 @@ class TfrmSelect : public QDialog {
   QPushButton* ok;
   QPushButton* BitBtn1;
   bool m_pairAsked = false;  // both choices are asked
+  QCheckBox* cbFirstRowNames;
+  const statorium::TStatsObject* m_obj = nullptr;
+  Rereader m_reread;
+  bool m_objectReread = false;  // the object shown was read again
+
+  // Fills the grid and both groups from the object shown, choosing the given positions.
+  void showObject(int firstChoice, int secondChoice);
+  // "First row holds names" changed: the file is read again that way.
+  void cbFirstRowNamesClick(bool checked);
 };

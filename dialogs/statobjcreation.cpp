@@ -218,12 +218,15 @@ statorium::TValues TfrmCreateStatObj::openValues(const QString& fileName, TfrmSe
                                                  const statorium::Progress& progress,
                                                  TShareProgress* display,
                                                  statorium::ReadNotes* notes) {
+  const std::string file = fileName.toStdString();
   return statorium::openValues(
-      fileName.toStdString(),
-      [&](const statorium::TStatsObject& obj) {
+      file,
+      [&](statorium::TStatsObject& obj) {
         if (display) display->close();  // the question is not part of the work in progress
         const statorium::TValues* first = &obj.Prop(0);
-        select.ShowModal(obj, &first, nullptr);
+        select.ShowModal(obj, &first, nullptr, [&](bool namesRow) {
+          obj = statorium::readObjectAgain(file, obj.layout, namesRow);
+        });
         for (int i = 0; i < obj.propCount(); ++i)
           if (&obj.Prop(i) == first) return i;
         return 0;

@@ -247,6 +247,14 @@ TEST_F(SampleFiles, CsvReaderReadsOneColumn) {
     if (c.missing) expected.push_back(missingValuesNote(path, c.missing));
     // Only a left-out column adds a note of its own.
     if (!notes.empty() && notes.front().starts_with("Column")) notes.erase(notes.begin());
+    // A first row of a text above numbers and whole numbers, read as values, says that it may
+    // name the columns.
+    const std::string name = c.name;
+    if (name == "header with a number is data, its text missing" || name == "text is missing") {
+      ASSERT_FALSE(notes.empty());
+      EXPECT_TRUE(notes.front().starts_with("Read row 1 of \"" + path + "\"")) << notes.front();
+      notes.erase(notes.begin());
+    }
     EXPECT_EQ(notes, expected);
   }
 }

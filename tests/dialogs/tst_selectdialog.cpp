@@ -2,6 +2,7 @@
 // caller gets back after OK and after cancel; and the choice of one item in its style.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QtTest>
 
+#include "core/sampleopening.h"
 #include "dialogs/selectdialog.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/fakeprompter.h"
@@ -23,6 +25,10 @@ using statorium::TValues;
 using statorium::test::TempDir;
 
 namespace {
+
+std::string exported(const char* name) {
+  return std::string(STATORIUM_SOURCE_DIR) + "/tests/data/exports/header/" + name;
+}
 
 TStatsObject objectWithLengths(std::initializer_list<int> lengths) {
   TStatsObject obj;
@@ -297,6 +303,103 @@ class TestSelectDialog : public QObject {
     select.ShowModal(small, &first, nullptr);
     QCOMPARE(items, 1);
     QCOMPARE(columns, 1);
+  }
+
+  // "First row holds names" shows how the table's first row was read and reads it again the
+  // other way when changed: the grid and the choices follow, and after OK the choice points into
+  // the object read last.
+  void theFirstRowIsReadAgainWhenTheCheckBoxChanges() {
+    const std::string path = exported("years-r.csv");
+    TStatsObject obj;
+    obj.readObject(path);
+    struct Shown {
+      bool visible = false, checked = false;
+      QStringList items;
+      int rows = 0;
+      QString topLeft;
+    };
+    QList<Shown> shown;
+    prompter.dialogScripts.push_back([&](QDialog* d) {
+      auto* box = d->findChild<QCheckBox*>("cbFirstRowNames");
+      auto* grid = d->findChild<TStringGrid*>("datas");
+      auto* group = d->findChild<TRadioGroup*>("rgFirst");
+      const auto look = [&] {
+        Shown s;
+        s.visible = !box->isHidden();
+        s.checked = box->isChecked();
+        for (int i = 0; i < group->itemCount(); ++i) s.items << group->itemText(i);
+        s.rows = grid->model()->rowCount();
+        s.topLeft = grid->cellText(0, 0);
+        shown << s;
+      };
+      look();
+      box->click();
+      look();
+      group->setItemIndex(2);
+      return int(QDialog::Accepted);
+    });
+    TfrmSelect select(prompter, nullptr);
+    const TValues* first = &obj.Prop(0);
+    select.ShowModal(obj, &first, nullptr, [&](bool namesRow) {
+      obj = statorium::readObjectAgain(path, obj.layout, namesRow);
+    });
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[0].visible);
+    QVERIFY(shown[0].checked);
+    QCOMPARE(shown[0].items, (QStringList{"  #1 2019", "  #2 2020", "  #3 2021"}));
+    QCOMPARE(shown[0].rows, 20);
+    QCOMPARE(shown[0].topLeft, QString("20.2700"));
+    QVERIFY(!shown[1].checked);
+    QCOMPARE(shown[1].items, (QStringList{"  #1", "  #2", "  #3"}));
+    QCOMPARE(shown[1].rows, 21);
+    QCOMPARE(shown[1].topLeft, QString("2019.0000"));
+    QCOMPARE(first, &obj.Prop(2));
+    QCOMPARE(obj.Prop(2).count(), 19);  // 2021 and 18 values
+    QVERIFY(prompter.errors.isEmpty());
+  }
+
+  // Only a table read from a file with a reader offers the choice: a statobject of its own, or
+  // a caller that cannot read again, shows no check box.
+  void theCheckBoxIsShownOnlyForATableThatCanBeReadAgain() {
+    TempDir dir;
+    TStatsObject table;
+    table.readObject(dir.write("t.csv", "x,y\n1,2\n3,4\n"));
+    const TStatsObject own = objectWithLengths({2, 2});
+    QList<bool> visible;
+    for (int i = 0; i < 3; ++i)
+      prompter.dialogScripts.push_back([&](QDialog* d) {
+        visible << !d->findChild<QCheckBox*>("cbFirstRowNames")->isHidden();
+        return int(QDialog::Rejected);
+      });
+    TfrmSelect select(prompter, nullptr);
+    const auto reread = [](bool) {};
+    const TValues* first = &table.Prop(0);
+    select.ShowModal(table, &first, nullptr, reread);
+    select.ShowModal(table, &first, nullptr);
+    first = &own.Prop(0);
+    select.ShowModal(own, &first, nullptr, reread);
+    QCOMPARE(visible, (QList<bool>{true, false, false}));
+  }
+
+  // A missing cell shows blank, so that every row of the grid is a row of the file.
+  void missingCellsShowBlankInTheirRows() {
+    TempDir dir;
+    TStatsObject obj;
+    obj.readObject(dir.write("gaps.csv", "a,b\n1,10\n2,20\n,30\n4,40\n"));
+    QStringList a, b;
+    prompter.dialogScripts.push_back([&](QDialog* d) {
+      auto* grid = d->findChild<TStringGrid*>("datas");
+      for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        a << grid->cellText(r, 0);
+        b << grid->cellText(r, 1);
+      }
+      return int(QDialog::Rejected);
+    });
+    TfrmSelect select(prompter, nullptr);
+    const TValues* first = &obj.Prop(0);
+    select.ShowModal(obj, &first, nullptr);
+    QCOMPARE(a, (QStringList{"1.0000", "2.0000", "", "4.0000"}));
+    QCOMPARE(b, (QStringList{"10.0000", "20.0000", "30.0000", "40.0000"}));
   }
 
   // The question for one of several named items (which sheet of a workbook to read) in the
