@@ -350,12 +350,6 @@ bool TNumberReader::read(std::string_view field, long double& out) {
   return true;
 }
 
-bool isMissingMark(std::string_view field) {
-  const std::string_view f = trimmed(field);
-  return f.empty() || f == "NA" || f == "NaN" || f == "nan" || f == "N/A" || f == "." || f == "-" ||
-         f == "?";
-}
-
 bool isTableHeader(const std::vector<std::string>& fields) {
   bool named = false;
   for (const std::string& f : fields) {

@@ -27,8 +27,8 @@ TStatsObject readObjectAgain(const std::string& fileName, const TTableLayout& la
   const ScopedHeaderChoice header(namesRow ? HeaderChoice::Names : HeaderChoice::Values);
   const std::optional<size_t> sheet = layout.sheet;
   const ScopedSheetChooser sheets(
-      [sheet](const std::string&, const std::vector<std::string>&) -> std::optional<size_t> {
-        return sheet.value_or(0);
+      [sheet](const std::string&, const SheetList& sheets) -> std::optional<size_t> {
+        return sheet.value_or(sheets.shown);
       });
   TStatsObject obj;
   obj.readObject(fileName, progress);

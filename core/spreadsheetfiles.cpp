@@ -1488,7 +1488,7 @@ TDataTable readXlsWorkbook(const std::string& fileName, std::optional<size_t> sh
       xls.check(freexl_get_cell_value(xls.handle(), r, c, &cell));
       keep(cells, xlsCell(c, cell));
     }
-    builder.row(cells);
+    builder.row(cells, static_cast<long long>(r) + 1);
     if (r % 4096 == 0) reportProgress(progress, 0.1 + 0.85 * r / rows);
   }
   TDataTable table = finishSheet(builder, fileName, list.names, chosen);
