@@ -6,7 +6,7 @@ m <- function(name, groups) {
   k <- length(groups)
   cat(sprintf("  {\"%s\",\n   {%s},\n   %.17gL, %.17gL, %s},\n", name,
       paste(sapply(groups, function(v) paste0("{", paste(sprintf("%.17g", v), collapse=", "), "}")), collapse=",\n    "),
-      ssb/(ssb+ssw), (ssb - (k-1)*msw)/(ssb+ssw+msw), if (grepl("offset", name)) "1e-6L" else "1e-12L"))
+      ssb/(ssb+ssw), (ssb - (k-1)*msw)/(ssb+ssw+msw), if (grepl("offset", name)) "1e-7L" else "1e-12L"))
 }
 rd <- function(f) scan(f, quiet=TRUE, skip=1)
 m("filling lines", list(rd("../../../../data/examples/line-a.txt"), rd("../../../../data/examples/line-b.txt"), rd("../../../../data/examples/line-c.txt")))

@@ -18,7 +18,7 @@ two <- function(name, x, y, paired) {
   cat(sprintf("  {\"%s\", %s,\n   {%s},\n   {%s},\n   {%.17gL, %.17gL, %.17gL}, {%.17gL, %.17gL, %.17gL}, {%.17gL, %.17gL, %.17gL}, %s},\n",
       name, if (paired) "true" else "false",
       paste(sprintf("%.17g", x0), collapse = ", "), paste(sprintf("%.17g", y0), collapse = ", "),
-      dd, ci[1], ci[2], g, g - h, g + h, vt$estimate, vt$conf.int[1], vt$conf.int[2], if (grepl("offset", name)) "1e-6L" else "1e-12L"))
+      dd, ci[1], ci[2], g, g - h, g + h, vt$estimate, vt$conf.int[1], vt$conf.int[2], if (grepl("offset", name)) "1e-7L" else "1e-12L"))
 }
 x <- round(rnorm(7, 10, 2), 1); y <- round(rnorm(12, 11, 3), 1)
 two("ties, unequal sizes", x, y, FALSE)
