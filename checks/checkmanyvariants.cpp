@@ -4,6 +4,7 @@
 
 #include "checks/checkwidgets.h"
 #include "core/checkseries.h"
+#include "core/effectsizes.h"
 #include "core/manyseries.h"
 #include "widgets/readnotes.h"
 
@@ -13,6 +14,7 @@ TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* paren
   univariateAnalysisResults =
       addResultMemo(QStringLiteral("Univariate analysis results"), "univariateAnalysisResults", 1);
   textResults = addResultMemo(QStringLiteral("H-criteria results"), "textResults", 1);
+  effectResults = addResultMemo(QStringLiteral("Effect sizes"), "effectResults", 1);
   resize(640, 480);
   goCheckClick();
 }
@@ -21,6 +23,7 @@ void TfrmCheckManyVariants::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
   const TCheckProgress progress(m_prompter, this, paths.size(), &m_sheets);
   statorium::ManySeriesLines lines;
+  std::vector<std::string> effectLines;
   statorium::ReadNotes notes;
   try {
     std::vector<statorium::TValues> series;
@@ -28,27 +31,31 @@ void TfrmCheckManyVariants::goCheckClick() {
       series.push_back(statorium::loadCheckSeries(paths[i], progress.file(i), &notes));
     progress.computing();
     lines = statorium::ManySeriesCheck(series);
+    if (lines.checked) effectLines = statorium::manySeriesEffectLines(series);
     progress.done();
   } catch (const statorium::Cancelled&) {
     throw;  // the memos keep the results of the last complete run
   } catch (...) {
     progress.end();
-    showResults({});  // a file that cannot be read or a failing check leaves them empty
+    showResults({}, {});  // a file that cannot be read or a failing check leaves them empty
     showReadNotes(m_prompter, this, notes);
     throw;
   }
   progress.end();
-  showResults(lines);
+  showResults(lines, effectLines);
   showReadNotes(m_prompter, this, notes);
 }
 
-void TfrmCheckManyVariants::showResults(const statorium::ManySeriesLines& lines) {
+void TfrmCheckManyVariants::showResults(const statorium::ManySeriesLines& lines,
+                                        const std::vector<std::string>& effectLines) {
   normalResults->clear();
   univariateAnalysisResults->clear();
   textResults->clear();
+  effectResults->clear();
   appendLines(normalResults, lines.bartlett);
   appendLines(univariateAnalysisResults, lines.variance);
   appendLines(textResults, lines.rank);
+  appendLines(effectResults, effectLines);
   // Each memo's hint: its verdict's statistic and exact p-value.
   normalResults->setToolTip(QString::fromStdString(statorium::bartlettHint(lines)));
   univariateAnalysisResults->setToolTip(QString::fromStdString(statorium::varianceHint(lines)));

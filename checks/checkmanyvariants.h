@@ -2,6 +2,9 @@
 // TfrmCheckManyVariants: the similarity check of any number of series chosen from a list of
 // files (Bartlett's criterion, the analysis of variance and the H-criterion).
 
+#include <string>
+#include <vector>
+
 #include "checks/checkwindow.h"
 
 namespace statorium {
@@ -18,10 +21,12 @@ class TfrmCheckManyVariants : public TSeriesCheckWindow {
   void goCheckClick() override;
 
  private:
-  /// Replaces what the three memos show.
-  void showResults(const statorium::ManySeriesLines& lines);
+  /// Replaces what the memos show: the three criteria's lines and the effect sizes.
+  void showResults(const statorium::ManySeriesLines& lines,
+                   const std::vector<std::string>& effectLines);
 
   QPlainTextEdit* normalResults;
   QPlainTextEdit* univariateAnalysisResults;
   QPlainTextEdit* textResults;
+  QPlainTextEdit* effectResults;
 };

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "checks/checkwidgets.h"
+#include "core/effectsizes.h"
+#include "core/errors.h"
 #include "core/twoseries.h"
 #include "widgets/readnotes.h"
 
@@ -19,6 +21,7 @@ TfrmCheckVariants::TfrmCheckVariants(TPrompter& prompter, QWidget* parent)
   optionsLayout()->addWidget(isLock);
   normalResults = addResultMemo(QStringLiteral("Normal law check results"), "normalResults", 3);
   textResults = addResultMemo(QStringLiteral("U-criteria results"), "textResults", 2);
+  effectResults = addResultMemo(QStringLiteral("Effect sizes"), "effectResults", 1);
   resize(640, 420);
 
   connect(isLock, &QCheckBox::clicked, this, [this](bool checked) {
@@ -33,7 +36,7 @@ TfrmCheckVariants::TfrmCheckVariants(TPrompter& prompter, QWidget* parent)
 void TfrmCheckVariants::goCheckClick() {
   const std::vector<std::string> paths = checkedPaths(data);
   const TCheckProgress progress(m_prompter, this, paths.size(), &m_sheets);
-  std::vector<std::string> uLines, normalLines;
+  std::vector<std::string> uLines, normalLines, effectLines;
   statorium::TwoSeriesPValues p;
   statorium::ReadNotes notes;
   try {
@@ -52,6 +55,13 @@ void TfrmCheckVariants::goCheckClick() {
       uLines = normalLines = {statorium::kNeedTwoSeries};
     } else {
       statorium::TwoSeriesCheck(series[0], series[1], isLock->isChecked(), uLines, normalLines, &p);
+      // The verdicts stand without the sizes: one that cannot be computed (Hedges' g of two
+      // pairs) says why in its place instead of an error box over results that are sound.
+      try {
+        statorium::twoSeriesEffectLines(series[0], series[1], isLock->isChecked(), effectLines);
+      } catch (const statorium::Error& e) {
+        effectLines.push_back(e.what());
+      }
     }
     progress.done();
   } catch (const statorium::Cancelled&) {
@@ -65,7 +75,7 @@ void TfrmCheckVariants::goCheckClick() {
     throw;
   }
   progress.end();
-  showResults(uLines, normalLines);
+  showResults(uLines, normalLines, effectLines);
   if (p.normalReached) {
     textResults->setToolTip(QString::fromStdString(statorium::uCriterionHint(p)));
     normalResults->setToolTip(QString::fromStdString(statorium::normalChecksHint(p)));
@@ -74,12 +84,15 @@ void TfrmCheckVariants::goCheckClick() {
 }
 
 void TfrmCheckVariants::showResults(const std::vector<std::string>& uLines,
-                                    const std::vector<std::string>& normalLines) {
+                                    const std::vector<std::string>& normalLines,
+                                    const std::vector<std::string>& effectLines) {
   textResults->clear();
   normalResults->clear();
+  effectResults->clear();
   // Each memo's hint gives the statistic and exact p-value of its verdicts, once they exist.
   textResults->setToolTip({});
   normalResults->setToolTip({});
   appendLines(textResults, uLines);
   appendLines(normalResults, normalLines);
+  appendLines(effectResults, effectLines);
 }

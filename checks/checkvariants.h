@@ -19,9 +19,11 @@ class TfrmCheckVariants : public TSeriesCheckWindow {
  private:
   /// Replaces what both memos show.
   void showResults(const std::vector<std::string>& uLines,
-                   const std::vector<std::string>& normalLines);
+                   const std::vector<std::string>& normalLines,
+                   const std::vector<std::string>& effectLines = {});
 
   QCheckBox* isLock;
   QPlainTextEdit* normalResults;
   QPlainTextEdit* textResults;
+  QPlainTextEdit* effectResults;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/cliapp.h"
+#include "core/checkseries.h"
 #include "core/numtext.h"
 
 namespace statorium::cli {
@@ -49,6 +50,34 @@ std::vector<std::string> readFilesAndFlags(
     files.push_back(a);
   }
   return files;
+}
+
+std::vector<std::string> readFilesFlagsAndProperty(
+    const std::vector<std::string>& args, const std::vector<std::pair<std::string, bool*>>& flags,
+    PropertyOption& property) {
+  std::vector<std::string> rest;
+  ArgumentReader in(args);
+  while (!in.done()) {
+    const std::string a = in.next("argument");
+    if (a != "--property") {
+      rest.push_back(a);
+      continue;
+    }
+    const std::string key = in.done() ? std::string() : in.peek();
+    property.given = true;
+    if (!key.empty() && key.find_first_not_of("0123456789") != std::string::npos && key[0] != '-') {
+      property.name = in.next("property");
+    } else {
+      property.number = static_cast<int>(in.nextInteger("property number", 1, 1 << 30));
+      property.name = key;
+    }
+  }
+  return readFilesAndFlags(rest, flags);
+}
+
+TValues loadSeries(const std::string& file, const PropertyOption& property, ReadNotes& notes) {
+  if (!property.given) return loadCheckSeries(file, {}, &notes);
+  return loadCheckProperty({file, property.number - 1, property.name}, &notes);
 }
 
 std::string readFileAndOptions(

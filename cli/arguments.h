@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/values.h"
+
 namespace statorium::cli {
 
 /// Walks the arguments of one command; every problem is a UsageError.
@@ -41,6 +43,25 @@ std::string readFileAndOptions(
 /// starts with '-' is a UsageError.
 std::vector<std::string> readFilesAndFlags(const std::vector<std::string>& args,
                                            const std::vector<std::pair<std::string, bool*>>& flags);
+
+/// The property chosen with "--property N|NAME": digits are a number from 1 (and, as a header may
+/// name a column by digits, also a name), anything else a name.
+struct PropertyOption {
+  bool given = false;
+  int number = 1;
+  std::string name;
+};
+
+/// readFilesAndFlags that also takes "--property N|NAME" into `property`. A number below 1, or
+/// the option without its value, is a UsageError.
+std::vector<std::string> readFilesFlagsAndProperty(
+    const std::vector<std::string>& args, const std::vector<std::pair<std::string, bool*>>& flags,
+    PropertyOption& property);
+
+/// The series of one file for the checks: without --property as the check windows read it
+/// (loadCheckSeries), with it that property as loadCheckProperty takes it. Fails as those do.
+statorium::TValues loadSeries(const std::string& file, const PropertyOption& property,
+                              statorium::ReadNotes& notes);
 
 /// A real number written with "." or with the locale's decimal separator.
 std::optional<long double> parseArgumentNumber(const std::string& text);

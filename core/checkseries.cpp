@@ -29,6 +29,13 @@ TValues loadCheckSeries(const std::string& fileName, const Progress& progress, R
   return values;
 }
 
+TValues loadCheckProperty(const PropertySource& source, ReadNotes* notes) {
+  TValues values = openProperty(source, notes);
+  requireValues(source.fileName, values);
+  requireComparableSeries(values, source.fileName);
+  return values;
+}
+
 void requireComparableSeries(const TValues& values, const std::string& fileName) {
   if (values.count() < 2) throw Error("The series \"" + fileName + "\" has fewer than two values.");
   if (values.Min() == values.Max())

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/composition.h"
 #include "core/progress.h"
 #include "core/values.h"
 
@@ -22,6 +23,11 @@ std::string checkNumber(long double v);
 /// reports the share of the file read to `progress`; a stop it asks for throws Cancelled.
 TValues loadCheckSeries(const std::string& fileName, const Progress& progress = {},
                         ReadNotes* notes = nullptr);
+
+/// Reads property `source.number` (or the one `source.name` names) of a file as openProperty
+/// does, for a check that compares that property of several files. Fails as openProperty does, when
+/// the property yields no value, and as requireComparableSeries.
+TValues loadCheckProperty(const PropertySource& source, ReadNotes* notes = nullptr);
 
 /// Fails naming the file when its series has no spread to compare: fewer than two values ("The
 /// series "FILE" has fewer than two values.") or values all equal ("The values of the series

@@ -48,6 +48,17 @@ class TestCheckManyVariants : public QObject, public TCheckWindowFixture<TfrmChe
     QVERIFY(prompter->errors.isEmpty());
   }
 
+  // Eta^2 and omega^2 below the criteria: SSb = 24, SSw = 4 (R's aov) give 24 / 28 and
+  // (24 - 1 * 1) / (28 + 1). Too few series, no sizes.
+  void effectSizesBelowTheCriteria() {
+    QCOMPARE(memo("effectResults"), QString());
+    select({file("a.txt", "1\n2\n3\n"), file("b.txt", "2\n4\n6\n"), file("c.txt", "5\n6\n7\n")});
+    check(0);
+    QCOMPARE(memo("effectResults"), QString());
+    check(2);
+    QCOMPARE(memo("effectResults"), QString("Eta^2 = 0.857\nOmega^2 = 0.793"));
+  }
+
   // Each memo's hint: its statistic and exact p-value (R's bartlett.test; F(2, 6) exceeds 6
   // with probability 1/27; chi-square of 2 exceeds H = 300/59, corrected for its two pairs of
   // ties, with e^-(150/59)). No check, no hint.

@@ -41,6 +41,30 @@ class TestCheckVariants : public QObject, public TCheckWindowFixture<TfrmCheckVa
     QCOMPARE(memo("textResults"), need);
   }
 
+  // The effect sizes under the verdicts, the same lines the batch program prints (R's
+  // t.test(x, y)$conf.int -6.8877 0.8877, var.test 0.25 in [0.0260; 2.4011]); paired series of
+  // two pairs have no Hedges' g, and the memo says why in its place, without an error box.
+  void effectSizesFollowEachRun() {
+    QCOMPARE(memo("effectResults"), QString());
+    select({file("a.txt", "1\n2\n3\n4\n5\n"), file("b.txt", "2\n4\n6\n8\n10\n"),
+            file("c.txt", "1\n2\n"), file("d.txt", "0.5\n2.25\n")});
+    check(0);
+    check(1);
+    QCOMPARE(memo("effectResults"), QString("Difference of means = -3.000 in [-6.888;0.888]\n"
+                                            "Hedges' g = -1.083 in [-2.299;0.132]\n"
+                                            "Ratio of variances = 0.250 in [0.026;2.401]"));
+    list()->item(0)->setCheckState(Qt::Unchecked);
+    QCOMPARE(memo("effectResults"), QString());
+    list()->item(1)->setCheckState(Qt::Unchecked);
+    window->findChild<QCheckBox*>("isLock")->click();
+    check(2);
+    check(3);
+    QVERIFY(memo("effectResults")
+                .startsWith("Difference of means = 0.125 in [-4.640;4.890]\nHedges' g needs three "
+                            "pairs at least"));
+    QVERIFY(prompter->errors.isEmpty());
+  }
+
   void onlyTheFirstTwoCheckedEntriesCountAndTheOptionReruns() {
     select({file("a.txt", "1\n2\n3\n4\n5\n"), file("skip.txt", "9\n9\n"),
             file("b.txt", "2\n4\n6\n8\n10\n"), file("c.txt", "100\n")});

@@ -80,6 +80,28 @@ TEST(ManySeriesCommand, FailuresAndUsage) {
   EXPECT_EQ(runCli({"many-series", a, a, "--bogus"}).code, 2);
 }
 
+// After the three blocks, an empty line, eta^2 and omega^2: the filling lines of the example
+// data, against the sums of R's summary(aov(grams ~ line)) (SSb / SSt = 0.0819, (SSb - 2 MSw) /
+// (SSt + MSw) = 0.0686). --property takes the same column of every file.
+TEST(ManySeriesCommand, EffectsAndProperty) {
+  const std::string examples = std::string(STATORIUM_SOURCE_DIR) + "/data/examples/";
+  const std::vector<std::string> lines = {examples + "line-a.txt", examples + "line-b.txt",
+                                          examples + "line-c.txt"};
+  const CliOutcome r = runCli({"many-series", lines[0], lines[1], lines[2], "--effects"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, runCli({"many-series", lines[0], lines[1], lines[2]}).out +
+                       "\nEta^2 = 0.082\nOmega^2 = 0.069\n");
+  TempDir dir;
+  const std::string a = dir.write("a.txt", "1\n2\n3\n");
+  const std::string b = dir.write("b.txt", "2\n4\n6\n");
+  const std::string wa = dir.write("wa.csv", "n,v\n9,1\n1,2\n4,3\n");
+  const std::string wb = dir.write("wb.csv", "n,v\n3,2\n5,4\n5,6\n");
+  const std::string expected = runCli({"many-series", a, b, a, "--effects"}).out;
+  EXPECT_EQ(runCli({"many-series", wa, wb, wa, "--property", "v", "--effects"}).out, expected);
+  EXPECT_EQ(runCli({"many-series", wa, wb, wa, "--property", "2", "--effects"}).out, expected);
+  EXPECT_EQ(runCli({"many-series", wa, wb, "--property", "3"}).code, 2);
+}
+
 TEST(ExperimentCommand, PrintsTheGridsAndRepeatsWithASeed) {
   const std::vector<std::string> args{"experiment", "--law", "normal", "--size", "60",
                                       "--checks",   "4",     "--seed", "9"};

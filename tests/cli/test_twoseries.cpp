@@ -106,4 +106,55 @@ TEST(TwoSeriesCommand, TooFewSeriesFailuresAndUsage) {
   EXPECT_EQ(twoSeries({a, a, "--paired"}).code, 2);
 }
 
+// After the verdicts, an empty line and the three effect sizes. The body heights of the example
+// data: R's t.test(north, south)$conf.int, Hedges' g by its formula (the core tests give it) and
+// var.test(north, south)$conf.int. The difference is 3.6825 exactly; the decimal digits of the
+// files, read in extended precision, leave it just below the half (R's doubles just above).
+TEST(TwoSeriesCommand, EffectsAfterTheVerdicts) {
+  const std::string examples = std::string(STATORIUM_SOURCE_DIR) + "/data/examples/";
+  const std::string north = examples + "body-north.csv", south = examples + "body-south.csv";
+  const CliOutcome r = twoSeries({north, south, "--effects"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string plain = twoSeries({north, south}).out;
+  EXPECT_EQ(r.out, plain + "\n" +
+                       "Difference of means = 3.682 in [1.805;5.560]\n"
+                       "Hedges' g = 0.505 in [0.243;0.767]\n"
+                       "Ratio of variances = 1.327 in [0.915;1.916]\n");
+  // Two pairs give the paired difference its interval, but Hedges' g no correction for bias:
+  // the line computed is printed, then the reason.
+  TempDir dir;
+  const std::string a = dir.write("a.txt", "1\n2\n"), b = dir.write("b.txt", "0.5\n2.25\n");
+  const CliOutcome paired = twoSeries({a, b, "--dependent", "--effects"});
+  EXPECT_EQ(paired.code, 1);
+  EXPECT_EQ(paired.err,
+            "Hedges' g needs three pairs at least: with two its correction for bias is 0.\n");
+  // R: t.test(c(1, 2), c(0.5, 2.25), paired = TRUE)$conf.int = -4.6398 4.8898.
+  EXPECT_NE(
+      paired.out.find("Accepted. m1 = m2.\n\nDifference of means = 0.125 in [-4.640;4.890]\n"),
+      std::string::npos)
+      << paired.out;
+}
+
+// --property takes the same column of both files, by number or by its header's name.
+TEST(TwoSeriesCommand, PropertyOfEachFile) {
+  TempDir dir;
+  const std::string a = dir.write("a.txt", "1\n2\n3\n4\n5\n");
+  const std::string b = dir.write("b.txt", "2\n4\n6\n8\n10\n");
+  const std::string wa = dir.write("wa.csv", "other,size\n7,1\n1,2\n9,3\n3,4\n4,5\n");
+  const std::string wb = dir.write("wb.csv", "other,size\n2,2\n8,4\n1,6\n5,8\n3,10\n");
+  const std::string expected = twoSeries({a, b, "--effects"}).out;
+  EXPECT_EQ(twoSeries({wa, wb, "--property", "2", "--effects"}).out, expected);
+  EXPECT_EQ(twoSeries({wa, wb, "--effects", "--property=size"}).out, expected);
+  EXPECT_NE(twoSeries({wa, wb, "--effects"}).out, expected);  // the first column by default
+  EXPECT_EQ(twoSeries({wa, wb, "--property", "1"}).out, twoSeries({wa, wb}).out);
+  // A property one of the files lacks is a usage error naming it, before any line.
+  const CliOutcome missing = twoSeries({wa, a, "--property", "2"});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find(a), std::string::npos) << missing.err;
+  EXPECT_EQ(twoSeries({wa, wb, "--property", "weight"}).code, 2);
+  EXPECT_EQ(twoSeries({wa, wb, "--property", "0"}).code, 2);
+  EXPECT_EQ(twoSeries({wa, wb, "--property"}).code, 2);
+}
+
 }  // namespace
