@@ -208,11 +208,29 @@ class ZipArchive {
   // What receives a part's bytes block by block, with the share of the part read so far (0 when
   // the archive does not say its size); it returns false to read no further.
   using Sink = std::function<bool(const char* data, size_t size, double done)>;
+  // Where the next block of at most the given size is to be written; null to read no further.
+  using Room = std::function<char*(size_t size)>;
+  // Told how many bytes the block written at the last Room holds, and the share as for a Sink.
+  using Filled = std::function<bool(size_t size, double done)>;
 
   // Passes the bytes of the part `name` to `sink`; false when the archive has no such part. A
   // part that expands beyond `bound` bytes (at most the limits' partBytes) is refused as soon as
   // it does, whatever its header claims.
   bool read(const std::string& name, const Sink& sink, size_t bound = SIZE_MAX) const {
+    std::vector<char> block;
+    return readInto(
+        name,
+        [&](size_t size) {
+          block.resize(size);
+          return block.data();
+        },
+        [&](size_t size, double done) { return sink(block.data(), size, done); }, bound);
+  }
+
+  // As read, but each block of up to `blockBytes` is expanded straight into the room its reader
+  // gives (a parser's own buffer), not into a block of its own to be copied from.
+  bool readInto(const std::string& name, const Room& room, const Filled& filled,
+                size_t bound = SIZE_MAX, size_t blockBytes = size_t{1} << 16) const {
     bound = std::min(bound, m_limits.partBytes);
     const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0) return false;
@@ -233,18 +251,19 @@ class ZipArchive {
         zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0), &zip_fclose);
     if (!file)
       throw cannotRead(m_fileName, "its part \"" + name + "\": " + zip_strerror(m_zip) + ".");
-    std::vector<char> block(size_t{1} << 16);
     size_t total = 0;
     for (;;) {
-      const zip_int64_t n = zip_fread(file.get(), block.data(), block.size());
+      char* const block = room(blockBytes);
+      if (!block) break;
+      const zip_int64_t n = zip_fread(file.get(), block, blockBytes);
       if (n < 0)
         throw cannotRead(m_fileName, "its part \"" + name +
                                          "\" is damaged: " + zip_file_strerror(file.get()) + ".");
       if (n == 0) break;
       total += static_cast<size_t>(n);
       if (total > bound) throw beyond();
-      if (!sink(block.data(), static_cast<size_t>(n),
-                size > 0 ? std::min(1.0, static_cast<double>(total) / size) : 0))
+      if (!filled(static_cast<size_t>(n),
+                  size > 0 ? std::min(1.0, static_cast<double>(total) / size) : 0))
         break;
     }
     return true;
@@ -290,17 +309,24 @@ class ZipArchive {
   zip_t* m_zip = nullptr;
 };
 
+// A part is expanded and parsed in blocks of this size: the parser's loop and the expansion's
+// calls are paid per block, the memory once.
+constexpr size_t kXmlBlockBytes = size_t{1} << 20;
+
 // Reads the part `partName` through `reader` as it expands: false when the archive has no such
 // part. Fails with the part "is damaged (...)" for a document XmlStream finds damaged, and with
 // what the reader throws. `progress` receives the share of the part read.
 bool readPart(const ZipArchive& zip, const std::string& fileName, const std::string& partName,
               XmlReader& reader, const std::function<void(double)>& progress = {}) {
   XmlStream stream(reader);
-  const bool found = zip.read(partName, [&](const char* data, size_t size, double done) {
-    if (!stream.feed(data, size)) return false;
-    if (progress) progress(done);
-    return true;
-  });
+  const bool found = zip.readInto(
+      partName, [&](size_t size) { return stream.buffer(size); },
+      [&](size_t size, double done) {
+        if (!stream.parseBuffer(size)) return false;
+        if (progress) progress(done);
+        return true;
+      },
+      SIZE_MAX, kXmlBlockBytes);
   if (!found) return false;
   const std::string why = stream.end();
   if (!why.empty())
@@ -420,10 +446,10 @@ SheetCell numberCell(long long column, long double v) {
 }
 
 // A cell whose value reads as a finite number, or else its text.
-SheetCell numberOrText(long long column, const char* value) {
+SheetCell numberOrText(long long column, std::string_view value) {
   long double v;
   if (parsePointNumber(value, v) && std::isfinite(v)) return numberCell(column, v);
-  return textCell(column, value);
+  return textCell(column, std::string(value));
 }
 
 // Adds `cell` unless it holds nothing.
@@ -706,12 +732,28 @@ class DateStylesReader : public XmlReader {
   std::unordered_set<long long> m_custom;
 };
 
+// Whether the attribute name `name` without its namespace prefix is `local`, as
+// xmlLocalName(name) == local, compared in place: a sheet's millions of attributes are not
+// measured first.
+bool isLocal(const char* name, std::string_view local) {
+  const char* p = name;
+  while (*p && *p != ':') ++p;
+  if (*p == ':') name = p + 1;
+  size_t i = 0;
+  for (; i < local.size(); ++i)
+    if (name[i] != local[i]) return false;  // a shorter name stops at its terminating zero
+  return name[i] == '\0';
+}
+
 // "BC12" into the column (from 0) and the row (from 1); false for anything else.
 bool parseReference(std::string_view ref, long long& column, long long& row) {
   size_t i = 0;
   column = 0;
-  while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
-    column = column * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+  // The letters are ASCII's, of either case, told without the locale's tables.
+  while (i < ref.size()) {
+    const unsigned letter = (static_cast<unsigned char>(ref[i]) | 0x20u) - 'a';
+    if (letter >= 26) break;
+    column = column * 26 + letter + 1;
     if (column > kMaxColumns || ++i > 3) return false;
   }
   if (i == 0) return false;
@@ -752,9 +794,9 @@ class WorksheetReader : public XmlReader {
         break;
       case 5:
         // A cell's first value and first inline string count, as its only ones should.
-        m_inValue = m_inCell && n == "v" && !m_hasValue;
+        m_inValue = m_inCell && !m_hasValue && n == "v";
         m_hasValue = m_hasValue || m_inValue;
-        m_inInline = m_inCell && n == "is" && !m_hasInline;
+        m_inInline = m_inCell && !m_hasInline && n == "is";
         m_hasInline = m_hasInline || m_inInline;
         break;
       default:
@@ -805,9 +847,27 @@ class WorksheetReader : public XmlReader {
     return cannotRead(m_fileName, "its sheet is damaged (" + what + ").");
   }
 
+  // A cell's type attribute (t), decided once as the cell opens; any other is a number's.
+  enum class Type : unsigned char { Number, InlineString, Shared, Boolean, Date, Text };
+
+  static Type cellType(const char* t) {
+    const std::string_view type(t);
+    if (type == "inlineStr") return Type::InlineString;
+    if (type == "s") return Type::Shared;
+    if (type == "b") return Type::Boolean;
+    if (type == "d") return Type::Date;
+    if (type == "str" || type == "e") return Type::Text;
+    return Type::Number;
+  }
+
   void startRow(const char** attributes) {
     long long number = m_lastRow + 1;
-    const char* r = xmlLocalAttribute(attributes, "r");
+    const char* r = "";
+    for (const char** a = attributes; *a; a += 2)
+      if (isLocal(a[0], "r")) {
+        r = a[1];
+        break;
+      }
     if (*r && (!parseCount(r, number) || number <= m_lastRow))
       throw damaged("row " + std::string(r));
     m_lastRow = number;
@@ -816,15 +876,24 @@ class WorksheetReader : public XmlReader {
   }
 
   void startCell(const char** attributes) {
+    // The first attribute of each name counts, in one pass over them.
+    const char *ref = nullptr, *type = nullptr, *styleIndex = nullptr;
+    for (const char** a = attributes; *a; a += 2) {
+      const char** slot = isLocal(a[0], "r")   ? &ref
+                          : isLocal(a[0], "t") ? &type
+                          : isLocal(a[0], "s") ? &styleIndex
+                                               : nullptr;
+      if (slot && !*slot) *slot = a[1];
+    }
     long long at = m_column + 1, cellRow = m_lastRow;
-    const char* ref = xmlLocalAttribute(attributes, "r");
-    if (*ref && (!parseReference(ref, at, cellRow) || at <= m_column || cellRow != m_lastRow))
+    if (ref && *ref &&
+        (!parseReference(ref, at, cellRow) || at <= m_column || cellRow != m_lastRow))
       throw damaged("cell " + std::string(ref));
     if (at >= kMaxColumns) throw damaged("a cell beyond the last column");
     m_column = at;
-    m_type = xmlLocalAttribute(attributes, "t");
+    m_type = cellType(type ? type : "");
     long long style = 0;
-    m_isDate1904 = m_dates1904 && parseCount(xmlLocalAttribute(attributes, "s"), style) &&
+    m_isDate1904 = m_dates1904 && styleIndex && parseCount(styleIndex, style) &&
                    static_cast<size_t>(style) < m_dates1904->size() &&
                    (*m_dates1904)[static_cast<size_t>(style)];
     m_hasValue = m_hasInline = m_hasValueText = false;
@@ -834,12 +903,12 @@ class WorksheetReader : public XmlReader {
 
   void endCell() {
     const long long at = m_column;
-    const char* v = m_value.c_str();
-    if (m_type == "inlineStr") {
+    const std::string_view v = m_value;
+    if (m_type == Type::InlineString) {
       keep(m_cells, textCell(at, std::move(m_item.text())));
     } else if (!m_hasValue) {
       return;  // an empty cell, perhaps with a style
-    } else if (m_type == "s") {
+    } else if (m_type == Type::Shared) {
       long long index;
       if (!parseCount(v, index) || index >= static_cast<long long>(m_shared.holdsText.size()))
         throw damaged("a shared string that is none");
@@ -851,12 +920,12 @@ class WorksheetReader : public XmlReader {
         // Below the head a text cell is a missing one, whatever it says.
         keep(m_cells, textCell(at, "text"));
       if (!m_builder && m_shared.holdsText[i]) m_rowStrings.insert(i);
-    } else if (m_type == "b") {
+    } else if (m_type == Type::Boolean) {
       keep(m_cells, numberCell(at, m_value == "1" ? 1 : 0));
-    } else if (m_type == "d") {
+    } else if (m_type == Type::Date) {
       long double day;
       keep(m_cells, parseDate(m_value, day) ? numberCell(at, day) : textCell(at, m_value));
-    } else if (m_type == "str" || m_type == "e") {
+    } else if (m_type == Type::Text) {
       keep(m_cells, textCell(at, m_value));
     } else {
       SheetCell cell = numberOrText(at, v);
@@ -887,7 +956,8 @@ class WorksheetReader : public XmlReader {
   std::unordered_set<size_t> m_rowStrings;
   std::vector<SheetCell> m_cells;
   StringItemText m_item;
-  std::string m_type, m_value;
+  Type m_type = Type::Number;
+  std::string m_value;
   long long m_lastRow = 0, m_column = -1;
   size_t m_headRows = 0;
   bool m_inSheet = false, m_inData = false, m_dataSeen = false, m_inRow = false, m_inCell = false;

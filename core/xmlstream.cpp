@@ -138,7 +138,25 @@ XmlStream::~XmlStream() = default;
 
 bool XmlStream::feed(const char* data, size_t size) {
   if (m_stopped || m_failed) return false;
-  if (XML_Parse(m_parser.get(), data, static_cast<int>(size), XML_FALSE) != XML_STATUS_OK) {
+  return parsed(XML_Parse(m_parser.get(), data, static_cast<int>(size), XML_FALSE), size);
+}
+
+char* XmlStream::buffer(size_t size) {
+  if (m_stopped || m_failed) return nullptr;
+  void* room = XML_GetBuffer(m_parser.get(), static_cast<int>(size));
+  // Only memory refuses it here: the parser's complaint says so.
+  if (!room) m_failed = true;
+  return static_cast<char*>(room);
+}
+
+bool XmlStream::parseBuffer(size_t size) {
+  if (m_stopped || m_failed) return false;
+  return parsed(XML_ParseBuffer(m_parser.get(), static_cast<int>(size), XML_FALSE), size);
+}
+
+// What a block's parsing returned, for feed and parseBuffer.
+bool XmlStream::parsed(int status, size_t size) {
+  if (status != XML_STATUS_OK) {
     m_failed = !m_stopped;
     return false;
   }

@@ -77,6 +77,12 @@ class XmlStream {
   /// Parses the next block; false when no more is wanted: the reader has finished or threw, or
   /// the document is damaged.
   bool feed(const char* data, size_t size);
+  /// Room for the next block of at most `size` bytes inside the parser's own buffer, so that a
+  /// block written there is parsed where it lies instead of being copied in (parseBuffer); null
+  /// when no more is wanted, as after a feed that returned false.
+  char* buffer(size_t size);
+  /// Parses the `size` bytes written at buffer() as the next block; returns what feed does.
+  bool parseBuffer(size_t size);
   /// Ends the document after its last block, or after a feed that returned false. Throws what
   /// the reader threw; otherwise returns why the document is damaged, or "" when it is not: XML
   /// that is not well formed (in the parser's words), elements nested deeper than kMaxXmlDepth,
@@ -88,6 +94,7 @@ class XmlStream {
   std::string parserError() const;
   void stop();
   void flush();
+  bool parsed(int status, size_t size);
 
   XmlReader& m_reader;
   std::unique_ptr<XML_ParserStruct, void (*)(XML_ParserStruct*)> m_parser;
