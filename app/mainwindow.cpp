@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -51,6 +53,46 @@ QString general(long double v) {
   return QString::fromStdString(statorium::formatGeneral(v));
 }
 
+// The recent files in the settings: an array of the files with their choices, newest first.
+std::vector<statorium::TRecentFile> readRecentFiles(QSettings& settings) {
+  std::vector<statorium::TRecentFile> files;
+  const int n = settings.beginReadArray(QStringLiteral("RecentFiles"));
+  for (int i = 0; i < n; ++i) {
+    settings.setArrayIndex(i);
+    statorium::TRecentFile f;
+    f.fileName = settings.value(QStringLiteral("file")).toString().toStdString();
+    bool ok = false;
+    const int property = settings.value(QStringLiteral("property")).toInt(&ok);
+    if (ok && property >= 0) f.choice.property = property;
+    f.choice.propertyName = settings.value(QStringLiteral("propertyName")).toString().toStdString();
+    if (settings.contains(QStringLiteral("sheet")))
+      f.choice.sheet = settings.value(QStringLiteral("sheet")).toString().toStdString();
+    if (settings.contains(QStringLiteral("namesRow")))
+      f.choice.namesRow = settings.value(QStringLiteral("namesRow")).toBool();
+    files.push_back(std::move(f));
+  }
+  settings.endArray();
+  return files;
+}
+
+void writeRecentFiles(QSettings& settings, const std::vector<statorium::TRecentFile>& files) {
+  settings.remove(QStringLiteral("RecentFiles"));
+  settings.beginWriteArray(QStringLiteral("RecentFiles"), static_cast<int>(files.size()));
+  for (size_t i = 0; i < files.size(); ++i) {
+    const statorium::TRecentFile& f = files[i];
+    settings.setArrayIndex(static_cast<int>(i));
+    settings.setValue(QStringLiteral("file"), QString::fromStdString(f.fileName));
+    if (f.choice.property) {
+      settings.setValue(QStringLiteral("property"), *f.choice.property);
+      settings.setValue(QStringLiteral("propertyName"),
+                        QString::fromStdString(f.choice.propertyName));
+    }
+    if (f.choice.sheet) settings.setValue(QStringLiteral("sheet"), QString::fromStdString(*f.choice.sheet));
+    if (f.choice.namesRow) settings.setValue(QStringLiteral("namesRow"), *f.choice.namesRow);
+  }
+  settings.endArray();
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(TPrompter& prompter, TApplicationWindows& windows)
@@ -67,6 +109,34 @@ TfrmMain::TfrmMain(TPrompter& prompter, TApplicationWindows& windows)
   statorium::TSampleInputs start = statorium::TSampleInputs::of(analysis());
   start.gamma1Text = start.gamma2Text = gamma1->text().toStdString();
   m_session.keepInputs(start);
+  m_recent.assign(readRecentFiles(*programSettings()));
+  updateRecentMenu();
+}
+
+void TfrmMain::updateRecentMenu() {
+  Recentfiles1->clear();
+  const std::vector<statorium::TRecentFile>& files = m_recent.entries();
+  for (size_t i = 0; i < files.size(); ++i) {
+    QAction* a = Recentfiles1->addAction(
+        QString::fromStdString(statorium::recentEntryText(files[i], i)));
+    a->setObjectName(QStringLiteral("Recent%1").arg(i + 1));
+    a->setStatusTip(QString::fromStdString(files[i].fileName));
+    a->setToolTip(a->statusTip());
+    const int position = static_cast<int>(i);
+    connect(a, &QAction::triggered, this, [this, position] { openRecent(position); });
+  }
+  Recentfiles1->setEnabled(!files.empty());
+}
+
+void TfrmMain::keepRecentFiles() const {
+  writeRecentFiles(*programSettings(), m_recent.entries());
+}
+
+void TfrmMain::openRecent(int position) {
+  if (position < 0 || position >= static_cast<int>(m_recent.entries().size())) return;
+  // A copy: the list changes while the file opens.
+  const statorium::TRecentFile file = m_recent.entries()[static_cast<size_t>(position)];
+  guarded([&] { loadFile(QString::fromStdString(file.fileName), &file.choice); });
 }
 
 void TfrmMain::bind(QAction* action, void (TfrmMain::*handler)()) {
@@ -114,6 +184,10 @@ void TfrmMain::LoadClick() {
 }
 
 void TfrmMain::Load(const QString& fileName) {
+  loadFile(fileName, nullptr);
+}
+
+void TfrmMain::loadFile(const QString& fileName, const statorium::TOpenChoice* remembered) {
   // Reading, sorting and analysing a large file take a while. They run under a progress
   // display, so that a cancel at any point leaves the window as it was. The window shows the
   // new analysis when it is complete, or when it fails part way: then with what it reached, as
@@ -122,10 +196,24 @@ void TfrmMain::Load(const QString& fileName) {
                          QStringLiteral("Opening %1...").arg(QFileInfo(fileName).fileName()));
   constexpr double kRead = statorium::TSampleSession::kReadShare;
   statorium::ReadNotes notes;
-  const statorium::ScopedSheetChooser sheets(sheetQuestion(m_prompter, this, &display));
-  statorium::TValues values = TfrmCreateStatObj::openValues(
-      fileName, *m_windows.frmSelect, statorium::progressPart(display.progress(), 0, kRead),
-      &display, &notes);
+  statorium::TOpenChoice chosen;
+  const statorium::ScopedSheetChooser sheets(
+      statorium::rememberingSheet(sheetQuestion(m_prompter, this, &display), chosen));
+  const std::string path = QFileInfo(fileName).absoluteFilePath().toStdString();
+  statorium::TValues values;
+  try {
+    values = TfrmCreateStatObj::openValues(
+        fileName, *m_windows.frmSelect, statorium::progressPart(display.progress(), 0, kRead),
+        &display, &notes, remembered, &chosen);
+  } catch (const statorium::Error&) {
+    // A recent file that cannot be opened as it was (gone, or without its property) leaves
+    // the list.
+    if (remembered && m_recent.remove(path)) {
+      keepRecentFiles();
+      updateRecentMenu();
+    }
+    throw;
+  }
   statorium::reportProgress(display.progress(), kRead);
   const auto before = m_session.changes();
   auto taken = [&] {
@@ -133,6 +221,9 @@ void TfrmMain::Load(const QString& fileName) {
     // The caption and the sample's menu belong to the new file even when its analysis fails.
     setWindowTitle(QStringLiteral("Statorium: ") + fileName);
     m_samplePopupAttached = true;
+    m_recent.add({path, chosen});
+    keepRecentFiles();
+    updateRecentMenu();
     updateSampleCommands();
     updateUndoActions();
     // A new file's abnormal-value mode is "Do not drop".
@@ -488,18 +579,24 @@ void TfrmMain::btnGetFirstValuesClick() {
 }
 
 void TfrmMain::Save1Click() {
-  if (sample().count() == 0) return;
+  saveSample();
+}
+
+bool TfrmMain::saveSample() {
+  if (sample().count() == 0) return false;
   TFileDialogOptions o;
   o.title = QStringLiteral("Save as");
   o.filter = QStringLiteral("Text file (*.txt)");
   o.defaultSuffix = QStringLiteral("txt");
   o.fileName = QStringLiteral("Sample");
   const QString fileName = m_prompter.getSaveFileName(this, o);
-  if (fileName.isEmpty()) return;
+  if (fileName.isEmpty()) return false;
   // Ten million values take seconds to write; a cancel leaves the file as it was.
   TShareProgress display(m_prompter, this,
                          QStringLiteral("Saving %1...").arg(QFileInfo(fileName).fileName()));
   sample().SaveToFile(fileName.toStdString(), display.progress());
+  m_session.markSaved();
+  return true;
 }
 
 // ---- Windows opened from the menu ----
@@ -561,4 +658,29 @@ void TfrmMain::About1Click() {
 }
 void TfrmMain::tbCloseClick() {
   close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  // An empty working sample has nothing to save ("Save as" writes no empty file).
+  if (!m_session.unsavedChanges() || sample().empty()) {
+    event->accept();
+    return;
+  }
+  bool close = false;
+  switch (m_prompter.askSave(this, QStringLiteral("The sample was changed and the changes are "
+                                                  "not saved. Save them before closing?"))) {
+    case SaveAnswer::Save:
+      // Closed only once written: a cancelled dialog or a failed write keeps the window open.
+      runGuarded(m_prompter, this, [&] { close = saveSample(); });
+      break;
+    case SaveAnswer::Discard:
+      close = true;
+      break;
+    case SaveAnswer::Cancel:
+      break;
+  }
+  if (close)
+    event->accept();
+  else
+    event->ignore();
 }

@@ -9,12 +9,14 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "core/recentfiles.h"
 #include "core/sampleanalysis.h"
 #include "core/samplehistory.h"
 #include "core/samplesession.h"
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,15 @@ class TfrmMain : public QMainWindow {
   /// A large file is read and analysed under a progress display; a cancel there changes
   /// nothing.
   void Load(const QString& fileName);
+  /// Opens entry `position` (from 0) of the recent files with the property and sheet chosen when
+  /// it was opened, asking nothing of that again; a file, property or sheet that is gone is the
+  /// usual error, and the entry leaves the list.
+  void openRecent(int position);
+  /// The files opened last, newest first (kept between runs in the program's settings).
+  const statorium::TRecentFiles& recentFiles() const { return m_recent; }
+  /// Whether the working sample holds changes that no file keeps, which closing would lose.
+  bool hasUnsavedChanges() const { return m_session.unsavedChanges(); }
+
   /// Opens a file named on the command line (or by the desktop) as "Open" does; a failure is
   /// shown in an error box.
   void openFile(const QString& fileName);
@@ -108,7 +119,22 @@ class TfrmMain : public QMainWindow {
   void btnGetPositiveClick();
   void btnGetFirstValuesClick();
 
+ protected:
+  /// With unsaved changes of the working sample, asks whether to save them first: Save runs
+  /// "Save as" (closing only once the sample is written), Discard closes, Cancel keeps the
+  /// window open.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  /// Load, following `remembered` (a recent file's choices) instead of asking when given.
+  void loadFile(const QString& fileName, const statorium::TOpenChoice* remembered);
+  /// "Save as": true once the working sample is written.
+  bool saveSample();
+  /// Rebuilds the recent files' menu from the list.
+  void updateRecentMenu();
+  /// Keeps the list in the program's settings.
+  void keepRecentFiles() const;
+
   // The layout (mainwindowlayout.cpp).
   void buildWindow();
   void buildMenus();
@@ -169,6 +195,7 @@ class TfrmMain : public QMainWindow {
   TApplicationWindows& m_windows;
 
   statorium::TSampleSession m_session;
+  statorium::TRecentFiles m_recent;
 
   // Controls, named as the window's design names them.
   QTabWidget* pages;
@@ -215,6 +242,7 @@ class TfrmMain : public QMainWindow {
   QMenu* popupEditSample;
   QAction* Undo1;
   QAction* Redo1;
+  QMenu* Recentfiles1;
   bool m_samplePopupAttached = false;
   bool m_handling = false;         // a guarded handler is running
   TfrmManual* m_manual = nullptr;  // made when first asked for

@@ -101,6 +101,8 @@ QMenu* TfrmMain::buildMenuBar() {
   QMenu* statobject = named(bar->addMenu(QStringLiteral("&Statobject")), "Statobject1");
   addItem(statobject, QStringLiteral("&Open"), "Open1", &TfrmMain::LoadClick)
       ->setShortcut(QKeySequence::Open);
+  // The files opened last, each with the property chosen then (updateRecentMenu fills it).
+  Recentfiles1 = named(statobject->addMenu(QStringLiteral("&Recent files")), "Recentfiles1");
   addItem(statobject, QStringLiteral("Create &series"), "Createseries1",
           &TfrmMain::Createseries1Click);
   addItem(statobject, QStringLiteral("Co&mpose object"), "Createobject1",

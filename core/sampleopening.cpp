@@ -36,16 +36,24 @@ TStatsObject readObjectAgain(const std::string& fileName, const TTableLayout& la
 }
 
 TValues openValues(const std::string& fileName, const PropertyChooser& choose,
-                   const Progress& progress, ReadNotes* notes) {
+                   const Progress& progress, ReadNotes* notes, TOpenChoice* chosen) {
   if (isObjectFile(fileName)) {
     TStatsObject obj;
     obj.readObject(fileName, progress);
-    int chosen = 0;
+    int index = 0;
     if (obj.propCount() > 1) {
-      chosen = choose ? choose(obj) : 0;
-      if (chosen < 0 || chosen >= obj.propCount()) chosen = 0;
+      index = choose ? choose(obj) : 0;
+      if (index < 0 || index >= obj.propCount()) index = 0;
     }
-    return takeProperty(obj, chosen, fileName, notes);
+    TValues values = takeProperty(obj, index, fileName, notes);
+    if (chosen) {
+      chosen->namesRow = obj.layout.namesRow;
+      if (obj.propCount() > 1) {
+        chosen->property = index;
+        chosen->propertyName = obj.propName(index);
+      }
+    }
+    return values;
   }
   TValues values;
   values.LoadFromFile(fileName, progress, notes);

@@ -2,6 +2,7 @@
 // Turning any data file into one sample, as the main window and the composition dialog do.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/progress.h"
@@ -9,6 +10,20 @@
 #include "core/values.h"
 
 namespace statorium {
+
+/// What was chosen while a file was opened; nothing for what was not asked.
+struct TOpenChoice {
+  /// The position (from 0) of the property taken from a statobject of several properties.
+  std::optional<int> property;
+  /// That property's name in the file's header; "" when the file names none.
+  std::string propertyName;
+  /// The name of the sheet read from a workbook of several sheets.
+  std::optional<std::string> sheet;
+  /// Whether the first row of a table was read as the names of its columns.
+  std::optional<bool> namesRow;
+
+  bool operator==(const TOpenChoice&) const = default;
+};
 
 /// Asked which property of a statobject with two or more properties becomes the sample;
 /// returns its 0-based position (the first property when the question is cancelled). It may
@@ -23,9 +38,11 @@ using PropertyChooser = std::function<int(TStatsObject&)>;
 /// reading noticed (values left out, a reading stopped early) is appended to `notes` when given.
 /// Reading errors propagate; a file that yields no value fails with "The file "FILE" holds no
 /// numbers.". The reading reports its progress to `progress`; a stop it asks for throws
-/// Cancelled (before `choose` is asked anything).
+/// Cancelled (before `choose` is asked anything). The property chosen (with the reading of the
+/// first row) is written into `chosen` when given; its sheet is for the sheet chooser to note.
 TValues openValues(const std::string& fileName, const PropertyChooser& choose,
-                   const Progress& progress = {}, ReadNotes* notes = nullptr);
+                   const Progress& progress = {}, ReadNotes* notes = nullptr,
+                   TOpenChoice* chosen = nullptr);
 
 /// The statobject of the table file `fileName` read again as `layout` says it was read (the same
 /// sheet of a workbook, asking nothing), with its first row read as the names of the columns

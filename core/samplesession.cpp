@@ -60,6 +60,7 @@ bool TSampleSession::load(TValues values, const TSampleInputs& inputs, const Pro
     // The steps of the old file's sample cannot be undone into the new file's.
     m_history.clear();
     m_mode = AbnormalMode::DontDrop;
+    m_stepsFromSaved = 0;
     ++m_changes;
   };
   try {
@@ -145,8 +146,10 @@ int TSampleSession::insert(long double value, const TSampleInputs& inputs,
                       [&] { next.refresh(progressPart(progress, kInsertSorted, 1)); });
     return index;
   }
-  refreshSample(next, progress, kInsertSorted,
-                [&] { m_history.recordInsert(index, value, m_mode); });
+  refreshSample(next, progress, kInsertSorted, [&] {
+    m_history.recordInsert(index, value, m_mode);
+    steppedForward();
+  });
   return index;
 }
 
@@ -158,7 +161,10 @@ bool TSampleSession::remove(long long index, const TSampleInputs& inputs,
   TSampleAnalysis next = successor(inputs);
   next.sample = m_analysis.sample.Clone();
   next.sample.Delete(i);
-  refreshSample(next, progress, 0, [&] { m_history.recordDelete(i, value, m_mode); });
+  refreshSample(next, progress, 0, [&] {
+    m_history.recordDelete(i, value, m_mode);
+    steppedForward();
+  });
   return true;
 }
 
@@ -185,6 +191,7 @@ bool TSampleSession::stepInHistory(bool back, const TSampleInputs& inputs,
     refreshSample(next, progress, 0, [&] {
       m_history.trimToBudget();
       m_mode = mode;
+      if (m_stepsFromSaved) *m_stepsFromSaved += back ? -1 : 1;
     });
   } catch (const Cancelled&) {
     if (back)
@@ -194,6 +201,20 @@ bool TSampleSession::stepInHistory(bool back, const TSampleInputs& inputs,
     throw;
   }
   return true;
+}
+
+void TSampleSession::steppedForward() {
+  // The steps to redo are forgotten with a new step: a saved sample among them is gone.
+  if (m_stepsFromSaved && *m_stepsFromSaved >= 0)
+    ++*m_stepsFromSaved;
+  else
+    m_stepsFromSaved.reset();
+}
+
+bool TSampleSession::unsavedChanges() const {
+  if (m_stepsFromSaved == 0) return false;
+  // "Initial", or edits that cancel out, give back the loaded values, which the file keeps.
+  return m_analysis.sample.data() != m_analysis.fileData.data();
 }
 
 // ---- Analysis views ----
@@ -306,10 +327,15 @@ void TSampleSession::takeChangedSample(TSampleAnalysis& next, const Progress& pr
       next, progress, analyse,
       [&] {
         TValues& before = m_analysis.sample;
-        if (!m_history.fits(before.data().size()))
+        const bool changed = m_mode != mode || before.data() != next.sample.data();
+        if (!m_history.fits(before.data().size())) {
           m_history.clear();  // a sample beyond the budget: this step cannot be undone
-        else if (m_mode != mode || before.data() != next.sample.data())
+          // Nor can any other: the sample saved is reached no more, unless it is this one.
+          if (changed || m_stepsFromSaved != 0) m_stepsFromSaved.reset();
+        } else if (changed) {
           m_history.recordReplace(std::move(before), m_mode, mode);
+          steppedForward();
+        }
         m_mode = mode;
       },
       mode == AbnormalMode::GammaDrop, keepFailure);

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/progress.h"
@@ -68,6 +69,12 @@ class TSampleSession {
   AbnormalMode mode() const { return m_mode; }
   /// How many times a step has committed a new analysis.
   std::uint64_t changes() const { return m_changes; }
+  /// Whether the working sample holds changes (an insert, a delete, a transformation, dropped
+  /// abnormal values) that neither the loaded file nor the last save keeps: false when it is the
+  /// sample as loaded or saved (an undo back to it included) or holds the loaded values again.
+  bool unsavedChanges() const;
+  /// The working sample as it is now has been written to a file.
+  void markSaved() { m_stepsFromSaved = 0; }
 
   /// Takes `inputs` as those of the analysis without running a step (a window's starting
   /// controls, which a cancel puts back).
@@ -138,11 +145,18 @@ class TSampleSession {
   void refreshSample(TSampleAnalysis& next, const Progress& progress, double from,
                      const Step& taken);
   bool stepInHistory(bool back, const TSampleInputs& inputs, const Progress& progress);
+  /// A step of the history was recorded: the sample moved one step away from the one saved,
+  /// which can no longer be reached when it was among the steps to redo.
+  void steppedForward();
+
 
   TSampleAnalysis m_analysis;
   TSampleHistory m_history;
   AbnormalMode m_mode = AbnormalMode::DontDrop;
   std::uint64_t m_changes = 0;
+  /// Undos that lead back to the sample as loaded or last saved (negative: redos); nothing once
+  /// no step of the history leads back to it.
+  std::optional<long long> m_stepsFromSaved = 0;
 };
 
 }  // namespace statorium

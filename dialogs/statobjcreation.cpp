@@ -15,6 +15,7 @@
 
 #include "core/composition.h"
 #include "core/errors.h"
+#include "core/recentfiles.h"
 #include "core/sampleopening.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
@@ -217,21 +218,22 @@ std::unique_ptr<statorium::TStatsObject> TfrmCreateStatObj::ShowModal() {
 statorium::TValues TfrmCreateStatObj::openValues(const QString& fileName, TfrmSelect& select,
                                                  const statorium::Progress& progress,
                                                  TShareProgress* display,
-                                                 statorium::ReadNotes* notes) {
+                                                 statorium::ReadNotes* notes,
+                                                 const statorium::TOpenChoice* remembered,
+                                                 statorium::TOpenChoice* chosen) {
   const std::string file = fileName.toStdString();
-  return statorium::openValues(
-      file,
-      [&](statorium::TStatsObject& obj) {
-        if (display) display->close();  // the question is not part of the work in progress
-        const statorium::TValues* first = &obj.Prop(0);
-        select.ShowModal(obj, &first, nullptr, [&](bool namesRow) {
-          obj = statorium::readObjectAgain(file, obj.layout, namesRow);
-        });
-        for (int i = 0; i < obj.propCount(); ++i)
-          if (&obj.Prop(i) == first) return i;
-        return 0;
-      },
-      progress, notes);
+  const statorium::PropertyChooser ask = [&](statorium::TStatsObject& obj) {
+    if (display) display->close();  // the question is not part of the work in progress
+    const statorium::TValues* first = &obj.Prop(0);
+    select.ShowModal(obj, &first, nullptr, [&](bool namesRow) {
+      obj = statorium::readObjectAgain(file, obj.layout, namesRow);
+    });
+    for (int i = 0; i < obj.propCount(); ++i)
+      if (&obj.Prop(i) == first) return i;
+    return 0;
+  };
+  if (remembered) return statorium::reopenValues(file, *remembered, ask, progress, notes, chosen);
+  return statorium::openValues(file, ask, progress, notes, chosen);
 }
 
 namespace {

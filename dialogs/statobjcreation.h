@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/sampleopening.h"
 #include "core/statsobject.h"
 #include "core/values.h"
 
@@ -37,10 +38,15 @@ class TfrmCreateStatObj : public QDialog {
   /// other file as a sample text file. Reading errors propagate. The reading reports to
   /// `progress` (a stop throws statorium::Cancelled); `display`, when given, is the display
   /// behind it and is closed before the question. What the reading noticed goes to `notes`.
+  /// With `remembered`, what it remembers is taken instead of asked (statorium::reopenValues),
+  /// and a remembered property or sheet the file no longer has is an error. The property chosen
+  /// goes to `chosen` when given.
   static statorium::TValues openValues(const QString& fileName, TfrmSelect& select,
                                        const statorium::Progress& progress = {},
                                        TShareProgress* display = nullptr,
-                                       statorium::ReadNotes* notes = nullptr);
+                                       statorium::ReadNotes* notes = nullptr,
+                                       const statorium::TOpenChoice* remembered = nullptr,
+                                       statorium::TOpenChoice* chosen = nullptr);
 
   /// Appends the candidate row of a file to "Properties list" (asking for the property of a
   /// statobject of several). A file that cannot be read or holds no value adds nothing. Files

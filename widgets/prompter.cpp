@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSettings>
 #include <memory>
 #include <vector>
 
@@ -79,24 +80,85 @@ QFileDialog* makeFileDialog(QWidget* parent, const TFileDialogOptions& o) {
 
 }  // namespace
 
+QString TFolderMemory::startFolder(const TFileDialogOptions& options) const {
+  if (!options.directory.isEmpty() && options.directory != QLatin1String("."))
+    return options.directory;
+  const auto at = m_folders.find(options.filter);
+  if (at != m_folders.end() && QFileInfo(at->second).isDir()) return at->second;
+  return QStringLiteral(".");
+}
+
+void TFolderMemory::chosen(const QString& filter, const QString& path) {
+  if (path.isEmpty()) return;
+  m_folders[filter] = QFileInfo(path).absolutePath();
+}
+
+// The filters hold '/' and other characters a settings key cannot: each is kept as a pair of
+// entries of an array instead.
+void TFolderMemory::load(QSettings& settings) {
+  const int n = settings.beginReadArray(QStringLiteral("Folders"));
+  for (int i = 0; i < n; ++i) {
+    settings.setArrayIndex(i);
+    const QString filter = settings.value(QStringLiteral("filter")).toString();
+    const QString folder = settings.value(QStringLiteral("folder")).toString();
+    if (!folder.isEmpty()) m_folders[filter] = folder;
+  }
+  settings.endArray();
+}
+
+void TFolderMemory::save(QSettings& settings) const {
+  settings.remove(QStringLiteral("Folders"));
+  settings.beginWriteArray(QStringLiteral("Folders"), static_cast<int>(m_folders.size()));
+  int i = 0;
+  for (const auto& [filter, folder] : m_folders) {
+    settings.setArrayIndex(i++);
+    settings.setValue(QStringLiteral("filter"), filter);
+    settings.setValue(QStringLiteral("folder"), folder);
+  }
+  settings.endArray();
+}
+
+std::unique_ptr<QSettings> programSettings() {
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                     QStringLiteral("Statorium"), QStringLiteral("Statorium"));
+}
+
+TQtPrompter::TQtPrompter() {
+  m_folders.load(*programSettings());
+}
+
+void TQtPrompter::chosen(const QString& filter, const QString& path) {
+  if (path.isEmpty()) return;
+  m_folders.chosen(filter, path);
+  m_folders.save(*programSettings());
+}
+
 QString TQtPrompter::getOpenFileName(QWidget* parent, const TFileDialogOptions& options) {
-  std::unique_ptr<QFileDialog> d(makeFileDialog(parent, options));
+  TFileDialogOptions o = options;
+  o.directory = m_folders.startFolder(options);
+  std::unique_ptr<QFileDialog> d(makeFileDialog(parent, o));
   d->setFileMode(QFileDialog::ExistingFile);
   d->setAcceptMode(QFileDialog::AcceptOpen);
   if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return {};
+  chosen(options.filter, d->selectedFiles().first());
   return d->selectedFiles().first();
 }
 
 QStringList TQtPrompter::getOpenFileNames(QWidget* parent, const TFileDialogOptions& options) {
-  std::unique_ptr<QFileDialog> d(makeFileDialog(parent, options));
+  TFileDialogOptions o = options;
+  o.directory = m_folders.startFolder(options);
+  std::unique_ptr<QFileDialog> d(makeFileDialog(parent, o));
   d->setFileMode(QFileDialog::ExistingFiles);
   d->setAcceptMode(QFileDialog::AcceptOpen);
   if (d->exec() != QDialog::Accepted) return {};
+  if (!d->selectedFiles().isEmpty()) chosen(options.filter, d->selectedFiles().first());
   return d->selectedFiles();
 }
 
 QString TQtPrompter::getSaveFileName(QWidget* parent, const TFileDialogOptions& options) {
-  std::unique_ptr<QFileDialog> d(makeFileDialog(parent, options));
+  TFileDialogOptions o = options;
+  o.directory = m_folders.startFolder(options);
+  std::unique_ptr<QFileDialog> d(makeFileDialog(parent, o));
   d->setFileMode(QFileDialog::AnyFile);
   d->setAcceptMode(QFileDialog::AcceptSave);
   // A name typed without an extension takes the one of the filter chosen, so that choosing
@@ -108,6 +170,7 @@ QString TQtPrompter::getSaveFileName(QWidget* parent, const TFileDialogOptions& 
     if (m.hasMatch()) dialog->setDefaultSuffix(m.captured(1));
   });
   if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return {};
+  chosen(options.filter, d->selectedFiles().first());
   return d->selectedFiles().first();
 }
 
@@ -139,6 +202,16 @@ bool TQtPrompter::askYesNo(QWidget* parent, const QString& text) {
   endProgressDisplays();
   return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+SaveAnswer TQtPrompter::askSave(QWidget* parent, const QString& text) {
+  endProgressDisplays();
+  const auto answer = QMessageBox::question(
+      parent, QApplication::applicationDisplayName(), text,
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  return answer == QMessageBox::Save      ? SaveAnswer::Save
+         : answer == QMessageBox::Discard ? SaveAnswer::Discard
+                                          : SaveAnswer::Cancel;
 }
 
 int TQtPrompter::execDialog(QDialog* dialog) {

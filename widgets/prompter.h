@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "core/progress.h"
 
 class QDialog;
+class QSettings;
 class QWidget;
 
 /// What a file dialog shows. The filter uses the toolkit's form:
@@ -23,6 +25,30 @@ struct TFileDialogOptions {
   QString defaultSuffix;  // without the dot, e.g. "txt"
   QString fileName;       // preset name
 };
+
+/// The folder each kind of file dialog was last used in, so that the next dialog of that kind
+/// starts there. The kind is the dialog's filter: every dialog that opens data files shares one,
+/// the statobjects' saves another, and so on.
+class TFolderMemory {
+ public:
+  /// The folder a dialog with `options` starts in: the caller's own folder when it named one,
+  /// else (no folder, or the default ".") the folder last used with its filter while that still
+  /// exists, else ".".
+  QString startFolder(const TFileDialogOptions& options) const;
+  /// Notes the folder of `path`, the file just chosen in a dialog with `filter`; an empty path
+  /// (a cancel) notes nothing.
+  void chosen(const QString& filter, const QString& path);
+  /// Reads the folders kept in `settings` (group "Folders"), adding to those noted.
+  void load(QSettings& settings);
+  /// Keeps the folders in `settings` (group "Folders").
+  void save(QSettings& settings) const;
+
+ private:
+  std::map<QString, QString> m_folders;  // filter -> folder
+};
+
+/// The answer to the question whether to save changes before they are lost.
+enum class SaveAnswer { Save, Discard, Cancel };
 
 /// The filter of the dialogs that open data files: first every file the program reads (text,
 /// CSV and statobject files, the generated series, named EXP1, NORM1, WEIB1, ..., the data files
@@ -58,6 +84,9 @@ class TPrompter {
   virtual void showInformation(QWidget* parent, const QString& caption, const QString& text) = 0;
   /// A question answered with Yes or No; true for Yes.
   virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+  /// Whether to save changes before they are lost: Save, Discard or Cancel (Cancel also when
+  /// the box is closed).
+  virtual SaveAnswer askSave(QWidget* parent, const QString& text) = 0;
   /// Shows a window modally and returns its result (QDialog::Accepted or Rejected).
   virtual int execDialog(QDialog* dialog) = 0;
   /// One of several named items, asked in the style of the property selection: a dialog titled
@@ -78,9 +107,11 @@ class TPrompter {
 
 /// The real dialogs of the toolkit. Whatever it asks first ends every progress display alive,
 /// for good (the work goes on without one), so that no display covers the question or takes
-/// its keys.
+/// its keys. Its file dialogs start in the folder last used for their kind of file, kept
+/// between runs in the program's settings (programSettings()).
 class TQtPrompter : public TPrompter {
  public:
+  TQtPrompter();
   QString getOpenFileName(QWidget* parent, const TFileDialogOptions& options) override;
   QStringList getOpenFileNames(QWidget* parent, const TFileDialogOptions& options) override;
   QString getSaveFileName(QWidget* parent, const TFileDialogOptions& options) override;
@@ -90,6 +121,7 @@ class TQtPrompter : public TPrompter {
   void showError(QWidget* parent, const QString& text) override;
   void showInformation(QWidget* parent, const QString& caption, const QString& text) override;
   bool askYesNo(QWidget* parent, const QString& text) override;
+  SaveAnswer askSave(QWidget* parent, const QString& text) override;
   int execDialog(QDialog* dialog) override;
   std::optional<int> chooseItem(QWidget* parent, const QString& title, const QString& caption,
                                 const QStringList& items, int initial) override;
@@ -97,7 +129,18 @@ class TQtPrompter : public TPrompter {
   void openUrl(const QUrl& url) override;
   std::unique_ptr<TProgress> startProgress(QWidget* parent, const QString& text,
                                            int maximum) override;
+
+ private:
+  /// Notes the folder of the file chosen and keeps it in the settings.
+  void chosen(const QString& filter, const QString& path);
+
+  TFolderMemory m_folders;
 };
+
+/// The program's settings, kept between runs (the recent files, the folders of the file
+/// dialogs): the user's "Statorium/Statorium" settings in the INI format, so that a test can
+/// move them to a scratch folder with QSettings::setPath.
+std::unique_ptr<QSettings> programSettings();
 
 /// The text of a progress display while a file is read: "Reading <file name>...".
 QString readingText(const QString& fileName);

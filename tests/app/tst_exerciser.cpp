@@ -338,6 +338,7 @@ class TExercisePrompter : public TFakePrompter {
   bool inputQuery(QWidget* parent, const QString& title, const QString& prompt,
                   QString& text) override;
   bool askYesNo(QWidget* parent, const QString& text) override;
+  SaveAnswer askSave(QWidget* parent, const QString& text) override;
   int execDialog(QDialog* dialog) override;
   std::optional<int> chooseItem(QWidget* parent, const QString& title, const QString& caption,
                                 const QStringList& items, int initial) override;
@@ -452,6 +453,14 @@ class TExerciser {
     const bool yes = m_dice.percent(50);
     note(yes ? QStringLiteral("answer: yes") : QStringLiteral("answer: no"));
     return yes;
+  }
+  SaveAnswer saveAnswer() {
+    const int d = m_dice.below(3);
+    const SaveAnswer a = d == 0 ? SaveAnswer::Save : d == 1 ? SaveAnswer::Discard : SaveAnswer::Cancel;
+    note(a == SaveAnswer::Save      ? QStringLiteral("answer: save")
+         : a == SaveAnswer::Discard ? QStringLiteral("answer: discard")
+                                    : QStringLiteral("answer: cancel"));
+    return a;
   }
   std::optional<int> choiceAnswer(const QStringList& items) {
     if (items.isEmpty() || m_dice.percent(10)) {
@@ -1144,6 +1153,12 @@ bool TExercisePrompter::askYesNo(QWidget* parent, const QString& text) {
   if (exerciser) exerciser->note("question: " + text);
   yesNoAnswers.push_back(exerciser && exerciser->yesNoAnswer());
   return TFakePrompter::askYesNo(parent, text);
+}
+
+SaveAnswer TExercisePrompter::askSave(QWidget* parent, const QString& text) {
+  if (exerciser) exerciser->note("question: " + text);
+  saveAnswers.push_back(exerciser ? exerciser->saveAnswer() : SaveAnswer::Cancel);
+  return TFakePrompter::askSave(parent, text);
 }
 
 int TExercisePrompter::execDialog(QDialog* dialog) {

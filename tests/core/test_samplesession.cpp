@@ -554,5 +554,54 @@ TEST(SampleSession, TheAnalysisFollowsTheSample) {
   EXPECT_TRUE(s.analysis().characteristicsShown);
 }
 
+// Whether the working sample holds changes that no file keeps, after each action of a run:
+// I insert, D delete, E e^x, X drop by a narrow interval, N "Initial", U undo, R redo, S saved,
+// C a new class count (a view step), L the file loaded again.
+TEST(SampleSession, UnsavedChangesFollowTheSampleToTheLastSaveOrLoad) {
+  const TSampleInputs narrow = inputsWith([](TSampleInputs& i) {
+    i.leftText = "-1";
+    i.rightText = "1";
+  });
+  const struct {
+    const char* actions;
+    const char* unsaved;  // after each action: 1 when there are unsaved changes
+    std::size_t budget = TSampleHistory::kValueBudget;
+  } cases[] = {
+      {"IURU", "1010"},
+      {"ISDUURR", "1010001"},  // the second undo gives the loaded values back
+      {"ENC", "100"},
+      {"XSIU", "1010"},
+      {"ISUDUR", "100101"},  // a new step after the undo leaves the saved sample out of reach
+      {"ESCD", "1001"},
+      {"IL", "10"},
+      {"ISEU", "1011", 20},  // the whole sample beyond the budget: no undo reaches the save
+      {"IE", "11", 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actions);
+    TSampleSession s = loadedSession(TSampleSession(c.budget));
+    EXPECT_FALSE(s.unsavedChanges());
+    for (std::size_t i = 0; c.actions[i]; ++i) {
+      switch (c.actions[i]) {
+        case 'I': s.insert(100, TSampleInputs()); break;
+        case 'D': s.remove(0, TSampleInputs()); break;
+        case 'E': s.transform(SampleTransform::Exp, TSampleInputs()); break;
+        case 'X': s.applyAbnormalMode(AbnormalMode::IntervalDrop, narrow); break;
+        case 'N': s.applyAbnormalMode(AbnormalMode::DontDrop, TSampleInputs()); break;
+        case 'U': s.undo(TSampleInputs()); break;
+        case 'R': s.redo(TSampleInputs()); break;
+        case 'S': s.markSaved(); break;
+        case 'C': s.changeClassCount(inputsWith([](TSampleInputs& in) {
+                    in.setClassCount = true;
+                    in.classCountText = "3";
+                  }));
+          break;
+        case 'L': s.load(TValues(someValues()), TSampleInputs()); break;
+      }
+      EXPECT_EQ(s.unsavedChanges(), c.unsaved[i] == '1') << "after action " << i + 1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace statorium

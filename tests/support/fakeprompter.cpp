@@ -2,34 +2,40 @@
 
 QString TFakePrompter::getOpenFileName(QWidget*, const TFileDialogOptions& options) {
   fileDialogs << options;
+  foldersOffered << folders.startFolder(options);
   if (openFileAnswers.empty()) {
     unexpected << QStringLiteral("open file: ") + options.title;
     return {};
   }
   QString a = openFileAnswers.front();
   openFileAnswers.pop_front();
+  folders.chosen(options.filter, a);
   return a;
 }
 
 QStringList TFakePrompter::getOpenFileNames(QWidget*, const TFileDialogOptions& options) {
   fileDialogs << options;
+  foldersOffered << folders.startFolder(options);
   if (openFilesAnswers.empty()) {
     unexpected << QStringLiteral("open files: ") + options.title;
     return {};
   }
   QStringList a = openFilesAnswers.front();
   openFilesAnswers.pop_front();
+  if (!a.isEmpty()) folders.chosen(options.filter, a.first());
   return a;
 }
 
 QString TFakePrompter::getSaveFileName(QWidget*, const TFileDialogOptions& options) {
   fileDialogs << options;
+  foldersOffered << folders.startFolder(options);
   if (saveFileAnswers.empty()) {
     unexpected << QStringLiteral("save file: ") + options.title;
     return {};
   }
   QString a = saveFileAnswers.front();
   saveFileAnswers.pop_front();
+  folders.chosen(options.filter, a);
   return a;
 }
 
@@ -73,6 +79,18 @@ bool TFakePrompter::askYesNo(QWidget*, const QString& text) {
   }
   const bool a = yesNoAnswers.front();
   yesNoAnswers.pop_front();
+  return a;
+}
+
+SaveAnswer TFakePrompter::askSave(QWidget*, const QString& text) {
+  if (progressOpen > 0) askedUnderProgress << text;
+  saveQuestions << text;
+  if (saveAnswers.empty()) {
+    unexpected << QStringLiteral("save question: ") + text;
+    return SaveAnswer::Cancel;
+  }
+  const SaveAnswer a = saveAnswers.front();
+  saveAnswers.pop_front();
   return a;
 }
 

@@ -24,13 +24,19 @@ class TFakePrompter : public TPrompter {
   std::deque<std::optional<QColor>> colorAnswers;
   std::deque<std::optional<int>> choiceAnswers;  // nullopt answers as a cancel
   std::deque<bool> yesNoAnswers;                 // an unscripted question is answered No
+  std::deque<SaveAnswer> saveAnswers;            // an unscripted question is answered Cancel
 
   QStringList messages;   // plain and information messages
   QStringList captions;   // the caption of each information message
   QStringList questions;  // every yes/no question asked
+  QStringList saveQuestions;  // every question whether to save changes
   QStringList errors;
   QStringList unexpected;
   QList<TFileDialogOptions> fileDialogs;  // options of every file dialog asked
+  /// The folder each file dialog started in, as the real prompter chooses it: the folders of
+  /// the files answered are remembered by filter.
+  QStringList foldersOffered;
+  TFolderMemory folders;
   QStringList inputPrompts;               // "title|prompt|initial text" of every input query
   QStringList choicesAsked;               // "title|caption|item;item;..." of every choice asked
   QList<int> choiceInitials;              // the item each choice asked had chosen at its start
@@ -59,6 +65,7 @@ class TFakePrompter : public TPrompter {
   void showError(QWidget* parent, const QString& text) override;
   void showInformation(QWidget* parent, const QString& caption, const QString& text) override;
   bool askYesNo(QWidget* parent, const QString& text) override;
+  SaveAnswer askSave(QWidget* parent, const QString& text) override;
   int execDialog(QDialog* dialog) override;
   std::optional<int> chooseItem(QWidget* parent, const QString& title, const QString& caption,
                                 const QStringList& items, int initial) override;

@@ -2,6 +2,7 @@
 // What a window test starts from when it needs no more than one window: the scripted prompter, a
 // scratch folder for the files the test writes, and the window under test on its own.
 
+#include <QSettings>
 #include <QTest>
 #include <memory>
 
@@ -14,10 +15,13 @@ struct TPrompterFixture {
   std::unique_ptr<Prompter> prompter;
   std::unique_ptr<statorium::test::TempDir> dir;
 
-  /// A fresh prompter and scratch folder.
+  /// A fresh prompter and scratch folder, with the program's settings (the recent files) kept
+  /// in the scratch folder, empty at the start: never the user's own.
   void startPrompter() {
     prompter = std::make_unique<Prompter>();
     dir = std::make_unique<statorium::test::TempDir>();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(dir->file("settings")));
   }
 
   /// Fails when the prompter was asked what the test did not script.

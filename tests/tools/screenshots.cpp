@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   QTemporaryDir tmp;
   bool ok = true;
+  // The files it opens stay out of the user's own recent files.
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.filePath("settings"));
 
   // The example data of the manual, so that its pictures show what its worked examples say.
   const QDir examples(QStringLiteral(STATORIUM_EXAMPLES_DIR));
