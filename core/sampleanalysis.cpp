@@ -125,12 +125,32 @@ Edges edgesOf(int r, long double v, long double d, long double N) {
 }  // namespace
 
 Characteristic characteristic(const TVariants& variants, int row) {
-  static long double (TVariants::*const statistics[7])(long double*) const = {
-      &TVariants::Average,          &TVariants::AverageQuadratic, &TVariants::AsymetricalCoefficent,
-      &TVariants::PirsonsVariation, &TVariants::Excess,           &TVariants::Contrexcess,
-      &TVariants::AbsoluteDigression};
   Characteristic c;
-  c.value = (variants.*statistics[row])(&c.error);
+  switch (row) {
+    case 0:
+      c.value = variants.Average(&c.error);
+      break;
+    case 1:
+      c.value = variants.AverageQuadratic(&c.error);
+      break;
+    case 2:
+      c.value = variants.AsymetricalCoefficent(&c.error);
+      break;
+    case 3:
+      c.value = variants.PirsonsVariation(&c.error);
+      break;
+    case 4:
+      c.value = variants.Excess(&c.error);
+      break;
+    case 5:
+      c.value = variants.Contrexcess(&c.error);
+      break;
+    case 6:
+      c.value = variants.AbsoluteDigression(&c.error);
+      break;
+    default:
+      throw listIndexError(row);
+  }
   const Edges e = edgesOf(row, c.value, c.error, static_cast<long double>(variants.m_Total));
   c.left = e.left;
   c.right = e.right;
@@ -469,13 +489,9 @@ void TSampleAnalysis::setChartScale(const TVariants& series) {
 }
 
 void TSampleAnalysis::showCharacteristics() {
-  static const char* const captions[7] = {"Average",
-                                          "Standard Deviation",
-                                          "Skewness",
-                                          "Coefficient of variation",
-                                          "Kurtosis",
-                                          "Antikurtosis",
-                                          "Absolute digression"};
+  static const char* const captions[7] = {
+      "Average",  "Standard Deviation", "Skewness",           "Coefficient of variation",
+      "Kurtosis", "Antikurtosis",       "Absolute digression"};
   CharacteristicsGrid grid;
   grid[0] = {"", "Left edge (0.05)", "Value", "Right edge (0.05)", "Quadratic Average of values"};
   const long double average = variants.Average();
