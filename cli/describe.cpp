@@ -11,6 +11,7 @@
 #include "core/fpfault.h"
 #include "core/memorylimits.h"
 #include "core/numtext.h"
+#include "core/pvaluelines.h"
 #include "core/quantiles.h"
 #include "core/sampleanalysis.h"
 #include "core/sampleopening.h"
@@ -235,10 +236,9 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     out << "\n";
   }
   out << "Law: " << kLawItems[a.lawIndex] << "\n";
-  out << a.lawParamsText << "\n" << a.criteria1Text << "\n";
-  if (o.pValues && a.kolmogorovP) out << pValueText(*a.kolmogorovP) << "\n";
-  out << a.criteria2Text << "\n";
-  if (o.pValues && a.pearsonP) out << pValueText(*a.pearsonP) << "\n";
+  out << a.lawParamsText << "\n";
+  out << (o.pValues ? criterionWithPValue(a.criteria1Text, a.kolmogorovP) : a.criteria1Text) << "\n";
+  out << (o.pValues ? criterionWithPValue(a.criteria2Text, a.pearsonP) : a.criteria2Text) << "\n";
 }
 
 }  // namespace
