@@ -7,10 +7,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtTest>
 #include <string>
 #include <vector>
 
+#include "analysis2d/twod.h"
 #include "analysisnd/regression.h"
 #include "app/mainwindow.h"
 #include "app/windows.h"
@@ -128,6 +130,20 @@ class TestPValues : public QObject, public TAppFixture<> {
       setShown(shown);
       QCOMPARE(asPrinted({memo(similarity, "textResults"), memo(similarity, "normalResults")}),
                QString::fromStdString(printed({"nd-similarity", north, south}, shown)));
+    }
+  }
+
+  // The two-dimensional report: each verdict the run reached, then its p-value.
+  void twoDimensionalReport() {
+    const std::string north = std::string(STATORIUM_SOURCE_DIR) + "/data/examples/body-northi.sta";
+    prompter->openFileAnswers.push_back(QString::fromStdString(north));
+    prompter->dialogScripts.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    windows->frm2D->findChild<QAction*>("Open1")->trigger();
+    auto* report = windows->frm2D->findChild<QTextEdit*>("myout");
+    for (const bool shown : {true, false}) {
+      setShown(shown);
+      QCOMPARE(report->toPlainText() + "\n",
+               QString::fromStdString(printed({"twod", north}, shown)));
     }
   }
 
