@@ -1,6 +1,7 @@
 #include "core/checkseries.h"
 
 #include "core/errors.h"
+#include "core/fileformat.h"
 #include "core/fpfault.h"
 #include "core/numtext.h"
 #include "core/sampleopening.h"
@@ -16,7 +17,7 @@ std::string checkNumber(long double v) {
 
 TValues loadCheckSeries(const std::string& fileName, const Progress& progress, ReadNotes* notes) {
   TValues values;
-  if (lowerExtension(fileName) == ".sta") {
+  if (formatOfFile(fileName) == FileFormat::Statobject) {
     TStatsObject obj;
     obj.readObject(fileName, progress);
     if (obj.propCount() == 0) throw Error("The statobject \"" + fileName + "\" has no properties.");

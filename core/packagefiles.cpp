@@ -14,9 +14,9 @@
 #include <optional>
 
 #include "core/errors.h"
+#include "core/fileformat.h"
 #include "core/memorylimits.h"
 #include "core/textlines.h"
-#include "core/values.h"
 
 namespace statorium {
 
@@ -320,13 +320,21 @@ void checkSavReading(const std::string& fileName, const SavHeader& header,
 
 using ParseFunction = readstat_error_t (*)(readstat_parser_t*, const char*, void*);
 
-ParseFunction parserFor(const std::string& ext) {
-  if (ext == ".sav" || ext == ".zsav") return &readstat_parse_sav;
-  if (ext == ".por") return &readstat_parse_por;
-  if (ext == ".dta") return &readstat_parse_dta;
-  if (ext == ".sas7bdat") return &readstat_parse_sas7bdat;
-  if (ext == ".xpt") return &readstat_parse_xport;
-  return nullptr;
+ParseFunction parserFor(FileFormat format) {
+  switch (format) {
+    case FileFormat::Sav:
+      return &readstat_parse_sav;
+    case FileFormat::Por:
+      return &readstat_parse_por;
+    case FileFormat::Dta:
+      return &readstat_parse_dta;
+    case FileFormat::Sas7bdat:
+      return &readstat_parse_sas7bdat;
+    case FileFormat::Xpt:
+      return &readstat_parse_xport;
+    default:
+      return nullptr;
+  }
 }
 
 std::string plural(long long n, const char* one, const char* many) {
@@ -348,25 +356,20 @@ std::string nameList(const std::vector<std::string>& names) {
 }  // namespace
 
 bool isPackageFile(const std::string& fileName) {
-  const std::string ext = lowerExtension(fileName);
-  return parserFor(ext) != nullptr || ext == ".xlsx" || ext == ".ods" || ext == ".xls";
+  return isPackageFormat(formatOfFile(fileName));
 }
 
 TDataTable readPackageFile(const std::string& fileName, const Progress& progress) {
-  const std::string ext = lowerExtension(fileName);
-  if (ext == ".xlsx" || ext == ".ods" || ext == ".xls")
-    return readSpreadsheetFile(fileName, progress);
+  if (isSpreadsheetFormat(formatOfFile(fileName))) return readSpreadsheetFile(fileName, progress);
   return readStatPackageFile(fileName, progress);
 }
 
 bool isDelimitedTableFile(const std::string& fileName) {
-  const std::string ext = lowerExtension(fileName);
-  return ext == ".csv" || ext == ".tsv" || ext == ".tab";
+  return formatOfFile(fileName) == FileFormat::DelimitedTable;
 }
 
 bool isObjectFile(const std::string& fileName) {
-  return lowerExtension(fileName) == ".sta" || isDelimitedTableFile(fileName) ||
-         isPackageFile(fileName);
+  return isObjectFormat(formatOfFile(fileName));
 }
 
 TDataTable readTableFile(const std::string& fileName, const Progress& progress) {
@@ -375,16 +378,16 @@ TDataTable readTableFile(const std::string& fileName, const Progress& progress) 
 }
 
 TDataTable readStatPackageFile(const std::string& fileName, const Progress& progress) {
-  const std::string ext = lowerExtension(fileName);
-  const ParseFunction parse = parserFor(ext);
+  const FileFormat format = formatOfFile(fileName);
+  const ParseFunction parse = parserFor(format);
   if (!parse) throw cannotRead(fileName, "it is no data file of a statistics package.");
   requireReadableFile(fileName);
   const long long size = regularFileSize(fileName);
-  const bool spss = ext == ".sav" || ext == ".zsav";
+  const bool spss = format == FileFormat::Sav;
   const std::optional<SavHeader> header =
       spss ? std::optional<SavHeader>(readSavHeader(fileName)) : std::nullopt;
   // A transport file is a sequence of 80-byte records.
-  if (ext == ".xpt" && size % 80 != 0)
+  if (format == FileFormat::Xpt && size % 80 != 0)
     throw cannotRead(fileName, damaged("it ends inside a record"));
   PackageReading r(progress, kPackageMaxValues);
 
@@ -418,7 +421,7 @@ TDataTable readStatPackageFile(const std::string& fileName, const Progress& prog
   if (header) checkSavReading(fileName, *header, input, r);
   // Its observations are followed by blanks up to the end of their last record, never by part
   // of another.
-  if (ext == ".xpt" && input.shortRead > 0 && !input.shortBlank)
+  if (format == FileFormat::Xpt && input.shortRead > 0 && !input.shortBlank)
     throw cannotRead(fileName, damaged("it ends inside a record"));
 
   TDataTable table;

@@ -14,22 +14,23 @@
 
 namespace statorium {
 
-/// True for the extensions (any case) of the files readPackageFile reads: ".sav", ".zsav", ".por",
-/// ".dta", ".sas7bdat", ".xpt", ".xlsx", ".xls" and ".ods".
+/// True for the files readPackageFile reads (formatOfFile: ".sav", ".zsav", ".por", ".dta",
+/// ".sas7bdat", ".xpt", ".xlsx", ".xls" and ".ods" in any case, or such a file's signature under a
+/// name the program does not know).
 bool isPackageFile(const std::string& fileName);
 
-/// Reads a statistics package's or a spreadsheet's data file by its extension. Every error names
+/// Reads a statistics package's or a spreadsheet's data file by its format (formatOfFile). Every error names
 /// the file ("Cannot read "FILE": ..."), and nothing of a file that fails is kept. Reports
 /// progress; a stop it asks for throws Cancelled. A workbook of several sheets asks the installed
 /// chooser which one to read (readSpreadsheetFile).
 TDataTable readPackageFile(const std::string& fileName, const Progress& progress = {});
 
-/// True for the extensions (any case) of delimited text tables with a header: ".csv", and ".tsv"
-/// and ".tab" (tab-separated, as statistics packages write them).
+/// True for delimited text tables with a header: ".csv", and ".tsv" and ".tab" (tab-separated, as
+/// statistics packages write them), in any case.
 bool isDelimitedTableFile(const std::string& fileName);
 
 /// True for the files read as statobjects, of several properties: ".sta", the delimited tables
-/// (isDelimitedTableFile) and the package files (any case).
+/// (isDelimitedTableFile) and the package files (isPackageFile).
 bool isObjectFile(const std::string& fileName);
 
 /// Reads a table of columns: a package file by readPackageFile, anything else as a delimited text

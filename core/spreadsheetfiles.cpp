@@ -22,12 +22,12 @@
 
 #include "core/csvfields.h"
 #include "core/errors.h"
+#include "core/fileformat.h"
 #include "core/memorylimits.h"
 #include "core/numtext.h"
 #include "core/packagefiles.h"
 #include "core/tableheader.h"
 #include "core/textlines.h"
-#include "core/values.h"
 #include "core/xmlstream.h"
 
 namespace statorium {
@@ -1570,10 +1570,10 @@ TDataTable readXlsWorkbook(const std::string& fileName, std::optional<size_t> sh
 TDataTable readSheet(const std::string& fileName, std::optional<size_t> sheet,
                      const Progress& progress, const SheetLimits& limits) {
   requireReadableFile(fileName);
-  const std::string ext = lowerExtension(fileName);
-  if (ext == ".xlsx") return readWorkbook(fileName, sheet, progress, limits);
-  if (ext == ".ods") return readOdfSpreadsheet(fileName, sheet, progress, limits);
-  if (ext == ".xls") return readXlsWorkbook(fileName, sheet, progress, limits);
+  const FileFormat format = formatOfFile(fileName);
+  if (format == FileFormat::Xlsx) return readWorkbook(fileName, sheet, progress, limits);
+  if (format == FileFormat::Ods) return readOdfSpreadsheet(fileName, sheet, progress, limits);
+  if (format == FileFormat::Xls) return readXlsWorkbook(fileName, sheet, progress, limits);
   throw cannotRead(fileName, "it is no spreadsheet.");
 }
 
@@ -1596,19 +1596,19 @@ std::vector<std::string> spreadsheetSheetNames(const std::string& fileName,
 
 SheetList spreadsheetSheets(const std::string& fileName, const SheetLimits& limits) {
   requireReadableFile(fileName);
-  const std::string ext = lowerExtension(fileName);
-  if (ext == ".xlsx") {
+  const FileFormat format = formatOfFile(fileName);
+  if (format == FileFormat::Xlsx) {
     const WorkbookFacts facts = workbookFacts(ZipArchive(fileName, limits), fileName, limits);
     return sheetList(facts.sheets, facts.active);
   }
-  if (ext == ".ods") {
+  if (format == FileFormat::Ods) {
     const ZipArchive zip(fileName, limits);
     requireUnlocked(zip, fileName);
     OdfSheetReader reader(fileName, limits, -1, nullptr, true);
     readOdfContent(zip, fileName, reader);
     return odfSheetList(reader, odfActiveTable(zip, fileName));
   }
-  if (ext == ".xls") return readXlsSheets(fileName, limits);
+  if (format == FileFormat::Xls) return readXlsSheets(fileName, limits);
   throw cannotRead(fileName, "it is no spreadsheet.");
 }
 

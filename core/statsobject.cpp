@@ -15,6 +15,7 @@
 
 #include "core/errors.h"
 #include "core/extended80.h"
+#include "core/fileformat.h"
 #include "core/numtext.h"
 #include "core/packagefiles.h"
 #include "core/progress.h"
@@ -324,7 +325,7 @@ long long TStatsObject::dropIncompleteRows() {
 }
 
 void TStatsObject::readObject(const std::string& fileName, const Progress& progress) {
-  if (lowerExtension(fileName) == ".sta")
+  if (formatOfFile(fileName) == FileFormat::Statobject)
     readStaObject(fileName, progress);
   else
     readCsvObject(fileName, progress);

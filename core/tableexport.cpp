@@ -1,8 +1,8 @@
 #include "core/tableexport.h"
 
 #include "core/csvfields.h"
+#include "core/fileformat.h"
 #include "core/safefile.h"
-#include "core/values.h"
 
 namespace statorium {
 

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/extendedsort.h"
+#include "core/fileformat.h"
 #include "core/fpfault.h"
 #include "core/largearray.h"
 #include "core/numtext.h"
@@ -12,15 +13,6 @@
 #include "core/safefile.h"
 
 namespace statorium {
-
-std::string lowerExtension(const std::string& fileName) {
-  const size_t slash = fileName.find_last_of('/');
-  const size_t dot = fileName.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = fileName.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
 
 const std::vector<long double>& TValues::emptyArray() {
   static const std::vector<long double> empty;
@@ -155,7 +147,7 @@ void TValues::QuickSort() {
 
 void TValues::LoadFromFile(const std::string& fileName, const Progress& progress,
                            ReadNotes* notes) {
-  if (isDelimitedTableFile(fileName) || isPackageFile(fileName))
+  if (isTableFormat(formatOfFile(fileName)))
     LoadFromCsvFile(fileName, 0, progress, notes);
   else
     LoadFromTxtFile(fileName, progress, notes);

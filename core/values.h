@@ -98,7 +98,4 @@ class TValues {
   std::shared_ptr<std::vector<long double>> m_x;  // null for an empty sample
 };
 
-/// The file name's extension from its last dot, lower-cased ("" when there is none).
-std::string lowerExtension(const std::string& fileName);
-
 }  // namespace statorium

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/values.h"
+#include "core/fileformat.h"
 
 namespace statorium::test {
 

@@ -366,12 +366,5 @@ TEST(ValuesSort, LargeArraysKeepEveryValue) {
   }
 }
 
-TEST(ValuesFiles, ExtensionIsTakenFromTheNamePartOnly) {
-  EXPECT_EQ(lowerExtension("/a/b/data.CSV"), ".csv");
-  EXPECT_EQ(lowerExtension("data.tar.Gz"), ".gz");
-  EXPECT_EQ(lowerExtension("/a.b/data"), "");
-  EXPECT_EQ(lowerExtension("noext"), "");
-}
-
 }  // namespace
 }  // namespace statorium
