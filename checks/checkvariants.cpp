@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "checks/checkwidgets.h"
+#include "core/checkseries.h"
 #include "core/effectsizes.h"
 #include "core/errors.h"
 #include "core/pvaluelines.h"

@@ -2,18 +2,10 @@
 
 #include "core/errors.h"
 #include "core/fileformat.h"
-#include "core/fpfault.h"
-#include "core/numtext.h"
 #include "core/sampleopening.h"
 #include "core/statsobject.h"
 
 namespace statorium {
-
-const char* const kCheckSeparator = "-----------------------------";
-
-std::string checkNumber(long double v) {
-  return formatFixed(finiteOrThrow(v), 3);
-}
 
 TValues loadCheckSeries(const std::string& fileName, const Progress& progress, ReadNotes* notes) {
   TValues values;
@@ -35,13 +27,6 @@ TValues loadCheckProperty(const PropertySource& source, ReadNotes* notes) {
   requireValues(source.fileName, values);
   requireComparableSeries(values, source.fileName);
   return values;
-}
-
-void requireComparableSeries(const TValues& values, const std::string& fileName) {
-  if (values.count() < 2) throw Error("The series \"" + fileName + "\" has fewer than two values.");
-  if (values.Min() == values.Max())
-    throw Error("The values of the series \"" + fileName +
-                "\" are all equal: it has no spread to compare.");
 }
 
 std::optional<TValues> readCheckSeries(const std::string& fileName, const Progress& progress,

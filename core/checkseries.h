@@ -4,17 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "core/checktext.h"
 #include "core/composition.h"
 #include "core/progress.h"
 #include "core/values.h"
 
 namespace statorium {
-
-/// The line between a criterion's value lines and its verdict in the check windows.
-extern const char* const kCheckSeparator;
-
-/// A criterion's value as the check windows write it: three decimals; an infinity or NaN fails.
-std::string checkNumber(long double v);
 
 /// Reads one checked series: a ".sta" file (any letter case, as everywhere in the program)
 /// gives its first property, any other file is read as a sample file; what the reading noticed
@@ -28,12 +23,6 @@ TValues loadCheckSeries(const std::string& fileName, const Progress& progress = 
 /// does, for a check that compares that property of several files. Fails as openProperty does, when
 /// the property yields no value, and as requireComparableSeries.
 TValues loadCheckProperty(const PropertySource& source, ReadNotes* notes = nullptr);
-
-/// Fails naming the file when its series has no spread to compare: fewer than two values ("The
-/// series "FILE" has fewer than two values.") or values all equal ("The values of the series
-/// "FILE" are all equal: it has no spread to compare."). Values whose spread is lost to
-/// underflow are left to the check's own floating-point error.
-void requireComparableSeries(const TValues& values, const std::string& fileName);
 
 /// loadCheckSeries without the error: nothing when the file cannot be read in full or yields no
 /// value, and then the sentence that says why goes to `failure` when given. A stop asked for

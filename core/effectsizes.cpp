@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/checkseries.h"
+#include "core/checktext.h"
 #include "core/errors.h"
 #include "core/fpfault.h"
 #include "core/manyseries.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/checkseries.h"
+#include "core/checktext.h"
 #include "core/errors.h"
 #include "core/extendedsort.h"
 #include "core/fpfault.h"

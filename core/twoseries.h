@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/checkseries.h"
+#include "core/checktext.h"
 #include "core/values.h"
 
 namespace statorium {

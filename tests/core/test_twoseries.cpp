@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/quantiles.h"
 #include "core/statsobject.h"
+#include "core/checkseries.h"
 #include "core/twoseries.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
