@@ -28,6 +28,7 @@
 #include "core/tableheader.h"
 #include "core/textlines.h"
 #include "core/values.h"
+#include "core/xmlquick.h"
 #include "core/xmlstream.h"
 
 namespace statorium {
@@ -283,6 +284,8 @@ class ZipArchive {
     return bytes;
   }
 
+  const SheetLimits& limits() const { return m_limits; }
+
   std::string requiredPart(const std::string& name, size_t bound) const {
     std::optional<std::string> bytes = part(name, bound);
     if (!bytes) throw cannotRead(m_fileName, "it has no part \"" + name + "\".");
@@ -309,10 +312,6 @@ class ZipArchive {
   zip_t* m_zip = nullptr;
 };
 
-// A part is expanded and parsed in blocks of this size: the parser's loop and the expansion's
-// calls are paid per block, the memory once.
-constexpr size_t kXmlBlockBytes = size_t{1} << 20;
-
 // Reads the part `partName` through `reader` as it expands: false when the archive has no such
 // part. Fails with the part "is damaged (...)" for a document XmlStream finds damaged, and with
 // what the reader throws. `progress` receives the share of the part read.
@@ -326,12 +325,39 @@ bool readPart(const ZipArchive& zip, const std::string& fileName, const std::str
         if (progress) progress(done);
         return true;
       },
-      SIZE_MAX, kXmlBlockBytes);
+      SIZE_MAX, zip.limits().blockBytes);
   if (!found) return false;
   const std::string why = stream.end();
   if (!why.empty())
     throw cannotRead(fileName, "its part \"" + partName + "\" is damaged (" + why + ").");
   return true;
+}
+
+// Reads a sheet part as readPart does, through the reader `fresh` makes (with whatever it fills
+// made anew), first by the quick reader of sheets; when that gives up, the part is read again
+// from its start by the general parser, whose reading and complaints count.
+bool readSheetPart(const ZipArchive& zip, const std::string& fileName, const std::string& partName,
+                   const std::function<XmlReader&()>& fresh,
+                   const std::function<void(double)>& progress = {}) {
+  double reached = 0;
+  if (zip.limits().quickSheets) {
+    XmlQuickStream stream(fresh());
+    const bool found = zip.readInto(
+        partName, [&](size_t size) { return stream.buffer(size); },
+        [&](size_t size, double done) {
+          if (!stream.parseBuffer(size)) return false;
+          reached = done;
+          if (progress) progress(done);
+          return true;
+        },
+        SIZE_MAX, zip.limits().blockBytes);
+    if (!found) return false;
+    if (stream.end()) return true;
+  }
+  // The share read goes on from where the quick reading left it.
+  return readPart(zip, fileName, partName, fresh(), [&](double done) {
+    if (progress && done > reached) progress(done);
+  });
 }
 
 // A small part parsed whole, in place: the document points into the bytes it keeps. Only the
@@ -891,7 +917,7 @@ class WorksheetReader : public XmlReader {
       throw damaged("cell " + std::string(ref));
     if (at >= kMaxColumns) throw damaged("a cell beyond the last column");
     m_column = at;
-    m_type = cellType(type ? type : "");
+    m_type = type && *type ? cellType(type) : Type::Number;
     long long style = 0;
     m_isDate1904 = m_dates1904 && styleIndex && parseCount(styleIndex, style) &&
                    static_cast<size_t>(style) < m_dates1904->size() &&
@@ -1057,10 +1083,11 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
   SharedStrings shared;
   readSharedStrings(zip, fileName, shared, {}, true);
   if (!shared.holdsText.empty()) {
-    WorksheetReader firstRow(fileName, shared, nullptr);
-    if (!readPart(zip, fileName, sheetPart, firstRow))
+    std::optional<WorksheetReader> firstRow;
+    if (!readSheetPart(zip, fileName, sheetPart,
+                       [&]() -> XmlReader& { return firstRow.emplace(fileName, shared, nullptr); }))
       throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
-    const std::unordered_set<size_t>& wanted = firstRow.headStrings();
+    const std::unordered_set<size_t>& wanted = firstRow->headStrings();
     if (std::any_of(wanted.begin(), wanted.end(),
                     [&](size_t i) { return !shared.texts.count(i); })) {
       SharedStrings again;
@@ -1075,12 +1102,17 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
   }
   reportProgress(progress, 0.1);
 
-  SheetBuilder builder(fileName, limits);
-  WorksheetReader rows(fileName, shared, &builder, styles ? &styles->dates : nullptr);
-  if (!readPart(zip, fileName, sheetPart, rows,
-                [&](double done) { reportProgress(progress, 0.1 + 0.85 * done); }))
+  std::optional<SheetBuilder> builder;
+  std::optional<WorksheetReader> rows;
+  const auto fresh = [&]() -> XmlReader& {
+    rows.reset();
+    builder.emplace(fileName, limits);
+    return rows.emplace(fileName, shared, &*builder, styles ? &styles->dates : nullptr);
+  };
+  if (!readSheetPart(zip, fileName, sheetPart, fresh,
+                     [&](double done) { reportProgress(progress, 0.1 + 0.85 * done); }))
     throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
-  TDataTable table = finishSheet(builder, fileName, names, chosen);
+  TDataTable table = finishSheet(*builder, fileName, names, chosen);
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
 }

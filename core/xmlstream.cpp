@@ -18,8 +18,10 @@ bool isBlankRun(std::string_view run) {
 }  // namespace
 
 std::string_view xmlLocalName(std::string_view name) {
-  const size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+  // Names are a few letters long: looked through in place rather than by a library search.
+  for (size_t i = 0; i < name.size(); ++i)
+    if (name[i] == ':') return name.substr(i + 1);
+  return name;
 }
 
 const char* xmlAttribute(const char** attributes, std::string_view name) {

@@ -49,6 +49,7 @@ class XmlReader {
 
  private:
   friend class XmlStream;
+  friend class XmlQuickStream;
   int m_depth = 0;
   bool m_finished = false;
 };
