@@ -771,6 +771,15 @@ bool isLocal(const char* name, std::string_view local) {
   return name[i] == '\0';
 }
 
+// Whether the name `name` is `local`, compared in place: the library's comparison is a call of
+// its own, paid for each of a sheet's millions of elements.
+bool isName(std::string_view name, std::string_view local) {
+  if (name.size() != local.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (name[i] != local[i]) return false;
+  return true;
+}
+
 // "BC12" into the column (from 0) and the row (from 1); false for anything else.
 bool parseReference(std::string_view ref, long long& column, long long& row) {
   size_t i = 0;
@@ -804,25 +813,25 @@ class WorksheetReader : public XmlReader {
     const std::string_view n = xmlLocalName(name);
     switch (depth()) {
       case 1:
-        m_inSheet = n == "worksheet";
+        m_inSheet = isName(n, "worksheet");
         break;
       case 2:
-        m_inData = m_inSheet && !m_dataSeen && n == "sheetData";
+        m_inData = m_inSheet && !m_dataSeen && isName(n, "sheetData");
         m_dataSeen = m_dataSeen || m_inData;
         break;
       case 3:
-        m_inRow = m_inData && n == "row";
+        m_inRow = m_inData && isName(n, "row");
         if (m_inRow) startRow(attributes);
         break;
       case 4:
-        m_inCell = m_inRow && n == "c";
+        m_inCell = m_inRow && isName(n, "c");
         if (m_inCell) startCell(attributes);
         break;
       case 5:
         // A cell's first value and first inline string count, as its only ones should.
-        m_inValue = m_inCell && !m_hasValue && n == "v";
+        m_inValue = m_inCell && !m_hasValue && isName(n, "v");
         m_hasValue = m_hasValue || m_inValue;
-        m_inInline = m_inCell && !m_hasInline && n == "is";
+        m_inInline = m_inCell && !m_hasInline && isName(n, "is");
         m_hasInline = m_hasInline || m_inInline;
         break;
       default:

@@ -23,6 +23,9 @@ constexpr bool isLetter(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The buffer keeps a zero byte after its data, which none of the tables below takes, so that the
+// loops over them stop there without looking for the end of the data.
+
 // Names are taken in ASCII only; the first character of a name, and the others.
 constexpr Table kNameStart = table([](int c) { return isLetter(c) || c == '_'; });
 constexpr Table kNameChar =
@@ -187,7 +190,7 @@ inline __attribute__((always_inline)) Found scanName(const char*& q, const char*
   if (!kNameStart[static_cast<unsigned char>(*q)]) return Found::No;
   ++q;
   for (;;) {
-    while (q < e && kNameChar[static_cast<unsigned char>(*q)]) ++q;
+    while (kNameChar[static_cast<unsigned char>(*q)]) ++q;
     if (q == e) return Found::More;
     if (*q != ':' || !prefix) return Found::Yes;
     prefix = false;
@@ -228,8 +231,9 @@ XmlQuickStream::XmlQuickStream(XmlReader& reader) : m_reader(reader) {}
 char* XmlQuickStream::buffer(size_t size) {
   if (m_state == State::Done || m_state == State::GaveUp) return nullptr;
   const size_t left = m_end - m_begin;
-  if (left + size > m_capacity) {
-    const size_t capacity = std::max(left + size, m_capacity * 2);
+  // One byte more for the zero after the data.
+  if (left + size + 1 > m_capacity) {
+    const size_t capacity = std::max(left + size + 1, m_capacity * 2);
     std::unique_ptr<char[]> bigger(new char[capacity]);
     if (left) std::memcpy(bigger.get(), m_buffer.get() + m_begin, left);
     m_buffer = std::move(bigger);
@@ -245,6 +249,7 @@ char* XmlQuickStream::buffer(size_t size) {
 bool XmlQuickStream::parseBuffer(size_t size) {
   if (m_state == State::Done || m_state == State::GaveUp) return false;
   m_end += size;
+  m_buffer[m_end] = '\0';
   parse();
   return m_state != State::Done && m_state != State::GaveUp;
 }
@@ -379,7 +384,7 @@ XmlQuickStream::Step XmlQuickStream::startTag(const char*& p, const char* e) {
   bool empty = false;
   for (;;) {
     const char* blank = q;
-    while (q < e && isSpace(*q)) ++q;
+    while (isSpace(*q)) ++q;
     if (q == e) return cut(p, e, Step::More, Step::GiveUp);
     if (*q == '>') {
       ++q;
@@ -399,16 +404,16 @@ XmlQuickStream::Step XmlQuickStream::startTag(const char*& p, const char* e) {
     found = scanName(q, e, true);
     if (found != Found::Yes) return found == Found::More ? cut(p, e, Step::More, Step::GiveUp) : Step::GiveUp;
     a.nameEnd = static_cast<size_t>(q - p);
-    while (q < e && isSpace(*q)) ++q;
+    while (isSpace(*q)) ++q;
     if (q == e) return cut(p, e, Step::More, Step::GiveUp);
     if (*q++ != '=') return Step::GiveUp;
-    while (q < e && isSpace(*q)) ++q;
+    while (isSpace(*q)) ++q;
     if (q == e) return cut(p, e, Step::More, Step::GiveUp);
     const char quote = *q++;
     if (quote != '"' && quote != '\'') return Step::GiveUp;
     a.valueBegin = static_cast<size_t>(q - p);
     for (;;) {
-      while (q < e && *q != quote && kPlainValue[static_cast<unsigned char>(*q)]) ++q;
+      while (*q != quote && kPlainValue[static_cast<unsigned char>(*q)]) ++q;
       if (q == e) return cut(p, e, Step::More, Step::GiveUp);
       const unsigned char c = static_cast<unsigned char>(*q);
       if (c == static_cast<unsigned char>(quote)) break;
@@ -488,7 +493,7 @@ XmlQuickStream::Step XmlQuickStream::endTag(const char*& p, const char* e) {
   if (found != Found::Yes) return found == Found::More ? cut(p, e, Step::More, Step::GiveUp) : Step::GiveUp;
   const char* const name = p + 2;
   const size_t size = static_cast<size_t>(q - name);
-  while (q < e && isSpace(*q)) ++q;
+  while (isSpace(*q)) ++q;
   if (q == e) return cut(p, e, Step::More, Step::GiveUp);
   if (*q != '>' || m_reader.m_depth == 0) return Step::GiveUp;
   // It closes the element open last.
@@ -560,7 +565,7 @@ XmlQuickStream::Step XmlQuickStream::text(const char*& p, const char* e) {
   if (m_viewSize == 0 && m_run.empty()) {
     // The common run: plain text up to the next tag, taken where it lies.
     const char* s = p;
-    while (p < e && kPlainText[static_cast<unsigned char>(*p)]) ++p;
+    while (kPlainText[static_cast<unsigned char>(*p)]) ++p;
     const size_t n = static_cast<size_t>(p - s);
     m_runBytes += n;
     if (m_runBytes > kMaxXmlQuickToken) return Step::GiveUp;
@@ -573,7 +578,7 @@ XmlQuickStream::Step XmlQuickStream::text(const char*& p, const char* e) {
   }
   for (;;) {
     const char* s = p;
-    while (p < e && kPlainText[static_cast<unsigned char>(*p)]) ++p;
+    while (kPlainText[static_cast<unsigned char>(*p)]) ++p;
     if (p > s) addText(s, static_cast<size_t>(p - s), true);
     m_runBytes += static_cast<size_t>(p - s);
     if (m_runBytes > kMaxXmlQuickToken) return Step::GiveUp;

@@ -17,13 +17,6 @@ bool isBlankRun(std::string_view run) {
 
 }  // namespace
 
-std::string_view xmlLocalName(std::string_view name) {
-  // Names are a few letters long: looked through in place rather than by a library search.
-  for (size_t i = 0; i < name.size(); ++i)
-    if (name[i] == ':') return name.substr(i + 1);
-  return name;
-}
-
 const char* xmlAttribute(const char** attributes, std::string_view name) {
   for (const char** a = attributes; *a; a += 2)
     if (name == a[0]) return a[1];
