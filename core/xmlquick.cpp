@@ -28,9 +28,11 @@ constexpr bool isLetter(int c) {
 
 // Names are taken in ASCII only; the first character of a name, and the others.
 constexpr Table kNameStart = table([](int c) { return isLetter(c) || c == '_'; });
-constexpr Table kNameChar =
-    table([](int c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-'; });
-constexpr Table kSpace = table([](int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+constexpr Table kNameChar = table([](int c) {
+  return isLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+});
+constexpr Table kSpace =
+    table([](int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 // Text taken as it stands: what needs a look of its own is markup and references, a carriage
 // return (a line break to be made one), "]" (which may begin "]]>", refused in text), other
 // control characters and the bytes of characters beyond ASCII.
@@ -224,6 +226,14 @@ char* decodeValue(char* s, char* end) {
   return w;
 }
 
+// The step for a token at `p` not found whole: more is needed when the buffer's end cut it,
+// unless it is already longer than a token may be; else it is none the reader takes.
+template <typename Step>
+Step unfound(Found found, const char* p, const char* e) {
+  return found == Found::More && e - p <= static_cast<ptrdiff_t>(kMaxXmlQuickToken) ? Step::More
+                                                                                    : Step::GiveUp;
+}
+
 }  // namespace
 
 XmlQuickStream::XmlQuickStream(XmlReader& reader) : m_reader(reader) {}
@@ -304,15 +314,6 @@ void XmlQuickStream::parse() {
   keepText();  // the buffer moves before the next block
 }
 
-// What a token cut by the end of the buffer means: more is needed, unless it is already longer
-// than a token may be.
-namespace {
-template <typename Step>
-Step cut(const char* p, const char* e, Step more, Step giveUp) {
-  return e - p > static_cast<ptrdiff_t>(kMaxXmlQuickToken) ? giveUp : more;
-}
-}  // namespace
-
 // The document's first bytes: a byte order mark of UTF-8 and the XML declaration, both
 // optional. The declaration is taken only as version 1.0 in UTF-8.
 XmlQuickStream::Step XmlQuickStream::declaration(const char*& p, const char* e) {
@@ -329,7 +330,7 @@ XmlQuickStream::Step XmlQuickStream::declaration(const char*& p, const char* e) 
     if (isSpace(q[open.size()])) {
       const std::string_view rest(q, static_cast<size_t>(e - q));
       const size_t close = rest.find("?>");
-      if (close == std::string_view::npos) return cut(p, e, Step::More, Step::GiveUp);
+      if (close == std::string_view::npos) return unfound<Step>(Found::More, p, e);
       if (close > kMaxXmlQuickToken) return Step::GiveUp;
       // Its pseudo-attributes: version, then perhaps encoding, then perhaps standalone.
       const char* d = q + open.size();
@@ -378,20 +379,20 @@ XmlQuickStream::Step XmlQuickStream::declaration(const char*& p, const char* e) 
 XmlQuickStream::Step XmlQuickStream::startTag(const char*& p, const char* e) {
   const char* q = p + 1;
   Found found = scanName(q, e, true);
-  if (found != Found::Yes) return found == Found::More ? cut(p, e, Step::More, Step::GiveUp) : Step::GiveUp;
+  if (found != Found::Yes) return unfound<Step>(found, p, e);
   const size_t nameSize = static_cast<size_t>(q - (p + 1));
   size_t count = 0;
   bool empty = false;
   for (;;) {
     const char* blank = q;
     while (isSpace(*q)) ++q;
-    if (q == e) return cut(p, e, Step::More, Step::GiveUp);
+    if (q == e) return unfound<Step>(Found::More, p, e);
     if (*q == '>') {
       ++q;
       break;
     }
     if (*q == '/') {
-      if (e - q < 2) return cut(p, e, Step::More, Step::GiveUp);
+      if (e - q < 2) return unfound<Step>(Found::More, p, e);
       if (q[1] != '>') return Step::GiveUp;
       q += 2;
       empty = true;
@@ -402,26 +403,26 @@ XmlQuickStream::Step XmlQuickStream::startTag(const char*& p, const char* e) {
     a.decode = false;
     a.nameBegin = static_cast<size_t>(q - p);
     found = scanName(q, e, true);
-    if (found != Found::Yes) return found == Found::More ? cut(p, e, Step::More, Step::GiveUp) : Step::GiveUp;
+    if (found != Found::Yes) return unfound<Step>(found, p, e);
     a.nameEnd = static_cast<size_t>(q - p);
     while (isSpace(*q)) ++q;
-    if (q == e) return cut(p, e, Step::More, Step::GiveUp);
+    if (q == e) return unfound<Step>(Found::More, p, e);
     if (*q++ != '=') return Step::GiveUp;
     while (isSpace(*q)) ++q;
-    if (q == e) return cut(p, e, Step::More, Step::GiveUp);
+    if (q == e) return unfound<Step>(Found::More, p, e);
     const char quote = *q++;
     if (quote != '"' && quote != '\'') return Step::GiveUp;
     a.valueBegin = static_cast<size_t>(q - p);
     for (;;) {
       while (*q != quote && kPlainValue[static_cast<unsigned char>(*q)]) ++q;
-      if (q == e) return cut(p, e, Step::More, Step::GiveUp);
+      if (q == e) return unfound<Step>(Found::More, p, e);
       const unsigned char c = static_cast<unsigned char>(*q);
       if (c == static_cast<unsigned char>(quote)) break;
       if (c == '&') {
         uint32_t code;
         const char* next;
         found = reference(q, e, code, next);
-        if (found != Found::Yes) return found == Found::More ? cut(p, e, Step::More, Step::GiveUp) : Step::GiveUp;
+        if (found != Found::Yes) return unfound<Step>(found, p, e);
         q = next;
         a.decode = true;
       } else if (c == '\t' || c == '\n' || c == '\r') {
@@ -429,7 +430,7 @@ XmlQuickStream::Step XmlQuickStream::startTag(const char*& p, const char* e) {
         a.decode = true;
       } else if (c >= 0x80) {
         const int n = utf8Length(q, e);
-        if (n < 0) return cut(p, e, Step::More, Step::GiveUp);
+        if (n < 0) return unfound<Step>(Found::More, p, e);
         if (n == 0) return Step::GiveUp;
         q += n;
       } else {
@@ -490,11 +491,11 @@ XmlQuickStream::Step XmlQuickStream::startTag(const char*& p, const char* e) {
 XmlQuickStream::Step XmlQuickStream::endTag(const char*& p, const char* e) {
   const char* q = p + 2;
   const Found found = scanName(q, e, true);
-  if (found != Found::Yes) return found == Found::More ? cut(p, e, Step::More, Step::GiveUp) : Step::GiveUp;
+  if (found != Found::Yes) return unfound<Step>(found, p, e);
   const char* const name = p + 2;
   const size_t size = static_cast<size_t>(q - name);
   while (isSpace(*q)) ++q;
-  if (q == e) return cut(p, e, Step::More, Step::GiveUp);
+  if (q == e) return unfound<Step>(Found::More, p, e);
   if (*q != '>' || m_reader.m_depth == 0) return Step::GiveUp;
   // It closes the element open last.
   const size_t start = m_nameStarts[static_cast<size_t>(m_reader.m_depth - 1)];
@@ -523,10 +524,10 @@ XmlQuickStream::Step XmlQuickStream::comment(const char*& p, const char* e) {
   if (p[2] != '-' || p[3] != '-') return Step::GiveUp;  // a document type or a CDATA section
   const char* q = p + 4;
   const Found found = body(q, e, "--");
-  if (found == Found::More) return cut(p, e, Step::More, Step::GiveUp);
+  if (found == Found::More) return unfound<Step>(Found::More, p, e);
   if (found == Found::No) return Step::GiveUp;
   // "--" ends a comment, and only with ">".
-  if (q == e) return cut(p, e, Step::More, Step::GiveUp);
+  if (q == e) return unfound<Step>(Found::More, p, e);
   if (*q != '>' || q + 1 - p > static_cast<ptrdiff_t>(kMaxXmlQuickToken)) return Step::GiveUp;
   p = q + 1;
   m_runBytes = 0;
@@ -536,7 +537,7 @@ XmlQuickStream::Step XmlQuickStream::comment(const char*& p, const char* e) {
 XmlQuickStream::Step XmlQuickStream::instruction(const char*& p, const char* e) {
   const char* q = p + 2;
   Found found = scanName(q, e, false);
-  if (found != Found::Yes) return found == Found::More ? cut(p, e, Step::More, Step::GiveUp) : Step::GiveUp;
+  if (found != Found::Yes) return unfound<Step>(found, p, e);
   // "xml" in any case names no instruction: a declaration belongs at the very start.
   const char* target = p + 2;
   if (q - target == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
@@ -544,13 +545,13 @@ XmlQuickStream::Step XmlQuickStream::instruction(const char*& p, const char* e) 
     return Step::GiveUp;
   // The target ends the instruction, or a blank sets it apart from the rest.
   if (*q == '?') {
-    if (e - q < 2) return cut(p, e, Step::More, Step::GiveUp);
+    if (e - q < 2) return unfound<Step>(Found::More, p, e);
     if (q[1] != '>') return Step::GiveUp;
   } else if (!isSpace(*q)) {
     return Step::GiveUp;
   }
   found = body(q, e, "?>");
-  if (found == Found::More) return cut(p, e, Step::More, Step::GiveUp);
+  if (found == Found::More) return unfound<Step>(Found::More, p, e);
   if (found == Found::No || q - p > static_cast<ptrdiff_t>(kMaxXmlQuickToken)) return Step::GiveUp;
   p = q;
   m_runBytes = 0;

@@ -806,7 +806,8 @@ TEST(SpreadsheetFiles, EveryWorkbookReadsAlikeByEitherParser) {
 // either way and whatever the blocks.
 TEST(SpreadsheetFiles, ADamagedSheetFailsAsTheGeneralParserSays) {
   const std::string cells = "<row r=\"1\"><c r=\"A1\"><v>4</v></c><c r=\"B1\"><v>5</v></c></row>";
-  const std::string sheet = "<worksheet xmlns=\"u\"><sheetData>" + cells + "</sheetData></worksheet>";
+  const std::string sheet =
+      "<worksheet xmlns=\"u\"><sheetData>" + cells + "</sheetData></worksheet>";
   const std::string deep = repeated("<x>", 300) + repeated("</x>", 300);
   const struct {
     const char* name;
@@ -817,7 +818,8 @@ TEST(SpreadsheetFiles, ADamagedSheetFailsAsTheGeneralParserSays) {
        "error: Cannot read"},
       {"unclosed tag at the end", "<worksheet><sheetData>" + cells + "</sheetData><c r=\"",
        "error: Cannot read"},
-      {"unknown entity", "<worksheet><sheetData><row><c><v>&nbsp;4</v></c></row></sheetData></worksheet>",
+      {"unknown entity",
+       "<worksheet><sheetData><row><c><v>&nbsp;4</v></c></row></sheetData></worksheet>",
        "error: Cannot read"},
       {"declared entity",
        "<!DOCTYPE worksheet [<!ENTITY e \"4\">]><worksheet><sheetData><row><c><v>&e;</v></c></row>"
@@ -829,8 +831,9 @@ TEST(SpreadsheetFiles, ADamagedSheetFailsAsTheGeneralParserSays) {
        "1 rows"},
       {"too deep", "<worksheet><sheetData>" + cells + deep + "</sheetData></worksheet>",
        "error: Cannot read"},
-      {"long attribute", "<worksheet><sheetData><row r=\"1\" x=\"" + std::string(3 << 20, 'a') +
-                             "\"><c r=\"A1\"><v>4</v></c></row></sheetData></worksheet>",
+      {"long attribute",
+       "<worksheet><sheetData><row r=\"1\" x=\"" + std::string(3 << 20, 'a') +
+           "\"><c r=\"A1\"><v>4</v></c></row></sheetData></worksheet>",
        "1 rows"},
       {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + sheet, "1 rows"},
       {"rows out of order",
@@ -840,8 +843,9 @@ TEST(SpreadsheetFiles, ADamagedSheetFailsAsTheGeneralParserSays) {
       {"after the root", sheet + "<junk", "1 rows"},
       // Given up on after rows were read: the reading starts again, with none of them.
       {"CDATA in a later row",
-       "<worksheet><sheetData>" + cells + "<row r=\"2\"><c r=\"A2\"><v><![CDATA[6]]></v></c></row>"
-       "</sheetData></worksheet>",
+       "<worksheet><sheetData>" + cells +
+           "<row r=\"2\"><c r=\"A2\"><v><![CDATA[6]]></v></c></row>"
+           "</sheetData></worksheet>",
        "2 rows"},
   };
   TempDir dir;

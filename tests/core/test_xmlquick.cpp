@@ -83,8 +83,9 @@ std::string nested(int depth) {
 TEST(XmlQuickStream, ReadsWhatSheetsHoldAsTheGeneralParserDoes) {
   const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
   const std::vector<std::string> documents = {
-      decl + "<worksheet xmlns=\"u\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
-             "<c r=\"B1\"><v>-1.5E-3</v></c></row></sheetData></worksheet>",
+      decl +
+          "<worksheet xmlns=\"u\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+          "<c r=\"B1\"><v>-1.5E-3</v></c></row></sheetData></worksheet>",
       // Laid out with blanks and line ends of either kind, as some programs write.
       "<?xml version='1.0' encoding='utf-8'?>\r\n<worksheet>\r\n  <sheetData>\n    <row r=\"2\">"
       "\r\n      <c r=\"A2\">\n        <v>170.5</v>\r\n      </c>\n    </row>\n  </sheetData>\n"
@@ -103,6 +104,8 @@ TEST(XmlQuickStream, ReadsWhatSheetsHoldAsTheGeneralParserDoes) {
       "\xEF\xBB\xBF<?xml version=\"1.0\"?><w><v>7</v></w>",
       "\xEF\xBB\xBF<w><v>7</v></w>",
       "\n\n<w><v>8</v></w>",
+      "<?xml version = \"1.0\"\n\tencoding = 'Utf-8'  standalone = 'no' ?><w><!-- \x7f --></w>",
+      "<?xml-stylesheet href=\"a\"?><xmlw xmlns:xml2=\"u\" a:b=\"1\" b=\"2\"><v>9</v></xmlw>",
       // Line breaks in text become line feeds, in attributes spaces; references stay.
       "<w a=\"1\r\n2\t3\n4\r5\" b=\"&#13;&#10;&#9;\"><t>a\r\nb\rc\nd</t><t>\r</t></w>",
       // Runs of blanks only are left out; the text of elements not wanted is not taken.
@@ -132,22 +135,21 @@ TEST(XmlQuickStream, ReadsWhatSheetsHoldAsTheGeneralParserDoes) {
     }
   }
   // One log written out, so that both readers cannot be wrong alike.
-  EXPECT_EQ(general(documents[9]).first,
-            "<w a=1 2 3 4 5 b=\r\n\t><t>[a\nb\nc\nd]</><t></></>");
+  EXPECT_EQ(general(documents[11]).first, "<w a=1 2 3 4 5 b=\r\n\t><t>[a\nb\nc\nd]</><t></></>");
   EXPECT_EQ(general(documents[5]).first, "<w><v>[123]</></>");
 }
 
 TEST(XmlQuickStream, LeavesWhatItCannotVouchForToTheGeneralParser) {
   const std::string big(kMaxXmlQuickToken + 10, 'a');
   const std::vector<std::string> documents = {
-      "<a><b></a></b>",                           // tags that do not match
-      "<a><b>1</b>",                              // an element never closed
-      "<a><b r=\"1",                              // a tag cut short
-      "",                                         // nothing
-      "<?xml version=\"1.0\"?>",                  // a declaration only
-      "<a>&nbsp;</a>",                            // an entity it does not know
-      "<a b=\"&foo;\"/>",                         // ... in an attribute
-      "<a>&#0;</a>",                              // references to no character of XML
+      "<a><b></a></b>",           // tags that do not match
+      "<a><b>1</b>",              // an element never closed
+      "<a><b r=\"1",              // a tag cut short
+      "",                         // nothing
+      "<?xml version=\"1.0\"?>",  // a declaration only
+      "<a>&nbsp;</a>",            // an entity it does not know
+      "<a b=\"&foo;\"/>",         // ... in an attribute
+      "<a>&#0;</a>",              // references to no character of XML
       "<a>&#xD800;</a>",
       "<a>&#xFFFE;</a>",
       "<a>&#x110000;</a>",
@@ -164,7 +166,7 @@ TEST(XmlQuickStream, LeavesWhatItCannotVouchForToTheGeneralParser) {
       std::string("<a>\x01</a>"),                    // control characters
       std::string("<a>\0</a>", 8),
       std::string("<a b=\"\x1f\"/>"),
-      "<a>\xC3\x28</a>",                             // bytes that are no UTF-8
+      "<a>\xC3\x28</a>",  // bytes that are no UTF-8
       "<a>\xC0\xAF</a>",
       "<a>\xED\xA0\x80</a>",
       "<a>\xEF\xBF\xBF</a>",
@@ -179,17 +181,17 @@ TEST(XmlQuickStream, LeavesWhatItCannotVouchForToTheGeneralParser) {
       "<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?><a/>",
       " <?xml version=\"1.0\"?><a/>",  // a declaration not at the start
       "<a><?xml version=\"1.0\"?></a>",
-      "<a b=\"1\" b=\"2\"/>",          // an attribute twice
-      "<a b=\"<\"/>",                  // markup in a value
-      "<a b=\"1\"c=\"2\"/>",           // attributes not apart
-      "<a b=1/>",                      // a value unquoted
+      "<a b=\"1\" b=\"2\"/>",  // an attribute twice
+      "<a b=\"<\"/>",          // markup in a value
+      "<a b=\"1\"c=\"2\"/>",   // attributes not apart
+      "<a b=1/>",              // a value unquoted
       "<a b/>",
       "<a / >",
-      "<a><!-- a -- b --></a>",        // "--" inside a comment
+      "<a><!-- a -- b --></a>",  // "--" inside a comment
       "<a><!-- a ---></a>",
-      "x<a/>",                         // text before the root
-      "<größe/>",                      // a name beyond ASCII
-      "<a:b:c/>",                      // a name of two prefixes
+      "x<a/>",     // text before the root
+      "<größe/>",  // a name beyond ASCII
+      "<a:b:c/>",  // a name of two prefixes
       "<:a/>",
       "<a></b>",
       "<a></a:>",
@@ -210,7 +212,8 @@ TEST(XmlQuickStream, LeavesWhatItCannotVouchForToTheGeneralParser) {
 // parser reads it without complaint, and then tells exactly what it tells.
 TEST(XmlQuickStream, DamagedSheetsAreNeverReadOtherwise) {
   const std::string sheet =
-      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c --><x:worksheet xmlns:x=\"u\">"
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c --><x:worksheet "
+      "xmlns:x=\"u\">"
       "<sheetData><row r=\"1\" spans=\"1:3\"><c r=\"A1\" t=\"inlineStr\"><is><t>Gr&#246;&#xDF;e"
       " &amp; 日本</t></is></c><c r='B1' s=\"2\"/></row>\r\n<row r=\"2\"><c r=\"A2\"><v>1.5</v>"
       "</c><c r=\"B2\"><f>A2*2</f><v>3</v></c><?pi x?></row></sheetData></x:worksheet>";
@@ -221,7 +224,9 @@ TEST(XmlQuickStream, DamagedSheetsAreNeverReadOtherwise) {
       "d&#13;</t>\t<hidden>h<b/>i</hidden><?p q?><e\n/><stop/></w>";
   const std::string alphabet = "<>/&;\"'= !-?]#x:a\r\n\t\xC3\x80\x01\xEF\xBF";
   std::mt19937 random(7);
-  const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  const auto pick = [&](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
   int taken = 0, left = 0;
   for (int trial = 0; trial < 10000; ++trial) {
     std::string mutant = trial % 3 ? sheet : odd;
