@@ -449,7 +449,9 @@ XmlQuickStream::Step XmlQuickStream::startTag(const char*& p, const char* e) {
     ++count;
   }
   if (q - p > static_cast<ptrdiff_t>(kMaxXmlQuickToken)) return Step::GiveUp;
-  if (m_reader.m_depth == kMaxXmlDepth) return Step::GiveUp;
+  // The names of the open elements are held as a token is: a few bytes in any sheet.
+  if (m_reader.m_depth == kMaxXmlDepth || m_namesSize + nameSize > kMaxXmlQuickToken)
+    return Step::GiveUp;
 
   // The tag is well formed: its names and values are ended in place, as the reader takes them.
   char* const tag = const_cast<char*>(p);

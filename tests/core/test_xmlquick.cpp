@@ -141,6 +141,7 @@ TEST(XmlQuickStream, ReadsWhatSheetsHoldAsTheGeneralParserDoes) {
 
 TEST(XmlQuickStream, LeavesWhatItCannotVouchForToTheGeneralParser) {
   const std::string big(kMaxXmlQuickToken + 10, 'a');
+  const std::string half(kMaxXmlQuickToken / 2, 'a');
   const std::vector<std::string> documents = {
       "<a><b></a></b>",           // tags that do not match
       "<a><b>1</b>",              // an element never closed
@@ -156,14 +157,15 @@ TEST(XmlQuickStream, LeavesWhatItCannotVouchForToTheGeneralParser) {
       "<a>&#X41;</a>",
       "<a>&#;</a>",
       "<a>&amp</a>",
-      "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",  // a document type
-      "<a><![CDATA[1]]></a>",                        // a CDATA section
-      nested(300),                                   // too deep
-      "<a b=\"" + big + "\"/>",                      // a tag beyond the bound
-      "<a>" + big + "</a>",                          // a run of text beyond it
-      "<a><!--" + big + "--></a>",                   // a comment beyond it
-      "<a>x]]>y</a>",                                // "]]>" in text
-      std::string("<a>\x01</a>"),                    // control characters
+      "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",                      // a document type
+      "<a><![CDATA[1]]></a>",                                            // a CDATA section
+      nested(300),                                                       // too deep
+      "<a b=\"" + big + "\"/>",                                          // a tag beyond the bound
+      "<a>" + big + "</a>",                                              // a run of text beyond it
+      "<a><!--" + big + "--></a>",                                       // a comment beyond it
+      "<" + half + "n><" + half + "m></" + half + "m></" + half + "n>",  // names beyond it
+      "<a>x]]>y</a>",                                                    // "]]>" in text
+      std::string("<a>\x01</a>"),                                        // control characters
       std::string("<a>\0</a>", 8),
       std::string("<a b=\"\x1f\"/>"),
       "<a>\xC3\x28</a>",  // bytes that are no UTF-8
