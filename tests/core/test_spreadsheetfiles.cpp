@@ -801,6 +801,25 @@ TEST(SpreadsheetFiles, EveryWorkbookReadsAlikeByEitherParser) {
   EXPECT_GE(sheets, 15);
 }
 
+// Sheets written by three programs from one workbook of names with markup characters and
+// letters beyond ASCII, inline and shared strings, booleans, dates, formulas, a hidden row, merged
+// cells, styled empty cells and a comment: each program lays its XML out in its own way (one
+// line, or indented; references of characters, or UTF-8), and each reads to the same columns.
+TEST(SpreadsheetFiles, TheCellsOfThreeProgramsSheetsAreReadAlike) {
+  for (const char* program : {"libreoffice", "gnumeric", "openpyxl"}) {
+    const std::string path = std::string(STATORIUM_SOURCE_DIR) +
+                             "/tests/data/exports/sheetxml/cells-" + program + ".xlsx";
+    SCOPED_TRACE(path);
+    const TDataTable table = readSpreadsheetSheet(path, 0);
+    EXPECT_EQ(table.rows, 7);
+    ASSERT_GE(table.columns.size(), 4u);
+    expectColumn(table.columns[0], "Größe \"cm\"", {170.5, 182.25, 165, 158.75, 190, 176.5}, {6});
+    expectColumn(table.columns[1], "weight & <kg>", {61.25, 80, 55.5, 92.125, 70}, {2, 6});
+    expectColumn(table.columns[2], "flag", {1, 0, 1, 0, 1}, {3, 6});
+    expectColumn(table.columns[3], "day", {45000, 45351, 36525, 36526, 40330}, {2, 6});
+  }
+}
+
 // Sheets damaged or odd in the ways the quick reader leaves to the general parser, and sheets
 // whose rows the reading itself refuses: each fails with the same message, or reads the same,
 // either way and whatever the blocks.
