@@ -65,6 +65,12 @@ struct SheetLimits {
   size_t partBytes = size_t{1} << 30;
   long long cells = 1LL << 25;
   size_t sheets = 10000;
+  /// A part is expanded and parsed in blocks of this many bytes (tests make them tiny, so that
+  /// tokens are cut by their ends).
+  size_t blockBytes = size_t{1} << 20;
+  /// Whether a workbook's sheet is read by the quick reader of sheets (XmlQuickStream) before
+  /// the general parser; tests turn it off to compare the two readings.
+  bool quickSheets = true;
 };
 
 /// The sheets of a workbook as the spreadsheet program shows them.

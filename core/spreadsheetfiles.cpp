@@ -28,6 +28,7 @@
 #include "core/packagefiles.h"
 #include "core/tableheader.h"
 #include "core/textlines.h"
+#include "core/xmlquick.h"
 #include "core/xmlstream.h"
 
 namespace statorium {
@@ -283,6 +284,8 @@ class ZipArchive {
     return bytes;
   }
 
+  const SheetLimits& limits() const { return m_limits; }
+
   std::string requiredPart(const std::string& name, size_t bound) const {
     std::optional<std::string> bytes = part(name, bound);
     if (!bytes) throw cannotRead(m_fileName, "it has no part \"" + name + "\".");
@@ -309,10 +312,6 @@ class ZipArchive {
   zip_t* m_zip = nullptr;
 };
 
-// A part is expanded and parsed in blocks of this size: the parser's loop and the expansion's
-// calls are paid per block, the memory once.
-constexpr size_t kXmlBlockBytes = size_t{1} << 20;
-
 // Reads the part `partName` through `reader` as it expands: false when the archive has no such
 // part. Fails with the part "is damaged (...)" for a document XmlStream finds damaged, and with
 // what the reader throws. `progress` receives the share of the part read.
@@ -326,12 +325,39 @@ bool readPart(const ZipArchive& zip, const std::string& fileName, const std::str
         if (progress) progress(done);
         return true;
       },
-      SIZE_MAX, kXmlBlockBytes);
+      SIZE_MAX, zip.limits().blockBytes);
   if (!found) return false;
   const std::string why = stream.end();
   if (!why.empty())
     throw cannotRead(fileName, "its part \"" + partName + "\" is damaged (" + why + ").");
   return true;
+}
+
+// Reads a sheet part as readPart does, through the reader `fresh` makes (with whatever it fills
+// made anew), first by the quick reader of sheets; when that gives up, the part is read again
+// from its start by the general parser, whose reading and complaints count.
+bool readSheetPart(const ZipArchive& zip, const std::string& fileName, const std::string& partName,
+                   const std::function<XmlReader&()>& fresh,
+                   const std::function<void(double)>& progress = {}) {
+  double reached = 0;
+  if (zip.limits().quickSheets) {
+    XmlQuickStream stream(fresh());
+    const bool found = zip.readInto(
+        partName, [&](size_t size) { return stream.buffer(size); },
+        [&](size_t size, double done) {
+          if (!stream.parseBuffer(size)) return false;
+          reached = done;
+          if (progress) progress(done);
+          return true;
+        },
+        SIZE_MAX, zip.limits().blockBytes);
+    if (!found) return false;
+    if (stream.end()) return true;
+  }
+  // The share read goes on from where the quick reading left it.
+  return readPart(zip, fileName, partName, fresh(), [&](double done) {
+    if (progress && done > reached) progress(done);
+  });
 }
 
 // A small part parsed whole, in place: the document points into the bytes it keeps. Only the
@@ -745,6 +771,15 @@ bool isLocal(const char* name, std::string_view local) {
   return name[i] == '\0';
 }
 
+// Whether the name `name` is `local`, compared in place: the library's comparison is a call of
+// its own, paid for each of a sheet's millions of elements.
+bool isName(std::string_view name, std::string_view local) {
+  if (name.size() != local.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (name[i] != local[i]) return false;
+  return true;
+}
+
 // "BC12" into the column (from 0) and the row (from 1); false for anything else.
 bool parseReference(std::string_view ref, long long& column, long long& row) {
   size_t i = 0;
@@ -778,25 +813,25 @@ class WorksheetReader : public XmlReader {
     const std::string_view n = xmlLocalName(name);
     switch (depth()) {
       case 1:
-        m_inSheet = n == "worksheet";
+        m_inSheet = isName(n, "worksheet");
         break;
       case 2:
-        m_inData = m_inSheet && !m_dataSeen && n == "sheetData";
+        m_inData = m_inSheet && !m_dataSeen && isName(n, "sheetData");
         m_dataSeen = m_dataSeen || m_inData;
         break;
       case 3:
-        m_inRow = m_inData && n == "row";
+        m_inRow = m_inData && isName(n, "row");
         if (m_inRow) startRow(attributes);
         break;
       case 4:
-        m_inCell = m_inRow && n == "c";
+        m_inCell = m_inRow && isName(n, "c");
         if (m_inCell) startCell(attributes);
         break;
       case 5:
         // A cell's first value and first inline string count, as its only ones should.
-        m_inValue = m_inCell && !m_hasValue && n == "v";
+        m_inValue = m_inCell && !m_hasValue && isName(n, "v");
         m_hasValue = m_hasValue || m_inValue;
-        m_inInline = m_inCell && !m_hasInline && n == "is";
+        m_inInline = m_inCell && !m_hasInline && isName(n, "is");
         m_hasInline = m_hasInline || m_inInline;
         break;
       default:
@@ -891,7 +926,7 @@ class WorksheetReader : public XmlReader {
       throw damaged("cell " + std::string(ref));
     if (at >= kMaxColumns) throw damaged("a cell beyond the last column");
     m_column = at;
-    m_type = cellType(type ? type : "");
+    m_type = type && *type ? cellType(type) : Type::Number;
     long long style = 0;
     m_isDate1904 = m_dates1904 && styleIndex && parseCount(styleIndex, style) &&
                    static_cast<size_t>(style) < m_dates1904->size() &&
@@ -1057,10 +1092,11 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
   SharedStrings shared;
   readSharedStrings(zip, fileName, shared, {}, true);
   if (!shared.holdsText.empty()) {
-    WorksheetReader firstRow(fileName, shared, nullptr);
-    if (!readPart(zip, fileName, sheetPart, firstRow))
+    std::optional<WorksheetReader> firstRow;
+    if (!readSheetPart(zip, fileName, sheetPart,
+                       [&]() -> XmlReader& { return firstRow.emplace(fileName, shared, nullptr); }))
       throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
-    const std::unordered_set<size_t>& wanted = firstRow.headStrings();
+    const std::unordered_set<size_t>& wanted = firstRow->headStrings();
     if (std::any_of(wanted.begin(), wanted.end(),
                     [&](size_t i) { return !shared.texts.count(i); })) {
       SharedStrings again;
@@ -1075,12 +1111,17 @@ TDataTable readWorkbook(const std::string& fileName, std::optional<size_t> sheet
   }
   reportProgress(progress, 0.1);
 
-  SheetBuilder builder(fileName, limits);
-  WorksheetReader rows(fileName, shared, &builder, styles ? &styles->dates : nullptr);
-  if (!readPart(zip, fileName, sheetPart, rows,
-                [&](double done) { reportProgress(progress, 0.1 + 0.85 * done); }))
+  std::optional<SheetBuilder> builder;
+  std::optional<WorksheetReader> rows;
+  const auto fresh = [&]() -> XmlReader& {
+    rows.reset();
+    builder.emplace(fileName, limits);
+    return rows.emplace(fileName, shared, &*builder, styles ? &styles->dates : nullptr);
+  };
+  if (!readSheetPart(zip, fileName, sheetPart, fresh,
+                     [&](double done) { reportProgress(progress, 0.1 + 0.85 * done); }))
     throw cannotRead(fileName, "it has no part \"" + sheetPart + "\".");
-  TDataTable table = finishSheet(builder, fileName, names, chosen);
+  TDataTable table = finishSheet(*builder, fileName, names, chosen);
   if (!sheetNote.empty()) table.notes.push_back(std::move(sheetNote));
   return table;
 }

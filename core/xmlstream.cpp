@@ -17,11 +17,6 @@ bool isBlankRun(std::string_view run) {
 
 }  // namespace
 
-std::string_view xmlLocalName(std::string_view name) {
-  const size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
 const char* xmlAttribute(const char** attributes, std::string_view name) {
   for (const char** a = attributes; *a; a += 2)
     if (name == a[0]) return a[1];

@@ -49,12 +49,18 @@ class XmlReader {
 
  private:
   friend class XmlStream;
+  friend class XmlQuickStream;
   int m_depth = 0;
   bool m_finished = false;
 };
 
 /// The element's or attribute's name without its namespace prefix.
-std::string_view xmlLocalName(std::string_view name);
+inline std::string_view xmlLocalName(std::string_view name) {
+  // Names are a few letters long: looked through in place rather than by a library search.
+  for (size_t i = 0; i < name.size(); ++i)
+    if (name[i] == ':') return name.substr(i + 1);
+  return name;
+}
 /// The value of the attribute named `name` exactly, or "".
 const char* xmlAttribute(const char** attributes, std::string_view name);
 /// The value of the first attribute whose name without prefix is `local`, or "".

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -739,6 +741,145 @@ TEST(SpreadsheetFiles, AnOldWorkbookIsBoundedByTheSizeItDeclares) {
             "Cannot read \"" + path + "\": its sheets declare more than 1048576 cells.");
   limits.cells = 1 << 24;
   EXPECT_EQ(readSpreadsheetFile(path, {}, limits).columns.size(), 3u);
+}
+
+// What a reading of a workbook's sheet gives, written out whole: the table, exactly, or the error.
+std::string readingOf(const std::string& path, size_t sheet, const SheetLimits& limits) {
+  try {
+    const TDataTable table = readSpreadsheetSheet(path, sheet, {}, limits);
+    std::string out = std::to_string(table.rows) + " rows, names " +
+                      (table.layout.namesRow ? std::to_string(*table.layout.namesRow) : "none");
+    for (const std::string& note : table.notes) out += "\nnote: " + note;
+    for (const TDataColumn& c : table.columns) {
+      out += "\n" + c.name + ":";
+      char number[64];
+      for (long double v : c.values) {
+        std::snprintf(number, sizeof number, " %La", v);
+        out += number;
+      }
+      out += " missing";
+      for (int32_t r : c.missingRows) out += " " + std::to_string(r);
+    }
+    return out;
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+// The readings with the general parser only, and with the quick reader of sheets in blocks of
+// the usual size and in blocks so small that nearly every token is cut by their ends.
+// A token cut into `small` blocks is read again from its start with each, so a long one is cut
+// into larger blocks.
+void expectReadAlike(const std::string& path, size_t sheet, size_t small = 3) {
+  SheetLimits general;
+  general.quickSheets = false;
+  const std::string expected = readingOf(path, sheet, general);
+  SheetLimits tiny;
+  tiny.blockBytes = small;
+  EXPECT_EQ(readingOf(path, sheet, {}), expected);
+  EXPECT_EQ(readingOf(path, sheet, tiny), expected);
+}
+
+// Every workbook among the test files, made by LibreOffice, Gnumeric, openpyxl or damaged on
+// purpose: each of its sheets reads the same, to the last bit and the last word of its notes and
+// errors, whether its part goes through the quick reader of sheets or the general parser.
+TEST(SpreadsheetFiles, EveryWorkbookReadsAlikeByEitherParser) {
+  const std::filesystem::path source = STATORIUM_SOURCE_DIR;
+  int sheets = 0;
+  for (const char* folder : {"tests/data", "tests/fuzz/corpus"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source / folder)) {
+      if (entry.path().extension() != ".xlsx") continue;
+      const std::string path = entry.path().string();
+      SCOPED_TRACE(path);
+      size_t count = 1;
+      try {
+        count = spreadsheetSheetNames(path).size();
+      } catch (const std::exception&) {
+      }
+      for (size_t sheet = 0; sheet < count; ++sheet, ++sheets) expectReadAlike(path, sheet);
+    }
+  EXPECT_GE(sheets, 15);
+}
+
+// Sheets written by three programs from one workbook of names with markup characters and
+// letters beyond ASCII, inline and shared strings, booleans, dates, formulas, a hidden row, merged
+// cells, styled empty cells and a comment: each program lays its XML out in its own way (one
+// line, or indented; references of characters, or UTF-8), and each reads to the same columns.
+TEST(SpreadsheetFiles, TheCellsOfThreeProgramsSheetsAreReadAlike) {
+  for (const char* program : {"libreoffice", "gnumeric", "openpyxl"}) {
+    const std::string path = std::string(STATORIUM_SOURCE_DIR) +
+                             "/tests/data/exports/sheetxml/cells-" + program + ".xlsx";
+    SCOPED_TRACE(path);
+    const TDataTable table = readSpreadsheetSheet(path, 0);
+    EXPECT_EQ(table.rows, 7);
+    ASSERT_GE(table.columns.size(), 4u);
+    expectColumn(table.columns[0], "Größe \"cm\"", {170.5, 182.25, 165, 158.75, 190, 176.5}, {6});
+    expectColumn(table.columns[1], "weight & <kg>", {61.25, 80, 55.5, 92.125, 70}, {2, 6});
+    expectColumn(table.columns[2], "flag", {1, 0, 1, 0, 1}, {3, 6});
+    expectColumn(table.columns[3], "day", {45000, 45351, 36525, 36526, 40330}, {2, 6});
+  }
+}
+
+// Sheets damaged or odd in the ways the quick reader leaves to the general parser, and sheets
+// whose rows the reading itself refuses: each fails with the same message, or reads the same,
+// either way and whatever the blocks.
+TEST(SpreadsheetFiles, ADamagedSheetFailsAsTheGeneralParserSays) {
+  const std::string cells = "<row r=\"1\"><c r=\"A1\"><v>4</v></c><c r=\"B1\"><v>5</v></c></row>";
+  const std::string sheet =
+      "<worksheet xmlns=\"u\"><sheetData>" + cells + "</sheetData></worksheet>";
+  const std::string deep = repeated("<x>", 300) + repeated("</x>", 300);
+  const struct {
+    const char* name;
+    std::string part;
+    std::string reading;  // the start of what the reading gives
+  } cases[] = {
+      {"mismatched tags", "<worksheet><sheetData>" + cells + "</worksheet></sheetData>",
+       "error: Cannot read"},
+      {"unclosed tag at the end", "<worksheet><sheetData>" + cells + "</sheetData><c r=\"",
+       "error: Cannot read"},
+      {"unknown entity",
+       "<worksheet><sheetData><row><c><v>&nbsp;4</v></c></row></sheetData></worksheet>",
+       "error: Cannot read"},
+      {"declared entity",
+       "<!DOCTYPE worksheet [<!ENTITY e \"4\">]><worksheet><sheetData><row><c><v>&e;</v></c></row>"
+       "</sheetData></worksheet>",
+       "error: Cannot read"},
+      {"CDATA value",
+       "<worksheet><sheetData><row><c><v><![CDATA[4]]></v></c><c><v>5</v></c></row></sheetData>"
+       "</worksheet>",
+       "1 rows"},
+      {"too deep", "<worksheet><sheetData>" + cells + deep + "</sheetData></worksheet>",
+       "error: Cannot read"},
+      {"long attribute",
+       "<worksheet><sheetData><row r=\"1\" x=\"" + std::string(3 << 20, 'a') +
+           "\"><c r=\"A1\"><v>4</v></c></row></sheetData></worksheet>",
+       "1 rows"},
+      {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + sheet, "1 rows"},
+      {"rows out of order",
+       "<worksheet><sheetData><row r=\"2\"><c><v>1</v></c></row><row r=\"1\"><c><v>2</v></c></row>"
+       "</sheetData></worksheet>",
+       "error: Cannot read"},
+      {"after the root", sheet + "<junk", "1 rows"},
+      // Given up on after rows were read: the reading starts again, with none of them.
+      {"CDATA in a later row",
+       "<worksheet><sheetData>" + cells +
+           "<row r=\"2\"><c r=\"A2\"><v><![CDATA[6]]></v></c></row>"
+           "</sheetData></worksheet>",
+       "2 rows"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parts = test::workbookParts({""});
+    for (auto& [name, bytes] : parts)
+      if (name == "xl/worksheets/sheet1.xml") bytes = c.part;
+    const std::string path = dir.file("sheet.xlsx");
+    test::writeZip(path, parts);
+    SheetLimits general;
+    general.quickSheets = false;
+    EXPECT_EQ(readingOf(path, 0, general).rfind(c.reading, 0), 0u) << readingOf(path, 0, general);
+    expectReadAlike(path, 0, c.part.size() > 100000 ? 1 << 16 : 3);
+  }
 }
 
 }  // namespace
