@@ -14,6 +14,16 @@ TChartSeries& seriesOf(TChart& chart, const char* name) {
 
 }  // namespace
 
+std::vector<TNamedBox> namedBoxes(const std::vector<TValues>& series,
+                                  const std::vector<std::string>& names) {
+  if (series.size() != names.size())
+    throw std::invalid_argument("namedBoxes: a name for every series");
+  std::vector<TNamedBox> boxes;
+  for (std::size_t i = 0; i < series.size(); ++i)
+    if (!series[i].empty()) boxes.push_back({names[i], boxStats(series[i].data())});
+  return boxes;
+}
+
 void buildBoxPlotChart(TChart& chart) {
   chart.setTitle("Box plots");
   chart.setAxisTitle(TAxisKind::Left, "Value");

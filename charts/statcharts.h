@@ -9,6 +9,7 @@
 #include "charts/chartmodel.h"
 #include "core/boxstats.h"
 #include "core/qqplot.h"
+#include "core/values.h"
 
 namespace statorium {
 
@@ -17,6 +18,11 @@ struct TNamedBox {
   std::string name;
   TBoxStats box;
 };
+
+/// The boxes of the series (TBoxRule::Quartiles), each named by its entry of `names`; a series
+/// without values has no box. Fails with std::invalid_argument when the counts differ.
+std::vector<TNamedBox> namedBoxes(const std::vector<TValues>& series,
+                                  const std::vector<std::string>& names);
 
 /// Makes the series of a box plot chart, "Boxes" (a box series) and "Means" (squares), its
 /// title "Box plots" and the left axis's title "Value".
