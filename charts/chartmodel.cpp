@@ -285,6 +285,12 @@ void TChart::setBottomAxisLabels(std::vector<TAxisLabel> labels) {
   changed();
 }
 
+void TChart::setLegendBelow(bool below) {
+  if (m_legendBelow == below) return;
+  m_legendBelow = below;
+  changed();
+}
+
 void TChart::setVisible(bool visible) {
   if (m_visible == visible) return;
   m_visible = visible;

@@ -289,6 +289,12 @@ class TChart {
   const std::vector<TAxisLabel>& bottomAxisLabels() const { return m_bottomLabels; }
   void setBottomAxisLabels(std::vector<TAxisLabel> labels);
 
+  /// Whether the legend stands below the plot whatever its length, for a drawing that leaves no
+  /// corner free, such as box plots whose whiskers reach the top and the bottom (false at
+  /// creation: a short legend stands in the plot).
+  bool legendBelow() const { return m_legendBelow; }
+  void setLegendBelow(bool below);
+
   bool visible() const { return m_visible; }
   /// Shows or hides the whole chart.
   void setVisible(bool visible);
@@ -324,6 +330,7 @@ class TChart {
   std::string m_bottomTitle;
   std::string m_leftTitle;
   bool m_visible = true;
+  bool m_legendBelow = false;
   std::optional<TChartZoom> m_zoom;
   std::uint64_t m_revision = 0;
   bool m_changePending = false;

@@ -346,7 +346,7 @@ void TChartView::applyLegend() {
   const bool shown = entries.size() >= 2;  // legendShown
   // A short legend stands in the plot, in the corner that hides the least (placeLegend); a long
   // one would hide too much there and stands below the plot, in as many columns as fit.
-  const bool below = shown && entries.size() > kLegendInPlotAtMost;
+  const bool below = shown && (entries.size() > kLegendInPlotAtMost || m_chart.legendBelow());
   moveLegend(below);
   legend->setVisible(shown);
   if (!shown) return;

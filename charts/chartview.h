@@ -17,8 +17,8 @@
 /// decimal separator, and a left axis that is automatic or fixed as the chart says, each axis
 /// with the chart's title for it. When more than one kind of series is drawn (legendShown), a
 /// legend lists them (legendEntries): a short one on a light, half-transparent ground in the
-/// corner of the plot that hides the least of the drawing, a long one below the plot in
-/// columns. Saved pictures show all of it alike.
+/// corner of the plot that hides the least of the drawing, a long one (or any, when the chart
+/// asks for it) below the plot in columns. Saved pictures show all of it alike.
 ///
 /// The user zooms by dragging a rectangle with the left button or by turning the wheel, pans by
 /// dragging with the middle button, and undoes the zoom by double-clicking; the zoom is kept in

@@ -27,6 +27,8 @@ std::vector<TNamedBox> namedBoxes(const std::vector<TValues>& series,
 void buildBoxPlotChart(TChart& chart) {
   chart.setTitle("Box plots");
   chart.setAxisTitle(TAxisKind::Left, "Value");
+  // The whiskers reach the top and the bottom of the plot: no corner is free for the legend.
+  chart.setLegendBelow(true);
   TChartSeries& boxes = chart.addSeries("Boxes", TSeriesKind::Box, rgb(100, 149, 237));
   boxes.setLegendName("Median, quartiles, whiskers at 1.5 IQR, outliers");
   TChartSeries& means = chart.addSeries("Means", TSeriesKind::Point, rgb(200, 0, 0));

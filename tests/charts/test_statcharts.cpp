@@ -98,6 +98,7 @@ TEST(BoxPlotChart, ShowsOneNamedBoxPerSeriesWithItsMeanInPlaceOfTheLast) {
   EXPECT_EQ(chart.bottomAxisLabels(),
             (std::vector<TAxisLabel>{{1, "north"}, {2, "south"}}));
   EXPECT_TRUE(legendShown(chart));
+  EXPECT_TRUE(chart.legendBelow());
   showBoxPlots(chart, {});
   EXPECT_EQ(boxes.count(), 0);
   EXPECT_TRUE(chart.bottomAxisLabels().empty());

@@ -66,6 +66,9 @@ class TestBoxPlotPages : public QObject, public TPrompterFixture<> {
     }
     QCOMPARE(boxes().count(), static_cast<int>(expected.size()));
     QCOMPARE(means().count(), static_cast<int>(expected.size()));
+    // The legend below the plot, where it hides no whisker.
+    QCOMPARE(view()->legend->visible(), !expected.empty());
+    if (!expected.empty()) QCOMPARE(view()->legend->layout(), view()->plotLayout());
     auto* plot = qobject_cast<QCPStatisticalBox*>(view()->seriesPlottable(0));
     QVERIFY(plot);
     QCOMPARE(plot->dataCount(), static_cast<int>(expected.size()));
