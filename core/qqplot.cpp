@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 #include "core/errors.h"
 #include "core/exponentlaw.h"
@@ -47,21 +48,35 @@ long double normalQuantile(long double p) {
   return -U(p);
 }
 
+// The quantile function of a fitted law, parameters taken once: the Q-Q plot asks it for a
+// million positions. Faults show in the status flags, which the caller checks.
+std::function<long double(long double)> quantileFunction(const TLaw& law) {
+  if (const auto* normal = dynamic_cast<const TNormalLaw*>(&law)) {
+    const long double m = normal->m, sigma = normal->Sigma;
+    return [m, sigma](long double p) { return m + sigma * normalQuantile(p); };
+  }
+  if (const auto* exponential = dynamic_cast<const TExponentLaw*>(&law)) {
+    const long double lambda = exponential->Lambda;
+    return [lambda](long double p) { return minusLogComplement(p) / lambda; };
+  }
+  if (const auto* uniform = dynamic_cast<const TUniformLaw*>(&law)) {
+    const long double a = uniform->a, width = uniform->b - uniform->a;
+    return [a, width](long double p) { return a + p * width; };
+  }
+  if (const auto* weibull = dynamic_cast<const TWeibullsLaw*>(&law)) {
+    const long double alpha = weibull->alpha, shape = 1 / weibull->beta;
+    return [alpha, shape](long double p) {
+      return alpha * std::exp(std::log(minusLogComplement(p)) * shape);
+    };
+  }
+  throw FloatError(FloatError::Kind::Invalid);
+}
+
 long double lawQuantile(const TLaw& law, long double p) {
   checkProbability(p);
+  const auto quantile = quantileFunction(law);
   FpScope fp;
-  long double x;
-  if (const auto* normal = dynamic_cast<const TNormalLaw*>(&law)) {
-    x = normal->m + normal->Sigma * normalQuantile(p);
-  } else if (const auto* exponential = dynamic_cast<const TExponentLaw*>(&law)) {
-    x = minusLogComplement(p) / exponential->Lambda;
-  } else if (const auto* uniform = dynamic_cast<const TUniformLaw*>(&law)) {
-    x = uniform->a + p * (uniform->b - uniform->a);
-  } else if (const auto* weibull = dynamic_cast<const TWeibullsLaw*>(&law)) {
-    x = weibull->alpha * std::pow(minusLogComplement(p), 1 / weibull->beta);
-  } else {
-    throw FloatError(FloatError::Kind::Invalid);
-  }
+  const long double x = quantile(p);
   fp.check(x);
   return finiteOrThrow(x);
 }
@@ -100,6 +115,9 @@ QQPlot qqPlot(const TVariants& variants, const TLaw* law, const std::string& law
       counter.at(i);
     }
   }
+  std::function<long double(long double)> quantile;
+  if (!scaledNormal) quantile = quantileFunction(*law);
+  FpScope fp;
   std::int64_t i = 0;
   for (int v = 0; v < variants.count(); ++v) {
     const long double value = xs[static_cast<std::size_t>(v)];
@@ -111,12 +129,14 @@ QQPlot qqPlot(const TVariants& variants, const TLaw* law, const std::string& law
         const long double z = scores[static_cast<std::size_t>(mirror - 1)];
         theoretical = mean + deviation * (i == mirror ? z : -z);
       } else {
-        theoretical = lawQuantile(*law, plottingPosition(i, n));
+        theoretical = quantile(plottingPosition(i, n));
       }
       plot.points.push_back(ChartPoint{drawn(theoretical), drawn(value)});
       counter.at(scaledNormal ? n / 2 + i / 2 : i);
     }
   }
+  // A law whose quantiles overflow (a Weibull law of a tiny shape) fails here, once.
+  fp.check(plot.points.back().x);
   // The line y = x: where the theoretical quantiles of the law as fitted, in the sample's own
   // units, equal the ordered values. A line through the quartiles (R's qqline) would judge
   // only the shape of the law, and hide a location or scale that the fit got wrong.
