@@ -50,10 +50,24 @@ class TestBoxPlotPages : public QObject, public TPrompterFixture<> {
   void setChecked(int row, bool checked) {
     list()->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
   }
+  // The names under the boxes, as the model has them; the drawn bottom axis must show the same
+  // at the boxes' places, and numbers when there is no box.
   QStringList names() {
     QStringList out;
     for (const statorium::TAxisLabel& l : view()->chart().bottomAxisLabels())
       out << QString::fromStdString(l.text);
+    view()->refresh();
+    auto texts = qSharedPointerDynamicCast<QCPAxisTickerText>(view()->xAxis->ticker());
+    if (out.isEmpty()) {
+      if (texts) return {"the axis still shows texts"};
+    } else {
+      if (!texts) return {"the axis shows no texts"};
+      QStringList drawn;
+      int key = 1;
+      for (auto it = texts->ticks().constBegin(); it != texts->ticks().constEnd(); ++it, ++key)
+        drawn << (it.key() == key ? it.value() : QString("misplaced"));
+      if (drawn != out) return drawn;
+    }
     return out;
   }
 
