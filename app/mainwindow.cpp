@@ -27,6 +27,7 @@
 #include "app/windows.h"
 #include "charts/chartview.h"
 #include "charts/empiricalarrows.h"
+#include "charts/statcharts.h"
 #include "checks/checkmanyvariants.h"
 #include "checks/checkvariants.h"
 #include "checks/paramscheck.h"
@@ -36,6 +37,7 @@
 #include "core/numtext.h"
 #include "core/progress.h"
 #include "core/pvaluelines.h"
+#include "core/qqplot.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
 #include "dialogs/statobjcreation.h"
@@ -410,6 +412,16 @@ void TfrmMain::renderChart() {
   chart.seriesByName("Series6")->setLegendName(law + " law density \u00d7 class width");
   chart.UndoZoom();
   chart.setLeftAxisMinMax(0, static_cast<double>(shown.chartMaximum));
+  renderQQPlot();
+}
+
+void TfrmMain::renderQQPlot() {
+  if (pcDataDisplay->currentWidget() != tsQQPlot) return;
+  const statorium::TSampleAnalysis& shown = analysis();
+  const std::string law =
+      shown.law ? statorium::kLawItems[static_cast<size_t>(shown.lawIndex)] : "";
+  statorium::showQQPlot(chQQPlot->chart(),
+                        statorium::qqPlot(shown.variants, shown.law.get(), law));
 }
 
 void TfrmMain::showSample() {
@@ -464,9 +476,12 @@ void TfrmMain::pcDataDisplayChange() {
     throw;
   }
   renderAnalysis();
+  // The histogram and the function tabs share the sample chart; the others have none, or their
+  // own.
   statorium::TChart& chart = chSampleChat->chart();
-  chart.setVisible(tab == 0 || tab == 1);
-  if (tab == 2) return;
+  const bool sampleChart = tab == 0 || tab == 1;
+  chart.setVisible(sampleChart);
+  if (!sampleChart) return;
   chart.setTitle(pcDataDisplay->tabText(tab).toStdString());
   chart.setAxisTitle(statorium::TAxisKind::Left, kChartLeftTitles[tab]);
   for (int i = 0; i < chart.seriesCount(); ++i) chart.series(i).SetActive(i == tab);

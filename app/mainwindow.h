@@ -157,6 +157,8 @@ class TfrmMain : public QMainWindow {
   void buildSamplePage(QWidget* page);
   void buildChart();
   void placeChart(int tab);
+  /// The Q-Q plot page: its chart, with Copy and Export on its pop-up menu.
+  void buildQQPage();
   void arrangeTabOrder();
 
   /// Wires a menu action to a handler that runs guarded.
@@ -181,6 +183,10 @@ class TfrmMain : public QMainWindow {
   /// Shows the analysis's results in the controls and on the chart.
   void renderAnalysis();
   void renderChart();
+  /// Draws the Q-Q plot of the working sample against the fitted law (or, without one, the
+  /// normal law of its mean and deviation) while its page is shown; a million values take a
+  /// noticeable moment, which the other pages do not wait for.
+  void renderQQPlot();
   statorium::AbnormalMode abnormalModeOf(QObject* sender) const;
   /// Checks the radio button of `mode` and enables the edits that belong to it.
   void showAbnormalMode(statorium::AbnormalMode mode);
@@ -209,7 +215,9 @@ class TfrmMain : public QMainWindow {
   QWidget* TabSheet4;
   QWidget* TabSheet1;
   QWidget* TabSheet5;
+  QWidget* tsQQPlot;
   TChartView* chSampleChat;
+  TChartView* chQQPlot;
   QLabel* Label2;
   QTableWidget* sgQuantityCharacteristics;
   QLabel* DistributionLawParams;

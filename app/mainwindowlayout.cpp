@@ -23,6 +23,7 @@
 #include "app/mainwindow.h"
 #include "app/samplegridmodel.h"
 #include "charts/chartview.h"
+#include "charts/statcharts.h"
 #include "widgets/copyexport.h"
 #include "widgets/naming.h"
 #include "widgets/pvaluesetting.h"
@@ -222,8 +223,10 @@ void TfrmMain::buildDataDisplay(QWidget* page) {
   TabSheet4 = named(new QWidget(pcDataDisplay), "TabSheet4");
   TabSheet1 = named(new QWidget(pcDataDisplay), "TabSheet1");
   TabSheet5 = named(new QWidget(pcDataDisplay), "TabSheet5");
+  tsQQPlot = named(new QWidget(pcDataDisplay), "tsQQPlot");
   pcDataDisplay->addTab(TabSheet4, QStringLiteral("Frequency histogram"));
   pcDataDisplay->addTab(TabSheet1, QStringLiteral("Empirical and law function"));
+  pcDataDisplay->addTab(tsQQPlot, QStringLiteral("Q-Q plot"));
   pcDataDisplay->addTab(TabSheet5, QStringLiteral("Characteristics"));
   new QVBoxLayout(TabSheet4);
   new QVBoxLayout(TabSheet1);
@@ -233,6 +236,7 @@ void TfrmMain::buildDataDisplay(QWidget* page) {
   chSampleChat = named(new TChartView(TabSheet4), "chSampleChat");
   TabSheet4->layout()->addWidget(chSampleChat);
   buildChart();
+  buildQQPage();
   connect(pcDataDisplay, &QTabWidget::currentChanged, this,
           [this] { guarded([this] { pcDataDisplayChange(); }); });
 
@@ -445,6 +449,15 @@ void TfrmMain::buildChart() {
   chart.seriesByName("Series2")->setLegendName("Empirical function Fn(x)");
   for (const char* edge : {"Series4", "Series5"})
     chart.seriesByName(edge)->setLegendName("95% confidence band of F(x)");
+}
+
+void TfrmMain::buildQQPage() {
+  auto* layout = new QVBoxLayout(tsQQPlot);
+  layout->setContentsMargins(0, 0, 0, 0);
+  chQQPlot = named(new TChartView(tsQQPlot), "chQQPlot");
+  statorium::buildQQChart(chQQPlot->chart());
+  addChartCommands(chQQPlot, m_prompter);
+  layout->addWidget(chQQPlot);
 }
 
 void TfrmMain::placeChart(int tab) {

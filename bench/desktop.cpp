@@ -1,7 +1,8 @@
 // The desktop program's benchmarks (statorium_desktop_bench, built with the GUI): the main window
 // opening a sample file until its results are painted (generated and realistic data, SampleData),
-// and the frames of a chart of up to 10^6 items: a redraw, one step of the wheel zoom, a resize
-// while the window is dragged larger and smaller, and the first resize to a larger window.
+// the Q-Q plot page shown after a load, and the frames of a chart of up to 10^6 items: a redraw,
+// one step of the wheel zoom, a resize while the window is dragged larger and smaller, and the
+// first resize to a larger window.
 // Everything runs on the program's one thread, offscreen, and each frame is timed from the event
 // to the pixels in the widget; the times are wall times, as the user waits them.
 
@@ -9,6 +10,7 @@
 #include <malloc.h>
 #include <QApplication>
 #include <QSettings>
+#include <QTabWidget>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -61,6 +63,33 @@ BENCHMARK_CAPTURE(DesktopOpen, generated, SampleData::Generated)
 BENCHMARK_CAPTURE(DesktopOpen, realistic, SampleData::Realistic)
     ->Apply(valueDecades)
     ->UseRealTime();
+
+// The Q-Q plot page shown after a load of n values: the points computed against the fitted law,
+// put into the chart and painted. Each iteration turns from the histogram to the page, as the
+// user clicking its tab.
+void DesktopQQPage(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const QString path = QString::fromStdString(sampleFile(n, SampleData::Generated));
+  TQtPrompter prompter;
+  TApplicationWindows windows(prompter);
+  TfrmMain& main = *windows.frmMain;
+  main.resize(kWidth, kHeight);
+  main.show();
+  main.Load(path);
+  settle();
+  auto* tabs = main.findChild<QTabWidget*>(QStringLiteral("pcDataDisplay"));
+  QWidget* page = main.findChild<QWidget*>(QStringLiteral("tsQQPlot"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    tabs->setCurrentIndex(0);
+    main.repaint();
+    state.ResumeTiming();
+    tabs->setCurrentWidget(page);
+    main.repaint();
+  }
+  setSize(state, n);
+}
+BENCHMARK(DesktopQQPage)->Apply(valueDecades)->UseRealTime();
 
 // ---- Chart frames ----
 

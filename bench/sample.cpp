@@ -1,14 +1,18 @@
 // One sample: reading a sample file as the main window loads it, and the main window's refresh
 // chain after a load, each on generated and on realistic data (SampleData, the second part of
-// the name); reading a statobject file, which every multi-dimensional page starts with.
+// the name); reading a statobject file, which every multi-dimensional page starts with; the points
+// of the Q-Q plot page and the statistics of a box plot.
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
 
 #include "bench/benchdata.h"
+#include "core/boxstats.h"
+#include "core/qqplot.h"
 #include "core/sampleanalysis.h"
 #include "core/sampleopening.h"
+#include "core/weibulllaw.h"
 
 namespace statorium::bench {
 namespace {
@@ -96,6 +100,36 @@ void RefreshChain(benchmark::State& state, SampleData data) {
 }
 BENCHMARK_CAPTURE(RefreshChain, generated, SampleData::Generated)->Apply(valueDecades);
 BENCHMARK_CAPTURE(RefreshChain, realistic, SampleData::Realistic)->Apply(valueDecades);
+
+// The Q-Q plot page shown: the points of n values against the normal law of their mean and
+// deviation (the normal quantiles, half of them mirrored), or against a fitted Weibull law (a
+// quantile per value).
+void QQPlotPoints(benchmark::State& state, bool weibull) {
+  const int64_t n = state.range(0);
+  TValues sorted = normalValues(n, 3);
+  sorted.QuickSort();
+  TVariants variants;
+  variants.setVariants(sorted);
+  TWeibullsLaw law;
+  law.alpha = 110;
+  law.beta = 7;
+  for (auto _ : state) {
+    const QQPlot plot = qqPlot(variants, weibull ? &law : nullptr, "Weibull");
+    benchmark::DoNotOptimize(plot.points.data());
+  }
+  setSize(state, n);
+}
+BENCHMARK_CAPTURE(QQPlotPoints, normal, false)->Apply(valueDecades);
+BENCHMARK_CAPTURE(QQPlotPoints, weibull, true)->Apply(valueDecades);
+
+// The box plot of one series of n values: three selections and a pass.
+void BoxPlotStats(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const TValues values = normalValues(n, 4);
+  for (auto _ : state) benchmark::DoNotOptimize(boxStats(values.data()).median);
+  setSize(state, n);
+}
+BENCHMARK(BoxPlotStats)->Apply(valueDecades);
 
 }  // namespace
 }  // namespace statorium::bench

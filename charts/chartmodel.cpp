@@ -28,6 +28,9 @@ double itemX(const TChartPoint& p) {
 double itemX(const TChartArrow& a) {
   return a.x0;
 }
+double itemX(const TChartBox& b) {
+  return b.key;
+}
 
 // Appends an item; the sorted prefix grows only while items keep arriving in order.
 template <class Item>
@@ -88,10 +91,13 @@ void TChartSeries::setMarkerSize(int pixels) {
 }
 
 void TChartSeries::Clear() {
-  if (m_points.empty() && m_arrows.empty() && m_labels.size() == 1 && !m_source) return;
+  if (m_points.empty() && m_arrows.empty() && m_boxes.empty() && m_labels.size() == 1 &&
+      !m_source)
+    return;
   // Release the memory: a cleared histogram may next hold a handful of points.
   std::vector<TChartPoint>().swap(m_points);
   std::vector<TChartArrow>().swap(m_arrows);
+  std::vector<TChartBox>().swap(m_boxes);
   m_labels.assign(1, std::string());
   m_sortedCount = 0;
   m_source.reset();
@@ -111,7 +117,8 @@ void TChartSeries::setArrowSource(std::shared_ptr<const TArrowSource> source) {
 }
 
 void TChartSeries::AddXY(long double x, long double y) {
-  if (m_kind == TSeriesKind::Arrow) throw std::logic_error("AddXY on the arrow series " + m_name);
+  if (m_kind == TSeriesKind::Arrow || m_kind == TSeriesKind::Box)
+    throw std::logic_error("AddXY on the series " + m_name);
   if (std::isnan(x)) return;
   appendItem(m_points, m_sortedCount, TChartPoint{toDouble(x), toDouble(y)});
   itemsChanged();
@@ -133,8 +140,28 @@ void TChartSeries::AddArrow(long double x0, long double y0, long double x1, long
   itemsChanged();
 }
 
+void TChartSeries::AddBox(long double key, const TBoxStats& box) {
+  if (m_kind != TSeriesKind::Box) throw std::logic_error("AddBox on the series " + m_name);
+  if (std::isnan(key)) return;
+  TChartBox item{toDouble(key),
+                 toDouble(box.lowerWhisker),
+                 toDouble(box.lowerQuartile),
+                 toDouble(box.median),
+                 toDouble(box.upperQuartile),
+                 toDouble(box.upperWhisker),
+                 {}};
+  for (long double v : box.outliers)
+    if (!std::isnan(v)) item.outliers.push_back(toDouble(v));
+  std::sort(item.outliers.begin(), item.outliers.end());
+  item.outliers.erase(std::unique(item.outliers.begin(), item.outliers.end()), item.outliers.end());
+  appendItem(m_boxes, m_sortedCount, item);
+  itemsChanged();
+}
+
 void TChartSeries::reserve(std::size_t count) {
-  if (m_kind == TSeriesKind::Arrow)
+  if (m_kind == TSeriesKind::Box)
+    m_boxes.reserve(count);
+  else if (m_kind == TSeriesKind::Arrow)
     reserveLarge(m_arrows, count);
   else
     reserveLarge(m_points, count);
@@ -142,11 +169,14 @@ void TChartSeries::reserve(std::size_t count) {
 
 int TChartSeries::count() const {
   if (m_source) return static_cast<int>(m_source->count());
+  if (m_kind == TSeriesKind::Box) return static_cast<int>(m_boxes.size());
   return static_cast<int>(m_kind == TSeriesKind::Arrow ? m_arrows.size() : m_points.size());
 }
 
 void TChartSeries::sortPending() const {
-  if (m_kind == TSeriesKind::Arrow)
+  if (m_kind == TSeriesKind::Box)
+    sortTail(m_boxes, m_sortedCount);
+  else if (m_kind == TSeriesKind::Arrow)
     sortTail(m_arrows, m_sortedCount);
   else
     sortTail(m_points, m_sortedCount);
@@ -155,6 +185,11 @@ void TChartSeries::sortPending() const {
 const std::vector<TChartPoint>& TChartSeries::points() const {
   sortPending();
   return m_points;
+}
+
+const std::vector<TChartBox>& TChartSeries::boxes() const {
+  sortPending();
+  return m_boxes;
 }
 
 const std::vector<TChartArrow>& TChartSeries::arrows() const {
@@ -241,6 +276,18 @@ void TChart::setAxisTitle(TAxisKind axis, std::string title) {
 void TChart::setBottomAxisPattern(std::string pattern) {
   if (m_bottomPattern == pattern) return;
   m_bottomPattern = std::move(pattern);
+  changed();
+}
+
+void TChart::setBottomAxisLabels(std::vector<TAxisLabel> labels) {
+  if (m_bottomLabels == labels) return;
+  m_bottomLabels = std::move(labels);
+  changed();
+}
+
+void TChart::setLegendBelow(bool below) {
+  if (m_legendBelow == below) return;
+  m_legendBelow = below;
   changed();
 }
 
@@ -336,6 +383,21 @@ double seriesShareWithin(const TChartSeries& s, const TChartArea& area) {
       if (crosses(source->arrow(i), area)) ++inside;
     return judged ? static_cast<double>(inside) / static_cast<double>(judged) : 0;
   }
+  if (s.kind() == TSeriesKind::Box) {
+    // A handful of boxes: each one's drawing (slot by whiskers) and outliers counted whole.
+    std::size_t judged = 0, inside = 0;
+    for (const TChartBox& b : s.boxes()) {
+      ++judged;
+      if (overlaps(b.key - kBoxSlot, b.key + kBoxSlot, area.bottom) &&
+          overlaps(b.lowerWhisker, b.upperWhisker, area.left))
+        ++inside;
+      for (double v : b.outliers) {
+        ++judged;
+        if (within(b.key, area.bottom) && within(v, area.left)) ++inside;
+      }
+    }
+    return judged ? static_cast<double>(inside) / static_cast<double>(judged) : 0;
+  }
   if (s.kind() == TSeriesKind::Arrow) {
     const std::vector<TChartArrow>& arrows = s.arrows();
     const std::size_t stride = std::max<std::size_t>(1, arrows.size() / kShareSample);
@@ -418,6 +480,17 @@ std::optional<TAxisRange> dataRange(const TChart& chart, TAxisKind axis) {
       if (const std::optional<TAxisRange> extent = source->extent(axis)) {
         take(extent->lower);
         take(extent->upper);
+      }
+    } else if (s.kind() == TSeriesKind::Box) {
+      for (const TChartBox& b : s.boxes()) {
+        if (bottom) {
+          take(b.key - kBoxSlot);
+          take(b.key + kBoxSlot);
+          continue;
+        }
+        take(b.lowerWhisker);
+        take(b.upperWhisker);
+        for (double v : b.outliers) take(v);
       }
     } else if (s.kind() == TSeriesKind::Arrow) {
       for (const TChartArrow& a : s.arrows()) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/boxstats.h"
+
 namespace statorium {
 
 /// A 24-bit RGB colour, 0xRRGGBB.
@@ -31,6 +33,7 @@ enum class TSeriesKind {
   Line,        // straight segments between consecutive points
   FastLine,    // like Line, with a plain one-pixel pen
   Point,       // an unconnected marker at each point
+  Box,         // a box plot per item: box, median, whiskers and outliers
 };
 
 /// The marker of a point series.
@@ -51,6 +54,22 @@ struct TChartArrow {
   TColor color = 0;
   std::uint32_t label = 0;  // index into the series' label table, 0 for the empty label
 };
+
+/// A box of a box series, at `key` on the bottom axis: it stands in the slot from key - 0.5 to
+/// key + 0.5 (kBoxSlot), so boxes at consecutive whole keys stand side by side.
+struct TChartBox {
+  double key = 0;
+  double lowerWhisker = 0;
+  double lowerQuartile = 0;
+  double median = 0;
+  double upperQuartile = 0;
+  double upperWhisker = 0;
+  /// The outliers, ascending, each value once: repeated values draw the same marker.
+  std::vector<double> outliers;
+};
+
+/// Half the width of the slot a box stands in.
+constexpr double kBoxSlot = 0.5;
 
 class TChart;
 class TArrowSource;
@@ -105,6 +124,10 @@ class TChartSeries {
   /// series of another kind and on one drawn from a source.
   void AddArrow(long double x0, long double y0, long double x1, long double y1,
                 std::string_view label, TColor color);
+  /// Adds the box plot `box` at `key` to a box series (its mean is drawn by a point series, see
+  /// showBoxPlots); the same dropping and clamping rules as AddXY, applied to the key and every
+  /// value. Throws std::logic_error on a series of another kind.
+  void AddBox(long double key, const TBoxStats& box);
   /// Makes the arrows of an arrow series those of `source` (none for a null source), in place
   /// of the items it held: the view asks the source for the arrows of the part it shows as it
   /// draws. Throws std::logic_error on a series of another kind.
@@ -120,6 +143,8 @@ class TChartSeries {
   /// first call after it was set and kept: for small series and checks, as the drawing and the
   /// chart's ranges and legend ask the source for what they need.
   const std::vector<TChartArrow>& arrows() const;
+  /// The boxes in ascending key (empty for other kinds).
+  const std::vector<TChartBox>& boxes() const;
   /// The label an arrow was added with.
   const std::string& arrowLabel(const TChartArrow& arrow) const { return m_labels[arrow.label]; }
 
@@ -143,6 +168,7 @@ class TChartSeries {
   // The items; only the first m_sortedCount are known to be in order (mutable: sorted on read).
   mutable std::vector<TChartPoint> m_points;
   mutable std::vector<TChartArrow> m_arrows;
+  mutable std::vector<TChartBox> m_boxes;
   mutable std::size_t m_sortedCount = 0;
   std::shared_ptr<const TArrowSource> m_source;
   mutable bool m_sourceListed = false;  // m_arrows holds the source's arrows
@@ -165,6 +191,13 @@ struct TChartZoom {
 };
 
 enum class TAxisKind { Bottom, Left };
+
+/// A text the bottom axis shows at a place of its own, in place of numbers.
+struct TAxisLabel {
+  double at = 0;
+  std::string text;
+  bool operator==(const TAxisLabel&) const = default;
+};
 
 /// A rectangle of the plane: a range on each axis.
 struct TChartArea {
@@ -251,6 +284,17 @@ class TChart {
   const std::string& bottomAxisPattern() const { return m_bottomPattern; }
   void setBottomAxisPattern(std::string pattern);
 
+  /// The texts the bottom axis shows in place of numbers, such as the names of the series of a
+  /// box plot under their boxes; none (at creation) for numbers.
+  const std::vector<TAxisLabel>& bottomAxisLabels() const { return m_bottomLabels; }
+  void setBottomAxisLabels(std::vector<TAxisLabel> labels);
+
+  /// Whether the legend stands below the plot whatever its length, for a drawing that leaves no
+  /// corner free, such as box plots whose whiskers reach the top and the bottom (false at
+  /// creation: a short legend stands in the plot).
+  bool legendBelow() const { return m_legendBelow; }
+  void setLegendBelow(bool below);
+
   bool visible() const { return m_visible; }
   /// Shows or hides the whole chart.
   void setVisible(bool visible);
@@ -282,9 +326,11 @@ class TChart {
   bool m_leftAutomatic = true;
   TAxisRange m_leftRange;
   std::string m_bottomPattern;
+  std::vector<TAxisLabel> m_bottomLabels;
   std::string m_bottomTitle;
   std::string m_leftTitle;
   bool m_visible = true;
+  bool m_legendBelow = false;
   std::optional<TChartZoom> m_zoom;
   std::uint64_t m_revision = 0;
   bool m_changePending = false;
@@ -320,7 +366,8 @@ double drawingShareWithin(const TChart& chart, const TChartArea& area);
 std::size_t quietestArea(const TChart& chart, const std::vector<TChartArea>& areas);
 
 /// The smallest and largest coordinate along `axis` of the items of the active series (both
-/// ends of every arrow); non-finite coordinates are skipped. Empty when no active series has
+/// ends of every arrow; the slot, whiskers and outliers of every box); non-finite coordinates
+/// are skipped. Empty when no active series has
 /// an item.
 std::optional<TAxisRange> dataRange(const TChart& chart, TAxisKind axis);
 

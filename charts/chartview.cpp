@@ -84,12 +84,13 @@ TChartView::TChartView(QWidget* parent) : QCustomPlot(parent) {
   plotLayout()->insertRow(0);
   plotLayout()->addElement(0, 0, m_title);
 
-  xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new FormattedTicker([this](double v) {
+  m_numberTicker = QSharedPointer<QCPAxisTicker>(new FormattedTicker([this](double v) {
     const std::string& pattern = m_chart.bottomAxisPattern();
     if (pattern.empty()) return statorium::formatGeneral(v);
     return statorium::formatNumberPattern(v, pattern, statorium::decimalSeparator(),
                                           groupSeparator());
-  })));
+  }));
+  xAxis->setTicker(m_numberTicker);
   yAxis->setTicker(QSharedPointer<QCPAxisTicker>(
       new FormattedTicker([](double v) { return statorium::formatGeneral(v); })));
 
@@ -205,6 +206,7 @@ void TChartView::redraw() {
   m_title->setText(lines.join(QLatin1Char('\n')));
   m_title->setVisible(!lines.isEmpty());
   xAxis->setLabel(QString::fromStdString(m_chart.axisTitle(TAxisKind::Bottom)));
+  applyBottomLabels();
   yAxis->setLabel(QString::fromStdString(m_chart.axisTitle(TAxisKind::Left)));
   applyLegend();
 
@@ -221,6 +223,11 @@ void TChartView::addPlottable(const TChartSeries& series) {
     drawn.plottable = new TArrowPlottable(xAxis, yAxis, series);
   } else if (series.kind() == TSeriesKind::Point) {
     drawn.plottable = new TPointPlottable(xAxis, yAxis, series);
+  } else if (series.kind() == TSeriesKind::Box) {
+    auto* boxes = new QCPStatisticalBox(xAxis, yAxis);
+    boxes->removeFromLegend();
+    boxes->setSelectable(QCP::stNone);
+    drawn.plottable = boxes;
   } else {
     auto* graph = new TGraph(xAxis, yAxis);
     graph->removeFromLegend();
@@ -234,6 +241,10 @@ void TChartView::applySeries(int index) {
   const TChartSeries& series = m_chart.series(index);
   Drawn& drawn = m_drawn[static_cast<std::size_t>(index)];
   drawn.plottable->setVisible(series.active());
+  if (auto* boxes = qobject_cast<QCPStatisticalBox*>(drawn.plottable)) {
+    applyBoxes(series, *boxes, drawn);
+    return;
+  }
   auto* graph = qobject_cast<QCPGraph*>(drawn.plottable);
   if (!graph) return;  // arrows and points are read straight from the series when drawn
 
@@ -260,6 +271,7 @@ void TChartView::applySeries(int index) {
       break;
     case TSeriesKind::Arrow:
     case TSeriesKind::Point:
+    case TSeriesKind::Box:
       break;
   }
 
@@ -272,6 +284,45 @@ void TChartView::applySeries(int index) {
   // Already in ascending x, with equal x in the order of addition: no re-sort.
   graph->data()->set(data, true);
   drawn.itemsRevision = series.itemsRevision();
+}
+
+void TChartView::applyBoxes(const TChartSeries& series, QCPStatisticalBox& boxes,
+                            Drawn& drawn) {
+  const QColor color = toQColor(series.seriesColor());
+  QColor fill = color;
+  fill.setAlpha(110);
+  const QColor outline = color.darker(170);
+  boxes.setPen(QPen(outline, 1.2));
+  boxes.setBrush(fill);
+  boxes.setMedianPen(QPen(outline, 3, Qt::SolidLine, Qt::FlatCap));
+  boxes.setWhiskerPen(QPen(outline, 1, Qt::DashLine, Qt::FlatCap));
+  boxes.setWhiskerBarPen(QPen(outline, 1.2));
+  boxes.setWidth(kBoxWidth);
+  boxes.setWhiskerWidth(kBoxWidth / 2);
+  boxes.setOutlierStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, outline, Qt::white, 6));
+  boxes.setAntialiased(true);
+  if (!series.active() || drawn.itemsRevision == series.itemsRevision()) return;
+  boxes.data()->clear();
+  for (const statorium::TChartBox& b : series.boxes())
+    boxes.addData(b.key, b.lowerWhisker, b.lowerQuartile, b.median, b.upperQuartile,
+                  b.upperWhisker, QVector<double>(b.outliers.begin(), b.outliers.end()));
+  drawn.itemsRevision = series.itemsRevision();
+}
+
+void TChartView::applyBottomLabels() {
+  const std::vector<statorium::TAxisLabel>& labels = m_chart.bottomAxisLabels();
+  if (labels.empty()) {
+    if (xAxis->ticker() != m_numberTicker) xAxis->setTicker(m_numberTicker);
+    return;
+  }
+  auto texts = qSharedPointerDynamicCast<QCPAxisTickerText>(xAxis->ticker());
+  if (!texts) {
+    texts = QSharedPointer<QCPAxisTickerText>(new QCPAxisTickerText);
+    xAxis->setTicker(texts);
+  }
+  texts->clear();
+  for (const statorium::TAxisLabel& label : labels)
+    texts->addTick(label.at, QString::fromStdString(label.text));
 }
 
 void TChartView::applyRanges() {
@@ -295,7 +346,7 @@ void TChartView::applyLegend() {
   const bool shown = entries.size() >= 2;  // legendShown
   // A short legend stands in the plot, in the corner that hides the least (placeLegend); a long
   // one would hide too much there and stands below the plot, in as many columns as fit.
-  const bool below = shown && entries.size() > kLegendInPlotAtMost;
+  const bool below = shown && (entries.size() > kLegendInPlotAtMost || m_chart.legendBelow());
   moveLegend(below);
   legend->setVisible(shown);
   if (!shown) return;

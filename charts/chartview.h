@@ -17,8 +17,8 @@
 /// decimal separator, and a left axis that is automatic or fixed as the chart says, each axis
 /// with the chart's title for it. When more than one kind of series is drawn (legendShown), a
 /// legend lists them (legendEntries): a short one on a light, half-transparent ground in the
-/// corner of the plot that hides the least of the drawing, a long one below the plot in
-/// columns. Saved pictures show all of it alike.
+/// corner of the plot that hides the least of the drawing, a long one (or any, when the chart
+/// asks for it) below the plot in columns. Saved pictures show all of it alike.
 ///
 /// The user zooms by dragging a rectangle with the left button or by turning the wheel, pans by
 /// dragging with the middle button, and undoes the zoom by double-clicking; the zoom is kept in
@@ -49,8 +49,8 @@ class TChartView : public QCustomPlot {
   QImage picture();
 
   /// The plottable that draws the series at `index` (a TArrowPlottable for an arrow series, a
-  /// TPointPlottable for a point series, a QCPGraph otherwise), or null before the series was
-  /// first drawn.
+  /// TPointPlottable for a point series, a QCPStatisticalBox for a box series, a QCPGraph
+  /// otherwise), or null before the series was first drawn.
   QCPAbstractPlottable* seriesPlottable(int index) const;
 
   /// Share of the data width added on both sides of an automatic axis, so that markers at the
@@ -60,6 +60,8 @@ class TChartView : public QCustomPlot {
   static constexpr std::size_t kLegendInPlotAtMost = 4;
   /// Space left and right of a legend below the plot, in pixels.
   static constexpr int kLegendBelowMargin = 8;
+  /// The width of a box of a box series, in units of the bottom axis (its slot is 1 wide).
+  static constexpr double kBoxWidth = 0.5;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -80,6 +82,9 @@ class TChartView : public QCustomPlot {
   void redraw();
   void addPlottable(const statorium::TChartSeries& series);
   void applySeries(int index);
+  void applyBoxes(const statorium::TChartSeries& series, QCPStatisticalBox& boxes, Drawn& drawn);
+  /// The chart's texts under the bottom axis in place of numbers, or the numbers.
+  void applyBottomLabels();
   void applyRanges();
   void applyLegend();
   void moveLegend(bool below);
@@ -88,6 +93,7 @@ class TChartView : public QCustomPlot {
 
   statorium::TChart m_chart;
   std::vector<Drawn> m_drawn;
+  QSharedPointer<QCPAxisTicker> m_numberTicker;  // the bottom axis's numbers
   QCPTextElement* m_title = nullptr;
   bool m_dirty = true;
   bool m_visibleApplied = true;  // the chart's visible flag last passed to the widget

@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+#include "charts/chartview.h"
+#include "checks/boxplotpage.h"
 #include "checks/checkwidgets.h"
 #include "core/checkseries.h"
 #include "core/effectsizes.h"
@@ -17,7 +19,7 @@ TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* paren
       addResultMemo(QStringLiteral("Univariate analysis results"), "univariateAnalysisResults", 1);
   textResults = addResultMemo(QStringLiteral("H-criteria results"), "textResults", 1);
   effectResults = addResultMemo(QStringLiteral("Effect sizes"), "effectResults", 1);
-  resize(640, 480);
+  resize(760, 520);
   rerenderOnPValueSetting(this, [this] { renderResults(); });
   goCheckClick();
 }
@@ -28,11 +30,17 @@ void TfrmCheckManyVariants::goCheckClick() {
   statorium::ManySeriesLines lines;
   std::vector<std::string> effectLines;
   statorium::ReadNotes notes;
+  std::vector<statorium::TNamedBox> boxes;
   try {
     std::vector<statorium::TValues> series;
-    for (size_t i = 0; i < paths.size(); ++i)
+    std::vector<std::string> names;
+    for (size_t i = 0; i < paths.size(); ++i) {
       series.push_back(statorium::loadCheckSeries(paths[i], progress.file(i), &notes));
+      names.push_back(boxName(paths[i]));
+    }
     progress.computing();
+    // The boxes stand also when the criteria fail on a degenerate series, which they show.
+    boxes = statorium::namedBoxes(series, names);
     lines = statorium::ManySeriesCheck(series);
     if (lines.checked) effectLines = statorium::manySeriesEffectLines(series);
     progress.done();
@@ -41,11 +49,13 @@ void TfrmCheckManyVariants::goCheckClick() {
   } catch (...) {
     progress.end();
     showResults({}, {});  // a file that cannot be read or a failing check leaves them empty
+    statorium::showBoxPlots(chBoxPlots->chart(), boxes);
     showReadNotes(m_prompter, this, notes);
     throw;
   }
   progress.end();
   showResults(lines, effectLines);
+  statorium::showBoxPlots(chBoxPlots->chart(), boxes);
   showReadNotes(m_prompter, this, notes);
 }
 

@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "charts/chartview.h"
+#include "checks/boxplotpage.h"
 #include "checks/checkwidgets.h"
 #include "core/checkseries.h"
 #include "core/effectsizes.h"
@@ -25,7 +27,7 @@ TfrmCheckVariants::TfrmCheckVariants(TPrompter& prompter, QWidget* parent)
   normalResults = addResultMemo(QStringLiteral("Normal law check results"), "normalResults", 3);
   textResults = addResultMemo(QStringLiteral("U-criteria results"), "textResults", 2);
   effectResults = addResultMemo(QStringLiteral("Effect sizes"), "effectResults", 1);
-  resize(640, 420);
+  resize(760, 480);
   rerenderOnPValueSetting(this, [this] { renderResults(); });
 
   connect(isLock, &QCheckBox::clicked, this, [this](bool checked) {
@@ -43,18 +45,25 @@ void TfrmCheckVariants::goCheckClick() {
   std::vector<std::string> uLines, normalLines, effectLines;
   statorium::TwoSeriesPValues p;
   statorium::ReadNotes notes;
+  std::vector<statorium::TNamedBox> boxes;
   try {
     std::vector<statorium::TValues> series;
+    std::vector<std::string> names;
     for (size_t i = 0; i < paths.size() && series.size() < 2; ++i) {
       // A file that cannot be read is left out, as the check has always done, but by name.
       std::string failure;
       if (std::optional<statorium::TValues> s =
-              statorium::readCheckSeries(paths[i], progress.file(i), &notes, &failure))
+              statorium::readCheckSeries(paths[i], progress.file(i), &notes, &failure)) {
         series.push_back(std::move(*s));
-      else
+        names.push_back(boxName(paths[i]));
+      } else {
         notes.push_back("Left out \"" + paths[i] + "\": " + failure);
+      }
     }
     progress.computing();
+    // The boxes of the series read, also of a single one: they show what a check that cannot
+    // run would have compared.
+    boxes = statorium::namedBoxes(series, names);
     if (series.size() < 2) {
       uLines = normalLines = {statorium::kNeedTwoSeries};
     } else {
@@ -73,6 +82,7 @@ void TfrmCheckVariants::goCheckClick() {
   } catch (...) {
     progress.end();
     showResults(uLines, {}, {}, p);  // the lines reached stay; the error box follows
+    statorium::showBoxPlots(chBoxPlots->chart(), boxes);
     if (!uLines.empty())
       textResults->setToolTip(QString::fromStdString(statorium::uCriterionHint(p)));
     showReadNotes(m_prompter, this, notes);
@@ -80,6 +90,7 @@ void TfrmCheckVariants::goCheckClick() {
   }
   progress.end();
   showResults(uLines, normalLines, effectLines, p);
+  statorium::showBoxPlots(chBoxPlots->chart(), boxes);
   if (p.normalReached) {
     textResults->setToolTip(QString::fromStdString(statorium::uCriterionHint(p)));
     normalResults->setToolTip(QString::fromStdString(statorium::normalChecksHint(p)));

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "checks/boxplotpage.h"
 #include "checks/checkwidgets.h"
 #include "widgets/copyexport.h"
 #include "widgets/filedrop.h"
@@ -81,7 +82,7 @@ TSeriesCheckWindow::TSeriesCheckWindow(TPrompter& prompter, QWidget* parent, con
   m_right->setContentsMargins(0, 0, 0, 0);
   m_right->addWidget(options);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(selected, 1);
+  layout->addWidget(seriesPages(selected, m_prompter, this, &chBoxPlots), 1);
   layout->addWidget(right);
 
   connect(Select, &QPushButton::clicked, this, [this] { guarded([this] { SelectClick(); }); });

@@ -1,8 +1,9 @@
 #pragma once
 // TSeriesCheckWindow: what the similarity check windows have in common. On the left the list
-// of chosen files with check marks; on the right, at a fixed width, the "Options" group with
-// "Select series" and "Clear list", then the result memos each window adds. Every change of a
-// check mark reruns the check, under a progress display with a Cancel button.
+// of chosen files with check marks, and on a page beside it the box plots of the series; on the
+// right, at a fixed width, the "Options" group with "Select series" and "Clear list", then the
+// result memos each window adds. Every change of a check mark reruns the check, under a
+// progress display with a Cancel button.
 
 #include <QDialog>
 #include <QStringList>
@@ -16,6 +17,7 @@
 #include "widgets/sheetquestion.h"
 
 class QListWidget;
+class TChartView;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -86,6 +88,8 @@ class TSeriesCheckWindow : public QDialog {
 
   TPrompter& m_prompter;
   QListWidget* data;
+  /// The box plots of the series last compared, on the page beside the list.
+  TChartView* chBoxPlots;
   /// The sheets chosen of the workbooks in the list, asked once each until the list is cleared.
   TSheetMemory m_sheets;
 

@@ -761,7 +761,7 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
     QFETCH(QStringList, legend);
     open(range(1, 10));
     auto* tabs = w<QTabWidget>("pcDataDisplay");
-    tabs->setCurrentIndex(2);
+    tabs->setCurrentWidget(w<QWidget>("TabSheet5"));
     QVERIFY(!chart().visible());
     tabs->setCurrentIndex(tab);
     QVERIFY(chart().visible());
@@ -789,7 +789,7 @@ class TestAnalysisViews : public QObject, public TAppFixture<> {
 
   void characteristicsTabHidesTheChart() {
     open(range(1, 10));
-    w<QTabWidget>("pcDataDisplay")->setCurrentIndex(2);
+    w<QTabWidget>("pcDataDisplay")->setCurrentWidget(w<QWidget>("TabSheet5"));
     QVERIFY(!chart().visible());
     QVERIFY(!w<TChartView>("chSampleChat")->isVisible());
     QVERIFY(w<QTableWidget>("sgQuantityCharacteristics")->isVisible());

@@ -35,6 +35,13 @@ bool save(QWidget* w, const QString& folder, const QString& name) {
   return ok;
 }
 
+// Turns a similarity check window to the page of its box plots.
+void showBoxPlots(QWidget* window) {
+  window->findChild<QTabWidget*>(QStringLiteral("pcSeries"))
+      ->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("tsBoxPlots")));
+  QApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,12 +71,15 @@ int main(int argc, char** argv) {
   main->Load(QString::fromStdString(samplePath));
   QApplication::processEvents();
   ok &= save(main, out, QStringLiteral("main-analysis"));
-  // The same analysis on the function and the characteristics tabs.
+  // The same analysis on the function, the Q-Q plot and the characteristics tabs.
   auto* views = main->findChild<QTabWidget*>(QStringLiteral("pcDataDisplay"));
   views->setCurrentIndex(1);
   QApplication::processEvents();
   ok &= save(main, out, QStringLiteral("main-function"));
-  views->setCurrentIndex(2);
+  views->setCurrentWidget(main->findChild<QWidget*>(QStringLiteral("tsQQPlot")));
+  QApplication::processEvents();
+  ok &= save(main, out, QStringLiteral("main-qqplot"));
+  views->setCurrentWidget(main->findChild<QWidget*>(QStringLiteral("TabSheet5")));
   QApplication::processEvents();
   ok &= save(main, out, QStringLiteral("main-characteristics"));
   views->setCurrentIndex(0);
@@ -125,6 +135,8 @@ int main(int argc, char** argv) {
     for (int row : {0, 1}) list->item(row)->setCheckState(Qt::Checked);
     QApplication::processEvents();
     ok &= save(d, out, QStringLiteral("two-series-check"));
+    showBoxPlots(d);
+    ok &= save(d, out, QStringLiteral("two-series-boxplots"));
     return int(QDialog::Rejected);
   });
   main->findChild<QAction*>(QStringLiteral("Similarity1"))->trigger();
@@ -137,6 +149,8 @@ int main(int argc, char** argv) {
     for (int row : {0, 1, 2}) list->item(row)->setCheckState(Qt::Checked);
     QApplication::processEvents();
     ok &= save(d, out, QStringLiteral("many-series-check"));
+    showBoxPlots(d);
+    ok &= save(d, out, QStringLiteral("many-series-boxplots"));
     return int(QDialog::Rejected);
   });
   main->findChild<QAction*>(QStringLiteral("Many1"))->trigger();
