@@ -7,6 +7,7 @@
 #include "core/effectsizes.h"
 #include "core/manyseries.h"
 #include "widgets/readnotes.h"
+#include "widgets/reportentry.h"
 
 TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* parent)
     : TSeriesCheckWindow(prompter, parent, "frmCheckManyVariants") {
@@ -15,6 +16,7 @@ TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* paren
       addResultMemo(QStringLiteral("Univariate analysis results"), "univariateAnalysisResults", 1);
   textResults = addResultMemo(QStringLiteral("H-criteria results"), "textResults", 1);
   effectResults = addResultMemo(QStringLiteral("Effect sizes"), "effectResults", 1);
+  addReportAction(this, [this] { return reportEntry(); });
   resize(640, 480);
   goCheckClick();
 }
@@ -60,4 +62,22 @@ void TfrmCheckManyVariants::showResults(const statorium::ManySeriesLines& lines,
   normalResults->setToolTip(QString::fromStdString(statorium::bartlettHint(lines)));
   univariateAnalysisResults->setToolTip(QString::fromStdString(statorium::varianceHint(lines)));
   textResults->setToolTip(QString::fromStdString(statorium::rankHint(lines)));
+}
+
+std::optional<statorium::ReportEntry> TfrmCheckManyVariants::reportEntry() const {
+  const std::vector<std::string> paths = checkedPaths(data);
+  if (paths.size() < 2) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Many-series similarity check"));
+  setReportFiles(e, paths);
+  const std::pair<QString, const QPlainTextEdit*> memos[] = {
+      {QStringLiteral("Bartlet's criteria results"), normalResults},
+      {QStringLiteral("Univariate analysis results"), univariateAnalysisResults},
+      {QStringLiteral("H-criteria results"), textResults}};
+  for (const auto& [caption, memo] : memos) {
+    e.texts.push_back(reportText(caption, memo));
+    addVerdicts(e, caption, memo->toolTip());
+  }
+  e.texts.push_back(reportText(QStringLiteral("Effect sizes"), effectResults));
+  e.command = statorium::cliCommandLine(statorium::manySeriesArguments(paths, "", true));
+  return e;
 }

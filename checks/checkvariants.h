@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checks/checkwindow.h"
+#include "core/report.h"
 
 class QCheckBox;
 
@@ -17,6 +18,8 @@ class TfrmCheckVariants : public TSeriesCheckWindow {
   void goCheckClick() override;
 
  private:
+  /// The check shown, as an entry of the report (Ctrl+R); nothing before a check ran.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   /// Replaces what both memos show.
   void showResults(const std::vector<std::string>& uLines,
                    const std::vector<std::string>& normalLines,

@@ -6,11 +6,13 @@
 #include "core/checkseries.h"
 #include "core/ndsimilarity.h"
 #include "widgets/readnotes.h"
+#include "widgets/reportentry.h"
 
 TfrmNCheck::TfrmNCheck(TPrompter& prompter, QWidget* parent)
     : TSeriesCheckWindow(prompter, parent, "frmNCheck") {
   textResults = addResultMemo(QStringLiteral("Many series check results"), "textResults", 3);
   normalResults = addResultMemo(QStringLiteral("Normal law check results"), "normalResults", 2);
+  addReportAction(this, [this] { return reportEntry(); });
   resize(640, 460);
   goCheckClick();
 }
@@ -58,4 +60,17 @@ void TfrmNCheck::showResults(const statorium::NSimilarityResults& results) {
   // Each memo's hint: the statistic and exact p-value of its verdicts, in order.
   textResults->setToolTip(QString::fromStdString(statorium::textResultsHint(results)));
   normalResults->setToolTip(QString::fromStdString(statorium::normalResultsHint(results)));
+}
+
+std::optional<statorium::ReportEntry> TfrmNCheck::reportEntry() const {
+  const std::vector<std::string> paths = checkedPaths(data);
+  if (paths.size() < 2) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Multi-dimensional similarity check"));
+  setReportFiles(e, paths);
+  e.texts.push_back(reportText(QStringLiteral("Many series check results"), textResults));
+  e.texts.push_back(reportText(QStringLiteral("Normal law check results"), normalResults));
+  addVerdicts(e, QStringLiteral("Many series check results"), textResults->toolTip());
+  addVerdicts(e, QStringLiteral("Normal law check results"), normalResults->toolTip());
+  e.command = statorium::cliCommandLine(statorium::ndSimilarityArguments(paths));
+  return e;
 }

@@ -4,6 +4,7 @@
 // first two under normal laws with a common covariance matrix).
 
 #include "checks/checkwindow.h"
+#include "core/report.h"
 
 namespace statorium {
 struct NSimilarityResults;
@@ -18,6 +19,8 @@ class TfrmNCheck : public TSeriesCheckWindow {
   void goCheckClick() override;
 
  private:
+  /// The check shown, as an entry of the report (Ctrl+R); nothing before a check ran.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   /// Replaces what both memos show.
   void showResults(const statorium::NSimilarityResults& results);
 

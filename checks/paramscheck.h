@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/report.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +38,8 @@ class TfrmParamsCheck : public QDialog {
   void Button1Click();
 
  private:
+  /// The experiment shown, as an entry of the report (Ctrl+R); nothing before one ran.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   TPrompter& m_prompter;
   TfrmPairMatch* m_pairMatch = nullptr;
   std::optional<uint64_t> m_seed;

@@ -628,18 +628,21 @@ void addProperty(std::vector<std::string>& a, const std::string& property) {
 }  // namespace
 
 std::vector<std::string> twoSeriesArguments(const std::string& first, const std::string& second,
-                                            bool dependent, const std::string& property) {
+                                            bool dependent, const std::string& property,
+                                            bool effects) {
   std::vector<std::string> a = {"two-series", first, second};
   if (dependent) a.push_back("--dependent");
   addProperty(a, property);
+  if (effects) a.push_back("--effects");
   return a;
 }
 
 std::vector<std::string> manySeriesArguments(const std::vector<std::string>& files,
-                                             const std::string& property) {
+                                             const std::string& property, bool effects) {
   std::vector<std::string> a = {"many-series"};
   a.insert(a.end(), files.begin(), files.end());
   addProperty(a, property);
+  if (effects) a.push_back("--effects");
   return a;
 }
 

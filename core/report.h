@@ -53,7 +53,7 @@ struct ReportPicture {
 /// One analysis sent to the report.
 struct ReportEntry {
   std::string title;     // the window's analysis: "One-dimensional analysis", ...
-  std::string file;      // the data file(s) analysed, as the user chose them
+  std::string file;      // the data files analysed, one path per line
   std::string property;  // the property analysed, "" when the window takes whole files
   std::string time;      // when the entry was made, "2026-12-13 22:40:05"
   std::vector<std::pair<std::string, std::string>> settings;  // name, value as shown
@@ -63,7 +63,7 @@ struct ReportEntry {
   std::vector<ReportPicture> pictures;
   std::string note;     // the user's own words
   std::string command;  // the statorium-cli line, or a sentence why there is none
-  std::string sha256;   // of the data file, as sha256sum prints it ("" when there is no one file)
+  std::string sha256;   // the data files' checksums as sha256sum prints them, "HASH  PATH" lines
   bool operator==(const ReportEntry&) const = default;
 };
 
@@ -157,13 +157,15 @@ std::vector<std::string> describeArguments(const DescribeSettings& settings);
 /// The text of a transformation chain for --transform: "power 2, ln".
 std::string transformText(const std::vector<DescribeStep>& steps);
 
-/// `two-series FIRST SECOND [--dependent] [--property N]` (the property left out when it is 1).
+/// `two-series FIRST SECOND [--dependent] [--property N] [--effects]` (the property left out
+/// when it is 1).
 std::vector<std::string> twoSeriesArguments(const std::string& first, const std::string& second,
-                                            bool dependent, const std::string& property);
+                                            bool dependent, const std::string& property,
+                                            bool effects);
 
-/// `many-series FILE... [--property N]` (the property left out when it is 1).
+/// `many-series FILE... [--property N] [--effects]` (the property left out when it is 1).
 std::vector<std::string> manySeriesArguments(const std::vector<std::string>& files,
-                                             const std::string& property);
+                                             const std::string& property, bool effects);
 
 /// `nd-similarity FILE...`.
 std::vector<std::string> ndSimilarityArguments(const std::vector<std::string>& files);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/report.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,6 +51,8 @@ class TfrmSeriesCreation : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// The series created last, as an entry of the report (Ctrl+R); nothing before one was.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   TPrompter& m_prompter;
   QString m_fileName;
   QString m_dataFolder;

@@ -213,10 +213,12 @@ TEST(Report, CommandsOfEveryKindOfWindow) {
             "statorium-cli describe s.txt --header no --level 0.05 --drop-gamma 1 9");
 
   const std::pair<Strings, std::string> cases[] = {
-      {twoSeriesArguments("a.txt", "b c.txt", true, "2"),
+      {twoSeriesArguments("a.txt", "b c.txt", true, "2", false),
        "two-series a.txt 'b c.txt' --dependent --property 2"},
-      {twoSeriesArguments("a.txt", "b.txt", false, "1"), "two-series a.txt b.txt"},
-      {manySeriesArguments({"a", "b", "c"}, "weight"), "many-series a b c --property weight"},
+      {twoSeriesArguments("a.txt", "b.txt", false, "1", true), "two-series a.txt b.txt --effects"},
+      {manySeriesArguments({"a", "b", "c"}, "weight", false),
+       "many-series a b c --property weight"},
+      {manySeriesArguments({"a", "b"}, "", true), "many-series a b --effects"},
       {ndSimilarityArguments({"a.sta", "b.sta"}), "nd-similarity a.sta b.sta"},
       {twodArguments("body.sta", 1, 3, true), "twod body.sta --x 1 --y 3 --independent"},
       {ndArguments("body.sta", true), "nd body.sta --standard"},
