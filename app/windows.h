@@ -1,7 +1,7 @@
 #pragma once
-// The program's sixteen windows, created once at start-up in a fixed order, the main window
-// first, and kept for the whole run. The secondary windows are children of the main window
-// and are destroyed with it.
+// The program's windows (the sixteen of its design and the report), created once at start-up in
+// a fixed order, the main window first, and kept for the whole run. The secondary windows are
+// children of the main window and are destroyed with it.
 
 #include <memory>
 
