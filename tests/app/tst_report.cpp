@@ -416,6 +416,19 @@ class TestReport : public QObject, public TAppFixture<> {
     QCOMPARE(fresh.report().size(), made.size());
   }
 
+  // A name of another kind is refused with what to use, and the file it names is left alone.
+  void anotherExtensionIsRefused() {
+    openInMain(example("diameters.txt"));
+    addFrom(main());
+    const QString path = QString::fromStdString(dir->write("report.txt", "kept"));
+    prompter->saveFileAnswers.push_back(path);
+    report()->findChild<QPushButton*>("btnSaveAs")->click();
+    QCOMPARE(prompter->errors,
+             QStringList{"Cannot save a report as \"" + path + "\": use .html, .pdf, .odt or .json."});
+    prompter->errors.clear();
+    QCOMPARE(statorium::test::TempDir::read(path.toStdString()), std::string("kept"));
+  }
+
   // Every entry's command prints the entry's texts (describe --transform waits for the batch
   // program to gain it: that entry is left out, and said so).
   void theCommandsPrintTheEntriesTexts() {
