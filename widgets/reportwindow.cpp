@@ -47,12 +47,12 @@ TfrmReport::TfrmReport(TPrompter& prompter, QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   auto* leftColumn = new QWidget(this);
   leftColumn->setLayout(left);
-  leftColumn->setFixedWidth(240);
+  leftColumn->setFixedWidth(280);
   layout->addWidget(leftColumn);
   layout->addWidget(reportView, 1);
-  connect(lbEntries, &QListWidget::currentRowChanged, this, [this](int row) {
+  connect(lbEntries, &QListWidget::currentRowChanged, this, [this] {
     updateButtons();
-    if (row >= 0) reportView->scrollToAnchor(QStringLiteral("entry%1").arg(row));
+    scrollToSelected();
   });
   resize(900, 620);
   showReport(-1);
@@ -73,10 +73,13 @@ void TfrmReport::showReport(int select) {
   for (std::size_t i = 0; i < m_report.size(); ++i) {
     const statorium::ReportEntry& e = m_report.entries()[i];
     QString text = QStringLiteral("%1. %2").arg(i + 1).arg(QString::fromStdString(e.title));
-    if (!e.file.empty())
-      text += QStringLiteral(" - ") +
-              QString::fromStdString(e.file).section(QLatin1Char('/'), -1);
+    // The files' names without their folders, "line-a.txt, line-b.txt".
+    QStringList names;
+    for (const QString& path : QString::fromStdString(e.file).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      names << path.section(QLatin1Char('/'), -1);
+    if (!names.isEmpty()) text += QStringLiteral(" - ") + names.join(QStringLiteral(", "));
     lbEntries->addItem(text);
+    lbEntries->item(lbEntries->count() - 1)->setToolTip(text);
   }
   // The view keeps its pictures as resources of its own document; the anchors let the list
   // scroll it to an entry.
@@ -91,6 +94,7 @@ void TfrmReport::showReport(int select) {
   if (ours) delete old;
   if (select >= 0 && select < lbEntries->count()) lbEntries->setCurrentRow(select);
   updateButtons();
+  scrollToSelected();
 }
 
 void TfrmReport::updateButtons() {
@@ -160,4 +164,15 @@ void TfrmReport::btnOpenClick() {
     return;
   m_report = std::move(opened);
   showReport(m_report.empty() ? -1 : 0);
+}
+
+void TfrmReport::scrollToSelected() {
+  const int row = selectedEntry();
+  if (row >= 0) reportView->scrollToAnchor(QStringLiteral("entry%1").arg(row));
+}
+
+void TfrmReport::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The view lays its document out as it is shown: only then can it scroll to the entry.
+  scrollToSelected();
 }

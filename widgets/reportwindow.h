@@ -38,10 +38,15 @@ class TfrmReport : public QDialog, public TReportSink {
   /// Asks for a report file and, after asking whether to replace the entries shown, shows it.
   void btnOpenClick();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   /// Refills the list and the document view, `select` selected.
   void showReport(int select);
   void updateButtons();
+  /// Scrolls the document to the entry selected in the list.
+  void scrollToSelected();
 
   TPrompter& m_prompter;
   statorium::Report m_report;

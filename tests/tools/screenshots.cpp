@@ -19,6 +19,7 @@
 #include "app/mainwindow.h"
 #include "app/manual.h"
 #include "app/windows.h"
+#include "checks/checkvariants.h"
 #include "checks/paramscheck.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
