@@ -84,7 +84,7 @@ class Tfrm2D : public QDialog {
   QString m_xAxisTitle = QStringLiteral("X");
   QString m_yAxisTitle = QStringLiteral("Y");
   TTableAxis m_tableX, m_tableY;
-  bool m_independent = false;  // "Independent properties" of the analysis shown
+  bool m_independent = false;               // "Independent properties" of the analysis shown
   std::pair<int, int> m_pairNumbers{0, 1};  // the analysed properties (from 0), for messages
 
   QAction* Composeobject1;

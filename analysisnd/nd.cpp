@@ -24,8 +24,8 @@
 #include "widgets/functiongridmodel.h"
 #include "widgets/guard.h"
 #include "widgets/prompter.h"
-#include "widgets/reportentry.h"
 #include "widgets/readnotes.h"
+#include "widgets/reportentry.h"
 #include "widgets/sharedwindows.h"
 #include "widgets/sheetquestion.h"
 #include "widgets/statobjectmenu.h"
@@ -396,7 +396,8 @@ std::optional<statorium::ReportEntry> TfrmND::reportEntry() const {
     e.command = statorium::notRepeatable("the statobject \"" + m_obj->name +
                                          "\" was composed in the program");
   } else {
-    e.command = statorium::cliCommandLine(statorium::ndArguments(m_fileName.toStdString(), m_standard));
+    e.command =
+        statorium::cliCommandLine(statorium::ndArguments(m_fileName.toStdString(), m_standard));
     if (evaluated)
       e.command += "\n" + statorium::cliCommandLine(
                               statorium::dependenceArguments(m_fileName.toStdString()));

@@ -14,8 +14,8 @@
 #include "core/recentfiles.h"
 #include "core/sampleanalysis.h"
 #include "core/samplehistory.h"
-#include "core/samplesession.h"
 #include "core/sampleprovenance.h"
+#include "core/samplesession.h"
 
 class QAction;
 class QCheckBox;

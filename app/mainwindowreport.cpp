@@ -1,9 +1,9 @@
 // The main window's part of the report: its entry (the one-dimensional analysis shown, with the
 // describe command that makes it again) and the View menu's Report.
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -30,7 +30,9 @@ std::shared_ptr<void> TfrmMain::noteStep(std::function<void()> note) {
   });
 }
 
-void TfrmMain::Report1Click() { m_prompter.execDialog(m_windows.frmReport); }
+void TfrmMain::Report1Click() {
+  m_prompter.execDialog(m_windows.frmReport);
+}
 
 std::optional<statorium::ReportEntry> TfrmMain::reportEntry() {
   if (m_provenance.fileName().empty() || sample().empty()) return std::nullopt;
@@ -51,27 +53,29 @@ std::optional<statorium::ReportEntry> TfrmMain::reportEntry() {
   e.settings.push_back({"Class count", classCount->text().toStdString() +
                                            (cbSetClassCount->isChecked() ? " (set)" : "")});
   QString mode = rbDontDrop->text();
-  if (rbGammaDrop->isChecked()) mode = rbGammaDrop->text() + QStringLiteral(" ") +
-                                       gamma1->text() + QStringLiteral(", ") + gamma2->text();
-  if (rbIntervalDrop->isChecked()) mode = rbIntervalDrop->text() + QStringLiteral(" ") +
-                                          LeftValue->text() + QStringLiteral(", ") +
-                                          RightValue->text();
+  if (rbGammaDrop->isChecked())
+    mode = rbGammaDrop->text() + QStringLiteral(" ") + gamma1->text() + QStringLiteral(", ") +
+           gamma2->text();
+  if (rbIntervalDrop->isChecked())
+    mode = rbIntervalDrop->text() + QStringLiteral(" ") + LeftValue->text() + QStringLiteral(", ") +
+           RightValue->text();
   e.settings.push_back({"Abnormal values", mode.remove(QLatin1Char('&')).toStdString()});
   if (settings && !settings->steps.empty())
     e.settings.push_back({"Transformations", statorium::transformText(settings->steps)});
 
-  e.texts.push_back({"Sample",
-                     {"Values: " + std::to_string(sample().count()),
-                      "Classes: " + shown.classCountText}});
+  e.texts.push_back(
+      {"Sample",
+       {"Values: " + std::to_string(sample().count()), "Classes: " + shown.classCountText}});
   e.grids.push_back(reportGrid(QStringLiteral("Characteristics"), sgQuantityCharacteristics));
-  const std::string lawName = law >= 0 && law < statorium::kLawCount ? statorium::kLawItems[law] : "";
+  const std::string lawName =
+      law >= 0 && law < statorium::kLawCount ? statorium::kLawItems[law] : "";
   e.texts.push_back({"Distribution law",
                      {"Law: " + lawName, DistributionLawParams->text().toStdString(),
                       lCriterias1->text().toStdString(), lCriterias2->text().toStdString()}});
   addVerdicts(e, lCriterias1->text(), lCriterias1->toolTip());
   addVerdicts(e, lCriterias2->text(), lCriterias2->toolTip());
-  e.pictures.push_back(
-      reportPicture(pcDataDisplay->tabText(std::min(pcDataDisplay->currentIndex(), 1)), chSampleChat));
+  e.pictures.push_back(reportPicture(
+      pcDataDisplay->tabText(std::min(pcDataDisplay->currentIndex(), 1)), chSampleChat));
   e.command = settings ? statorium::cliCommandLine(statorium::describeArguments(*settings))
                        : statorium::notRepeatable(why);
   return e;

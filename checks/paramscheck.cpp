@@ -228,16 +228,16 @@ std::optional<statorium::ReportEntry> TfrmParamsCheck::reportEntry() const {
   if (m_pairMatch)
     if (const auto* grid = m_pairMatch->findChild<QTableView*>(QStringLiteral("StringGrid1")))
       e.grids.push_back(reportGrid(QStringLiteral("Pair match"), grid));
-  std::vector<std::string> arguments = statorium::experimentArguments(
-      TLawPanels::lawOption(law), eCount->text().toStdString(), eCheckCount->text().toStdString(),
-      options);
+  std::vector<std::string> arguments =
+      statorium::experimentArguments(TLawPanels::lawOption(law), eCount->text().toStdString(),
+                                     eCheckCount->text().toStdString(), options);
   if (m_seed) {
     arguments.insert(arguments.end(), {"--seed", std::to_string(*m_seed)});
     e.command = statorium::cliCommandLine(arguments);
   } else {
-    e.command = statorium::notRepeatable(
-                    "the series were drawn from a generator seeded by the clock") +
-                " A like experiment: " + statorium::cliCommandLine(arguments);
+    e.command =
+        statorium::notRepeatable("the series were drawn from a generator seeded by the clock") +
+        " A like experiment: " + statorium::cliCommandLine(arguments);
   }
   return e;
 }

@@ -91,8 +91,8 @@ bool fromBase64(const std::string& text, std::string& bytes) {
       v[k] = k >= 4 - pad ? 0 : base64Value(text[i + k]);
       if (v[k] < 0) return false;
     }
-    const unsigned n = unsigned(v[0]) << 18 | unsigned(v[1]) << 12 | unsigned(v[2]) << 6 |
-                       unsigned(v[3]);
+    const unsigned n =
+        unsigned(v[0]) << 18 | unsigned(v[1]) << 12 | unsigned(v[2]) << 6 | unsigned(v[3]);
     bytes += static_cast<char>(n >> 16);
     if (pad < 2) bytes += static_cast<char>((n >> 8) & 255);
     if (pad < 1) bytes += static_cast<char>(n & 255);
@@ -110,11 +110,21 @@ void writeString(std::string& out, const std::string& s) {
   out += '"';
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -147,9 +157,8 @@ void member(std::string& out, const char* name, bool first = false) {
 void writeEntry(std::string& out, const ReportEntry& e) {
   out += "  {";
   const std::pair<const char*, const std::string*> strings[] = {
-      {"title", &e.title}, {"file", &e.file},       {"property", &e.property},
-      {"time", &e.time},   {"note", &e.note},       {"command", &e.command},
-      {"sha256", &e.sha256}};
+      {"title", &e.title}, {"file", &e.file},       {"property", &e.property}, {"time", &e.time},
+      {"note", &e.note},   {"command", &e.command}, {"sha256", &e.sha256}};
   bool first = true;
   for (const auto& [name, value] : strings) {
     member(out, name, first);
@@ -381,14 +390,30 @@ class JsonReader {
       if (m_pos >= m_text.size()) fail("unterminated string");
       const char e = m_text[m_pos++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           unsigned cp = parseHex4();
           if (cp >= 0xD800 && cp < 0xDC00) {
@@ -404,7 +429,8 @@ class JsonReader {
           appendUtf8(out, cp);
           break;
         }
-        default: fail("bad escape in a string");
+        default:
+          fail("bad escape in a string");
       }
     }
   }
@@ -521,8 +547,7 @@ Report reportFromJson(const std::string& text, const std::string& fileName) {
     JsonReader reader(text);
     const Json document = reader.document();
     Members top(document, "the report");
-    if (top.string("format") != "statorium-report")
-      throw Failure{"it is not a Statorium report"};
+    if (top.string("format") != "statorium-report") throw Failure{"it is not a Statorium report"};
     if (top.take("version", Json::Kind::Number).text != "1")
       throw Failure{"it is of a version this program does not know"};
     const std::vector<Json>& entries = top.array("entries");
@@ -596,11 +621,21 @@ std::string transformText(const std::vector<DescribeStep>& steps) {
   for (const DescribeStep& s : steps) {
     if (!text.empty()) text += ", ";
     switch (s.kind) {
-      case DescribeStep::Kind::Power: text += "power " + s.argument; break;
-      case DescribeStep::Kind::Ln: text += "ln"; break;
-      case DescribeStep::Kind::Exp: text += "exp"; break;
-      case DescribeStep::Kind::Standard: text += "standard"; break;
-      case DescribeStep::Kind::Move: text += "move " + s.argument; break;
+      case DescribeStep::Kind::Power:
+        text += "power " + s.argument;
+        break;
+      case DescribeStep::Kind::Ln:
+        text += "ln";
+        break;
+      case DescribeStep::Kind::Exp:
+        text += "exp";
+        break;
+      case DescribeStep::Kind::Standard:
+        text += "standard";
+        break;
+      case DescribeStep::Kind::Move:
+        text += "move " + s.argument;
+        break;
     }
   }
   return text;

@@ -22,11 +22,16 @@ std::string exactNumberText(long double v) {
 DescribeStep describeStep(SampleTransform kind, long double power, const TValues& sample) {
   using Kind = DescribeStep::Kind;
   switch (kind) {
-    case SampleTransform::Power: return {Kind::Power, exactNumberText(power)};
-    case SampleTransform::Ln: return {Kind::Ln, ""};
-    case SampleTransform::Exp: return {Kind::Exp, ""};
-    case SampleTransform::Standard: return {Kind::Standard, ""};
-    case SampleTransform::Positive: break;
+    case SampleTransform::Power:
+      return {Kind::Power, exactNumberText(power)};
+    case SampleTransform::Ln:
+      return {Kind::Ln, ""};
+    case SampleTransform::Exp:
+      return {Kind::Exp, ""};
+    case SampleTransform::Standard:
+      return {Kind::Standard, ""};
+    case SampleTransform::Positive:
+      break;
   }
   // The shift moves the first value to 0.001 (TSampleAnalysis::doPositive).
   const long double first = sample.empty() ? 0 : sample.data().front();

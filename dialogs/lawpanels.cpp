@@ -69,8 +69,11 @@ const char* TLawPanels::lawOption(int index) {
 std::vector<std::pair<std::string, std::string>> TLawPanels::options(int index) const {
   const auto [first, second] = texts(index);
   switch (index) {
-    case 1: return {{"--sigma", first.toStdString()}, {"--m", second.toStdString()}};
-    case 2: return {{"--alpha", first.toStdString()}, {"--beta", second.toStdString()}};
-    default: return {{"--lambda", first.toStdString()}};
+    case 1:
+      return {{"--sigma", first.toStdString()}, {"--m", second.toStdString()}};
+    case 2:
+      return {{"--alpha", first.toStdString()}, {"--beta", second.toStdString()}};
+    default:
+      return {{"--lambda", first.toStdString()}};
   }
 }

@@ -241,7 +241,8 @@ std::optional<statorium::ReportEntry> TfrmSeriesCreation::reportEntry() const {
   e.settings.push_back({"Series size", eCount->text().toStdString()});
   const auto options = m_laws->options(law);
   for (const auto& [option, value] : options) e.settings.push_back({option.substr(2), value});
-  const statorium::ReportText results = reportText(QStringLiteral("Evaluation results"), textResult);
+  const statorium::ReportText results =
+      reportText(QStringLiteral("Evaluation results"), textResult);
   e.texts.push_back(results);
   for (std::size_t i = 0; i < results.lines.size(); ++i) {
     const QString hint = lineHint(static_cast<int>(i));
@@ -257,9 +258,9 @@ std::optional<statorium::ReportEntry> TfrmSeriesCreation::reportEntry() const {
     arguments.insert(arguments.end(), {"--seed", std::to_string(*m_seed)});
     e.command = statorium::cliCommandLine(arguments);
   } else {
-    e.command = statorium::notRepeatable(
-                    "the series was drawn from a generator seeded by the clock") +
-                " A like series: " + statorium::cliCommandLine(arguments);
+    e.command =
+        statorium::notRepeatable("the series was drawn from a generator seeded by the clock") +
+        " A like series: " + statorium::cliCommandLine(arguments);
   }
   return e;
 }

@@ -17,7 +17,9 @@ using statorium::ReportEntry;
 
 namespace {
 
-QString esc(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
+QString esc(const std::string& text) {
+  return QString::fromStdString(text).toHtmlEscaped();
+}
 
 QString pictureName(std::size_t entry, std::size_t picture) {
   return QStringLiteral("report-picture:%1/%2").arg(entry).arg(picture);
@@ -76,15 +78,15 @@ void appendEntry(QString& html, const ReportEntry& e, std::size_t index, bool re
   }
   for (std::size_t p = 0; p < e.pictures.size(); ++p) {
     const statorium::ReportPicture& picture = e.pictures[p];
-    if (!picture.caption.empty())
-      html += QStringLiteral("<h3>%1</h3>\n").arg(esc(picture.caption));
+    if (!picture.caption.empty()) html += QStringLiteral("<h3>%1</h3>\n").arg(esc(picture.caption));
     const QString source =
-        resources ? pictureName(index, p)
-                  : QStringLiteral("data:%1;base64,%2")
-                        .arg(mimeOf(picture.format),
-                             QString::fromLatin1(QByteArray::fromStdString(picture.data).toBase64()));
-    html += QStringLiteral("<p><img src=\"%1\" alt=\"%2\"></p>\n")
-                .arg(source, esc(picture.caption));
+        resources
+            ? pictureName(index, p)
+            : QStringLiteral("data:%1;base64,%2")
+                  .arg(mimeOf(picture.format),
+                       QString::fromLatin1(QByteArray::fromStdString(picture.data).toBase64()));
+    html +=
+        QStringLiteral("<p><img src=\"%1\" alt=\"%2\"></p>\n").arg(source, esc(picture.caption));
   }
   if (!e.note.empty()) {
     html += QStringLiteral("<p><b>Note:</b> ");
@@ -176,7 +178,8 @@ void writeReport(const Report& report, const QString& fileName) {
       QTextDocumentWriter writer(&buffer, "odf");
       std::unique_ptr<QTextDocument> doc = reportDocument(report);
       if (!writer.write(doc.get()))
-        throw statorium::cannotCreateFile(fileName.toStdString(), "The document cannot be written.");
+        throw statorium::cannotCreateFile(fileName.toStdString(),
+                                          "The document cannot be written.");
       buffer.close();
       writeBytes(fileName, bytes);
       return;

@@ -37,7 +37,8 @@ void connectReport(QObject* root, TReportSink* sink) {
 statorium::ReportEntry reportEntry(const QString& title) {
   statorium::ReportEntry e;
   e.title = title.toStdString();
-  e.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+  e.time =
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
   return e;
 }
 

@@ -22,8 +22,9 @@ TfrmReport::TfrmReport(TPrompter& prompter, QWidget* parent)
   auto button = [this](const QString& caption, const char* name, void (TfrmReport::*handler)()) {
     QPushButton* b = named(new QPushButton(caption, this), name);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this,
-            [this, handler] { runGuarded(m_prompter, this, [this, handler] { (this->*handler)(); }); });
+    connect(b, &QPushButton::clicked, this, [this, handler] {
+      runGuarded(m_prompter, this, [this, handler] { (this->*handler)(); });
+    });
     return b;
   };
   btnMoveUp = button(QStringLiteral("Move &up"), "btnMoveUp", &TfrmReport::btnMoveUpClick);
@@ -58,9 +59,13 @@ TfrmReport::TfrmReport(TPrompter& prompter, QWidget* parent)
   showReport(-1);
 }
 
-int TfrmReport::selectedEntry() const { return lbEntries->currentRow(); }
+int TfrmReport::selectedEntry() const {
+  return lbEntries->currentRow();
+}
 
-void TfrmReport::selectEntry(int index) { lbEntries->setCurrentRow(index); }
+void TfrmReport::selectEntry(int index) {
+  lbEntries->setCurrentRow(index);
+}
 
 void TfrmReport::addEntry(statorium::ReportEntry entry) {
   m_report.add(std::move(entry));
@@ -75,7 +80,8 @@ void TfrmReport::showReport(int select) {
     QString text = QStringLiteral("%1. %2").arg(i + 1).arg(QString::fromStdString(e.title));
     // The files' names without their folders, "line-a.txt, line-b.txt".
     QStringList names;
-    for (const QString& path : QString::fromStdString(e.file).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString& path :
+         QString::fromStdString(e.file).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
       names << path.section(QLatin1Char('/'), -1);
     if (!names.isEmpty()) text += QStringLiteral(" - ") + names.join(QStringLiteral(", "));
     lbEntries->addItem(text);
@@ -121,7 +127,8 @@ void TfrmReport::btnDeleteClick() {
   const int row = selectedEntry();
   if (row < 0) return;
   const QString title = QString::fromStdString(m_report.entries()[std::size_t(row)].title);
-  if (!m_prompter.askYesNo(this, QStringLiteral("Delete entry %1, \"%2\"?").arg(row + 1).arg(title)))
+  if (!m_prompter.askYesNo(this,
+                           QStringLiteral("Delete entry %1, \"%2\"?").arg(row + 1).arg(title)))
     return;
   m_report.remove(static_cast<std::size_t>(row));
   showReport(std::min(row, static_cast<int>(m_report.size()) - 1));

@@ -137,7 +137,8 @@ std::string zipEntry(const QString& path, const char* name) {
   if (zip_stat(zip, name, 0, &st) == 0) {
     if (zip_file_t* f = zip_fopen(zip, name, 0)) {
       text.resize(st.size);
-      text.resize(static_cast<std::size_t>(std::max<zip_int64_t>(0, zip_fread(f, text.data(), st.size))));
+      text.resize(
+          static_cast<std::size_t>(std::max<zip_int64_t>(0, zip_fread(f, text.data(), st.size))));
       zip_fclose(f);
     }
   }
@@ -344,8 +345,10 @@ class TestReport : public QObject, public TAppFixture<> {
     click("btnNote");
     QCOMPARE(doc().entries()[1].note, std::string("<b>checked</b> & kept"));
     // The note shows as text, not as markup.
-    QVERIFY(report()->findChild<QTextBrowser*>("reportView")->toPlainText().contains(
-        "<b>checked</b> & kept"));
+    QVERIFY(report()
+                ->findChild<QTextBrowser*>("reportView")
+                ->toPlainText()
+                .contains("<b>checked</b> & kept"));
     prompter->yesNoAnswers.push_back(false);
     click("btnDelete");
     QCOMPARE(doc().size(), std::size_t(3));
@@ -423,8 +426,8 @@ class TestReport : public QObject, public TAppFixture<> {
     const QString path = QString::fromStdString(dir->write("report.txt", "kept"));
     prompter->saveFileAnswers.push_back(path);
     report()->findChild<QPushButton*>("btnSaveAs")->click();
-    QCOMPARE(prompter->errors,
-             QStringList{"Cannot save a report as \"" + path + "\": use .html, .pdf, .odt or .json."});
+    QCOMPARE(prompter->errors, QStringList{"Cannot save a report as \"" + path +
+                                           "\": use .html, .pdf, .odt or .json."});
     prompter->errors.clear();
     QCOMPARE(statorium::test::TempDir::read(path.toStdString()), std::string("kept"));
   }

@@ -30,8 +30,9 @@ TEST(SampleProvenance, FollowsTheStepsUndoAndRedo) {
   choice.propertyName = "weight";
   choice.namesRow = true;
   p.loaded("/d/body north.csv", choice);
-  const std::string open = "statorium-cli describe '/d/body north.csv' --property weight "
-                           "--header yes --level 0.05";
+  const std::string open =
+      "statorium-cli describe '/d/body north.csv' --property weight "
+      "--header yes --level 0.05";
   EXPECT_EQ(command(p), open);
   p.transformed({Kind::Power, "2"});
   p.transformed({Kind::Ln, ""});
