@@ -274,6 +274,7 @@ void TfrmND::take(std::unique_ptr<statorium::TStatsObject> obj, const QString& f
   m_prompter.execDialog(transform);
   const bool standard = transform->standardBox()->isChecked();
   m_standard = standard;
+  m_componentsFile.clear();  // until this analysis writes its own
   statorium::NDAnalysis analysis;
   try {
     TShareProgress display(m_prompter, this, QStringLiteral("Analysing..."));
@@ -333,6 +334,7 @@ void TfrmND::writeMainComponents() {
     path = chosen.toStdString();
   }
   statorium::writeMainComponents(m_analysis, *path, true);
+  m_componentsFile = QString::fromStdString(*path);
 }
 
 void TfrmND::bEvalClick() {
@@ -392,12 +394,15 @@ std::optional<statorium::ReportEntry> TfrmND::reportEntry() const {
       {QString::fromLatin1(statorium::kMultipleCorrelationsTitle), evaluated ? gMR : nullptr}};
   for (const auto& [caption, grid] : grids)
     if (grid) e.grids.push_back(reportGrid(caption, grid));
+  // The count of main components, which the window tells in a message.
+  e.texts.push_back({"Main components", {m_analysis.message()}});
   if (m_fileName.isEmpty()) {
     e.command = statorium::notRepeatable("the statobject \"" + m_obj->name +
                                          "\" was composed in the program");
   } else {
     e.command =
-        statorium::cliCommandLine(statorium::ndArguments(m_fileName.toStdString(), m_standard));
+        statorium::cliCommandLine(statorium::ndArguments(
+            m_fileName.toStdString(), m_standard, m_componentsFile.toStdString()));
     if (evaluated)
       e.command += "\n" + statorium::cliCommandLine(
                               statorium::dependenceArguments(m_fileName.toStdString()));

@@ -67,6 +67,7 @@ class TfrmND : public QDialog {
   TSharedWindows& m_windows;
   std::unique_ptr<statorium::TStatsObject> m_obj;
   QString m_fileName;  // the file of the kept statobject; empty for a composed one
+  QString m_componentsFile;  // where the main components of the analysis shown were written
   bool m_standard = false;  // "Standartization" of the analysis shown
   statorium::NDAnalysis m_analysis;
   statorium::PropertyDependence m_dependence;

@@ -693,9 +693,11 @@ std::vector<std::string> twodArguments(const std::string& file, int x, int y, bo
   return a;
 }
 
-std::vector<std::string> ndArguments(const std::string& file, bool standard) {
+std::vector<std::string> ndArguments(const std::string& file, bool standard,
+                                     const std::string& components) {
   std::vector<std::string> a = {"nd", file};
   if (standard) a.push_back("--standard");
+  if (!components.empty()) a.insert(a.end(), {"--components", components});
   return a;
 }
 

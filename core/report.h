@@ -173,8 +173,10 @@ std::vector<std::string> ndSimilarityArguments(const std::vector<std::string>& f
 /// `twod FILE --x I --y J [--independent]` (I and J counted from 1).
 std::vector<std::string> twodArguments(const std::string& file, int x, int y, bool independent);
 
-/// `nd FILE [--standard]`.
-std::vector<std::string> ndArguments(const std::string& file, bool standard);
+/// `nd FILE [--standard] [--components PATH]`: with the path the window wrote the main components
+/// to, the command writes them there again (the same file) instead of refusing to replace it.
+std::vector<std::string> ndArguments(const std::string& file, bool standard,
+                                     const std::string& components);
 
 /// `dependence FILE`.
 std::vector<std::string> dependenceArguments(const std::string& file);

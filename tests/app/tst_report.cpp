@@ -22,6 +22,7 @@
 #include "checks/checkvariants.h"
 #include "checks/ncheck.h"
 #include "core/errors.h"
+#include "core/ndanalysis.h"
 #include "core/numtext.h"
 #include "dialogs/selectdialog.h"
 #include "tests/cli/clirunner.h"
@@ -105,6 +106,12 @@ std::vector<std::string> expectedOutput(const ReportEntry& e, const std::string&
   } else if (command == "two-series" || command == "many-series" || command == "nd-similarity" ||
              command == "twod" || command == "generate") {
     memos(0, e.texts.size());
+  } else if (command == "nd") {
+    for (const char* title :
+         {"Sample averages", "Sample dispersions and covariations", "Sample pair correlations",
+          statorium::kOwnValuesTitle, statorium::kMMCTitle, statorium::TransformedData::kTitle})
+      appendGrid(out, *gridOf(e, title), title);
+    memos(0, 1);
   } else if (command == "regression") {
     appendGrid(out, *gridOf(e, "Regression parameters"), "Regression parameters");
     appendGrid(out, *gridOf(e, "Intervals"), "Intervals");
@@ -449,7 +456,6 @@ class TestReport : public QObject, public TAppFixture<> {
           qInfo("Left out until describe --transform exists: %s", line.c_str());
           continue;
         }
-        if (words[0] == "nd") continue;  // its main components are written, not the entry's grids
         const statorium::test::CliOutcome outcome = statorium::test::runCli(words);
         QVERIFY2(outcome.code == 0, (line + "\n" + outcome.err).c_str());
         const std::vector<std::string> printed = trimmed(statorium::test::linesOf(outcome.out));
@@ -465,7 +471,7 @@ class TestReport : public QObject, public TAppFixture<> {
         ++run;
       }
     }
-    QCOMPARE(run, 11);
+    QCOMPARE(run, 12);
   }
 };
 
