@@ -544,11 +544,8 @@ void TfrmMain::updateUndoActions() {
 // ---- Transformations ----
 
 void TfrmMain::transformSample(statorium::SampleTransform kind, long double power) {
-  // The step as the command names it, taken before the sample changes (a shift needs its
-  // least value).
-  const auto noted = noteStep([&, step = statorium::describeStep(kind, power, sample())] {
-    m_provenance.transformed(step);
-  });
+  const auto noted = noteStep(
+      [&, step = statorium::describeStep(kind, power)] { m_provenance.transformed(step); });
   TShareProgress display(m_prompter, this, QStringLiteral("Transforming the sample..."));
   runStep(display, [&] { m_session.transform(kind, gatherInputs(), display.progress(), power); });
 }

@@ -634,7 +634,7 @@ std::string transformText(const std::vector<DescribeStep>& steps) {
         text += "standard";
         break;
       case DescribeStep::Kind::Move:
-        text += "move " + s.argument;
+        text += "move";
         break;
     }
   }

@@ -133,8 +133,8 @@ std::string notRepeatable(const std::string& why);
 
 /// A transformation of the main window, as `describe --transform` names it.
 struct DescribeStep {
-  enum class Kind { Power, Ln, Exp, Standard, Move } kind = Kind::Ln;
-  std::string argument;  // the exponent of power, the shift of move, as typed or computed
+  enum class Kind { Power, Ln, Exp, Standard, Move } kind = Kind::Ln;  // Move: to positive values
+  std::string argument;  // the exponent of power, with a point
 };
 
 /// What the main window's analysis ran with.

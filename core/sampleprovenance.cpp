@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "core/numtext.h"
-
 namespace statorium {
 
 std::string exactNumberText(long double v) {
@@ -13,13 +11,10 @@ std::string exactNumberText(long double v) {
     long double back = 0;
     if (std::sscanf(buffer, "%Lg", &back) == 1 && back == v) break;
   }
-  std::string text = buffer;
-  for (char& c : text)
-    if (c == '.') c = decimalSeparator();
-  return text;
+  return buffer;
 }
 
-DescribeStep describeStep(SampleTransform kind, long double power, const TValues& sample) {
+DescribeStep describeStep(SampleTransform kind, long double power) {
   using Kind = DescribeStep::Kind;
   switch (kind) {
     case SampleTransform::Power:
@@ -33,9 +28,7 @@ DescribeStep describeStep(SampleTransform kind, long double power, const TValues
     case SampleTransform::Positive:
       break;
   }
-  // The shift moves the first value to 0.001 (TSampleAnalysis::doPositive).
-  const long double first = sample.empty() ? 0 : sample.data().front();
-  return {Kind::Move, exactNumberText(0.001L - first)};
+  return {Kind::Move, ""};
 }
 
 void TSampleProvenance::push(State state) {

@@ -13,18 +13,17 @@
 #include "core/sampleanalysis.h"
 #include "core/sampleopening.h"
 #include "core/samplesession.h"
-#include "core/values.h"
 
 namespace statorium {
 
-/// The shortest text of `v` (15 to 21 significant digits, the locale's decimal separator) that
-/// reads back as the same extended real.
+/// The shortest text of `v` (15 to 21 significant digits) that reads back as the same extended
+/// real, with a point: the form --transform takes in every locale (its comma parts the steps).
 std::string exactNumberText(long double v);
 
-/// The --transform step of a main-window transformation of `sample` (before it is made):
-/// "power P", "ln", "exp", "standard", or for the shift to positive values "move M", M being
-/// what the shift adds to each value.
-DescribeStep describeStep(SampleTransform kind, long double power, const TValues& sample);
+/// The --transform step of a main-window transformation: "power P", "ln", "exp", "standard", or
+/// "move" for the shift to positive values (which takes no input: the command shifts as the
+/// button does).
+DescribeStep describeStep(SampleTransform kind, long double power);
 
 class TSampleProvenance {
  public:

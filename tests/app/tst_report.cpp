@@ -439,8 +439,8 @@ class TestReport : public QObject, public TAppFixture<> {
     QCOMPARE(statorium::test::TempDir::read(path.toStdString()), std::string("kept"));
   }
 
-  // Every entry's command prints the entry's texts (describe --transform waits for the batch
-  // program to gain it: that entry is left out, and said so).
+  // Every entry's command prints the entry's texts (an entry with describe --transform is left
+  // out, and said so, while the batch program does not know the option).
   void theCommandsPrintTheEntriesTexts() {
     makeWorkedExamples();
     const statorium::DecimalSeparatorScope separator('.');
@@ -452,11 +452,12 @@ class TestReport : public QObject, public TAppFixture<> {
         std::vector<std::string> words = shellWords(line);
         QCOMPARE(words.at(0), std::string("statorium-cli"));
         words.erase(words.begin());
-        if (std::find(words.begin(), words.end(), "--transform") != words.end()) {
-          qInfo("Left out until describe --transform exists: %s", line.c_str());
+        const statorium::test::CliOutcome outcome = statorium::test::runCli(words);
+        // Until the batch program has describe --transform, its entry is left out, and said so.
+        if (outcome.code == 2 && outcome.err.find("--transform") != std::string::npos) {
+          qInfo("Left out: this statorium-cli has no describe --transform: %s", line.c_str());
           continue;
         }
-        const statorium::test::CliOutcome outcome = statorium::test::runCli(words);
         QVERIFY2(outcome.code == 0, (line + "\n" + outcome.err).c_str());
         const std::vector<std::string> printed = trimmed(statorium::test::linesOf(outcome.out));
         const std::vector<std::string> expected = expectedOutput(e, words[0]);
@@ -471,7 +472,7 @@ class TestReport : public QObject, public TAppFixture<> {
         ++run;
       }
     }
-    QCOMPARE(run, 12);
+    QVERIFY(run >= 12);  // 13 once describe --transform runs
   }
 };
 

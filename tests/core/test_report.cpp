@@ -203,10 +203,10 @@ TEST(Report, CommandsOfEveryKindOfWindow) {
              {DescribeStep::Kind::Ln, ""},
              {DescribeStep::Kind::Exp, ""},
              {DescribeStep::Kind::Standard, ""},
-             {DescribeStep::Kind::Move, "3.001"}};
+             {DescribeStep::Kind::Move, ""}};
   EXPECT_EQ(cliCommandLine(describeArguments(t)),
             "statorium-cli describe s.txt --header no --level 0.05 --drop-interval 1 9 "
-            "--transform 'power 2, ln, exp, standard, move 3.001'");
+            "--transform 'power 2, ln, exp, standard, move'");
   t.drop = DescribeSettings::Drop::Gamma;
   t.steps.clear();
   EXPECT_EQ(cliCommandLine(describeArguments(t)),

@@ -73,23 +73,25 @@ TEST(SampleProvenance, FollowsTheStepsUndoAndRedo) {
   EXPECT_EQ(why, "the sheet \"Yields\" was chosen");
 }
 
-TEST(SampleProvenance, StepsNameTheirNumbersExactly) {
+TEST(SampleProvenance, StepsNameTheirNumbersExactlyWithAPoint) {
+  // A point in every locale: the comma parts the steps of --transform.
   const DecimalSeparatorScope comma(',');
   EXPECT_EQ(exactNumberText(2), "2");
-  EXPECT_EQ(exactNumberText(0.5L), "0,5");
-  EXPECT_EQ(exactNumberText(0.1L), "0,1");
+  EXPECT_EQ(exactNumberText(0.5L), "0.5");
+  EXPECT_EQ(exactNumberText(0.1L), "0.1");
+  EXPECT_EQ(exactNumberText(-1e-30L), "-1e-30");
   // 1/3 needs every digit the extended real holds.
   const long double third = 1.0L / 3;
   long double back = 0;
-  ASSERT_TRUE(parseLocaleNumber(exactNumberText(third), back));
+  ASSERT_TRUE(parsePointNumber(exactNumberText(third), back));
   EXPECT_EQ(back, third);
 
-  const TValues sample(std::vector<long double>{-2.5L, 1, 4});
-  const DescribeStep move = describeStep(SampleTransform::Positive, 1, sample);
-  EXPECT_EQ(move.kind, Kind::Move);
-  EXPECT_EQ(move.argument, exactNumberText(0.001L + 2.5L));
-  EXPECT_EQ(describeStep(SampleTransform::Power, 0.5L, sample).argument, "0,5");
-  EXPECT_EQ(describeStep(SampleTransform::Ln, 1, sample).kind, Kind::Ln);
+  const std::vector<DescribeStep> steps = {
+      describeStep(SampleTransform::Positive, 1),  describeStep(SampleTransform::Ln, 1),
+      describeStep(SampleTransform::Exp, 1),       describeStep(SampleTransform::Standard, 1),
+      describeStep(SampleTransform::Power, third), describeStep(SampleTransform::Power, 0.5L)};
+  EXPECT_EQ(transformText(steps),
+            "move, ln, exp, standard, power " + exactNumberText(third) + ", power 0.5");
 }
 
 }  // namespace
