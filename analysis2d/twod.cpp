@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "widgets/prompter.h"
 #include "widgets/pvaluesetting.h"
 #include "widgets/readnotes.h"
+#include "widgets/reportentry.h"
 #include "widgets/sharedwindows.h"
 #include "widgets/sheetquestion.h"
 #include "widgets/statobjectmenu.h"
@@ -226,6 +228,7 @@ Tfrm2D::Tfrm2D(TPrompter& prompter, TSharedWindows& windows, QWidget* parent)
   QWidget* chain[] = {CheckBox[9], CheckBox[1], CheckBox[2], CheckBox[3], CheckBox[4],
                       CheckBox[5], CheckBox[6], CheckBox[7], CheckBox[8], myout};
   for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+  addReportAction(this, [this] { return reportEntry(); });
 }
 
 void Tfrm2D::buildChart() {
@@ -326,6 +329,7 @@ void Tfrm2D::ProcessObject(const statorium::TValues& first, const statorium::TVa
   transform->independentBox()->setEnabled(true);
   m_prompter.execDialog(transform);
   const bool independent = transform->independentBox()->isChecked();
+  m_independent = independent;
   // The turned pair is drawn: the axes name the turn of the two properties, not the properties.
   m_xAxisTitle = independent ? turnedTitle(m_xTitle, m_yTitle, true) : m_xTitle;
   m_yAxisTitle = independent ? turnedTitle(m_xTitle, m_yTitle, false) : m_yTitle;
@@ -510,4 +514,23 @@ void Tfrm2D::DiagramDraw() {
 bool Tfrm2D::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Panel1 && event->type() == QEvent::Resize) guarded([this] { DiagramDraw(); });
   return QDialog::eventFilter(watched, event);
+}
+
+std::optional<statorium::ReportEntry> Tfrm2D::reportEntry() {
+  if (m_analysis.lines.empty()) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Two-dimensional analysis"));
+  // A statobject composed in the program has no file to name.
+  const bool fromFile = QFileInfo(m_objectName).isFile();
+  if (fromFile) setReportFiles(e, {m_objectName.toStdString()});
+  e.property = (m_xTitle + QStringLiteral(", ") + m_yTitle).toStdString();
+  e.settings.push_back({"Independent properties", m_independent ? "yes" : "no"});
+  e.texts.push_back(reportText(QStringLiteral("Report"), myout));
+  addVerdicts(e, QStringLiteral("Report"), myout->toolTip());
+  e.pictures.push_back(reportPicture(QStringLiteral("Correlation field"), Chart1));
+  e.command = fromFile ? statorium::cliCommandLine(statorium::twodArguments(
+                             m_objectName.toStdString(), m_pairNumbers.first + 1,
+                             m_pairNumbers.second + 1, m_independent))
+                       : statorium::notRepeatable("the statobject \"" + m_objectName.toStdString() +
+                                                  "\" was composed in the program");
+  return e;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/report.h"
 #include "core/twodanalysis.h"
 
 class QAction;
@@ -63,6 +64,8 @@ class Tfrm2D : public QDialog {
   }
 
  private:
+  /// The analysis shown, as an entry of the report (Ctrl+R); nothing before one ran.
+  std::optional<statorium::ReportEntry> reportEntry();
   void guarded(const std::function<void()>& handler);
   void analyseObject(const statorium::TStatsObject& obj, const QString& name,
                      const std::function<void(bool namesRow)>& reread = {});
@@ -83,6 +86,7 @@ class Tfrm2D : public QDialog {
   QString m_xAxisTitle = QStringLiteral("X");
   QString m_yAxisTitle = QStringLiteral("Y");
   TTableAxis m_tableX, m_tableY;
+  bool m_independent = false;               // "Independent properties" of the analysis shown
   std::pair<int, int> m_pairNumbers{0, 1};  // the analysed properties (from 0), for messages
 
   QAction* Composeobject1;

@@ -25,6 +25,7 @@
 #include "widgets/guard.h"
 #include "widgets/prompter.h"
 #include "widgets/readnotes.h"
+#include "widgets/reportentry.h"
 #include "widgets/sharedwindows.h"
 #include "widgets/sheetquestion.h"
 #include "widgets/statobjectmenu.h"
@@ -166,6 +167,7 @@ TfrmND::TfrmND(TPrompter& prompter, TSharedWindows& windows, QWidget* parent)
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(MMC);
   resize(820, 600);
+  addReportAction(this, [this] { return reportEntry(); });
 
   connect(Open1, &QAction::triggered, this, [this] { guarded([this] { Open1Click(); }); });
   connect(Composeobject1, &QAction::triggered, this,
@@ -271,6 +273,8 @@ void TfrmND::take(std::unique_ptr<statorium::TStatsObject> obj, const QString& f
   transform->independentBox()->setEnabled(false);
   m_prompter.execDialog(transform);
   const bool standard = transform->standardBox()->isChecked();
+  m_standard = standard;
+  m_componentsFile.clear();  // until this analysis writes its own
   statorium::NDAnalysis analysis;
   try {
     TShareProgress display(m_prompter, this, QStringLiteral("Analysing..."));
@@ -330,6 +334,7 @@ void TfrmND::writeMainComponents() {
     path = chosen.toStdString();
   }
   statorium::writeMainComponents(m_analysis, *path, true);
+  m_componentsFile = QString::fromStdString(*path);
 }
 
 void TfrmND::bEvalClick() {
@@ -368,5 +373,39 @@ void TfrmND::gMRClick(int column, int row) {
     regression = statorium::RegressionOnOtherProperties(*m_obj, column, shown, display.progress());
   }
   m_windows.frmRegression->showRegression(std::move(regression), m_obj->propName(column));
+  m_windows.frmRegression->setReportSource(m_fileName, column + 1);
   m_prompter.execDialog(m_windows.frmRegression);
+}
+
+std::optional<statorium::ReportEntry> TfrmND::reportEntry() const {
+  if (!m_obj || !showsResults(m_analysis)) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Multi-dimensional analysis"));
+  if (!m_fileName.isEmpty()) setReportFiles(e, {m_fileName.toStdString()});
+  e.settings.push_back({"Standartization", m_standard ? "yes" : "no"});
+  const bool evaluated = m_dependence.gPR.rowCount() > 0;
+  const std::pair<QString, const TStringGrid*> grids[] = {
+      {QStringLiteral("Sample averages"), gAvg},
+      {QStringLiteral("Sample dispersions and covariations"), gD},
+      {QStringLiteral("Sample pair correlations"), gR},
+      {QString::fromLatin1(statorium::kOwnValuesTitle), ownVV},
+      {QString::fromLatin1(statorium::kMMCTitle), DD},
+      {QString::fromLatin1(statorium::TransformedData::kTitle), transData},
+      {QString::fromLatin1(statorium::kPartialCorrelationsTitle), evaluated ? gPR : nullptr},
+      {QString::fromLatin1(statorium::kMultipleCorrelationsTitle), evaluated ? gMR : nullptr}};
+  for (const auto& [caption, grid] : grids)
+    if (grid) e.grids.push_back(reportGrid(caption, grid));
+  // The count of main components, which the window tells in a message.
+  e.texts.push_back({"Main components", {m_analysis.message()}});
+  if (m_fileName.isEmpty()) {
+    e.command = statorium::notRepeatable("the statobject \"" + m_obj->name +
+                                         "\" was composed in the program");
+  } else {
+    e.command =
+        statorium::cliCommandLine(statorium::ndArguments(
+            m_fileName.toStdString(), m_standard, m_componentsFile.toStdString()));
+    if (evaluated)
+      e.command += "\n" + statorium::cliCommandLine(
+                              statorium::dependenceArguments(m_fileName.toStdString()));
+  }
+  return e;
 }

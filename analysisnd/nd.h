@@ -8,9 +8,11 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/dependence.h"
 #include "core/ndanalysis.h"
+#include "core/report.h"
 
 class QAction;
 class QPushButton;
@@ -48,6 +50,9 @@ class TfrmND : public QDialog {
   const statorium::TStatsObject* object() const { return m_obj.get(); }
 
  private:
+  /// The analysis shown (and the dependence, once evaluated), as an entry of the report
+  /// (Ctrl+R); nothing before one ran.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   void guarded(const std::function<void()>& handler);
   /// Keeps `obj` (read from `fileName`, empty for a composed one) and, when it has two
   /// properties or more, runs its analysis (standardizing it when asked), fills the grids, tells
@@ -62,6 +67,8 @@ class TfrmND : public QDialog {
   TSharedWindows& m_windows;
   std::unique_ptr<statorium::TStatsObject> m_obj;
   QString m_fileName;  // the file of the kept statobject; empty for a composed one
+  QString m_componentsFile;  // where the main components of the analysis shown were written
+  bool m_standard = false;  // "Standartization" of the analysis shown
   statorium::NDAnalysis m_analysis;
   statorium::PropertyDependence m_dependence;
 

@@ -12,6 +12,7 @@
 #include "widgets/copyexport.h"
 #include "widgets/functiongridmodel.h"
 #include "widgets/pvaluesetting.h"
+#include "widgets/reportentry.h"
 #include "widgets/stringgrid.h"
 
 TfrmRegression::TfrmRegression(TPrompter& prompter, QWidget* parent)
@@ -61,6 +62,7 @@ TfrmRegression::TfrmRegression(TPrompter& prompter, QWidget* parent)
   layout->setRowStretch(3, 2);
   layout->setRowStretch(4, 2);
   resize(760, 640);
+  addReportAction(this, [this] { return reportEntry(); });
   rerenderOnPValueSetting(this, [this] { showResults(); });
 }
 
@@ -96,4 +98,21 @@ void TfrmRegression::showRegression(statorium::TRegression regression,
   points->reserve(m_regression.Series1.size());
   for (const statorium::ChartPoint& p : m_regression.Series1) points->AddXY(p.x, p.y);
   Chart1->chart().UndoZoom();
+}
+
+std::optional<statorium::ReportEntry> TfrmRegression::reportEntry() const {
+  if (m_regression.textResults.empty()) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Regression"));
+  if (!m_reportFile.isEmpty()) setReportFiles(e, {m_reportFile.toStdString()});
+  e.property = std::to_string(m_regression.k + 1);
+  e.grids.push_back(reportGrid(QStringLiteral("Regression parameters"), gA));
+  e.grids.push_back(reportGrid(QStringLiteral("Intervals"), g2));
+  e.texts.push_back(reportText(QStringLiteral("Results"), textResults));
+  addVerdicts(e, QStringLiteral("Results"), textResults->toolTip());
+  e.pictures.push_back(reportPicture(QStringLiteral("Regression"), Chart1));
+  e.command = m_reportFile.isEmpty()
+                  ? statorium::notRepeatable("the statobject was composed in the program")
+                  : statorium::cliCommandLine(statorium::regressionArguments(
+                        m_reportFile.toStdString(), m_reportProperty));
+  return e;
 }

@@ -230,6 +230,7 @@ void TfrmMain::loadFile(const QString& fileName, const statorium::TOpenChoice* r
     setWindowTitle(QStringLiteral("Statorium: ") + fileName);
     m_samplePopupAttached = true;
     m_recent.add({path, chosen});
+    m_provenance.loaded(path, chosen);
     keepRecentFiles();
     updateRecentMenu();
     updateSampleCommands();
@@ -263,7 +264,13 @@ void TfrmMain::OnSampleModifiedWithAbnormals(QObject* sender) {
                          mode == AbnormalMode::DontDrop
                              ? QStringLiteral("Restoring the loaded values...")
                              : QStringLiteral("Dropping abnormal values..."));
-  runStep(display, [&] { m_session.applyAbnormalMode(mode, gatherInputs(), display.progress()); });
+  const statorium::TSampleInputs inputs = gatherInputs();
+  const bool gamma = mode == AbnormalMode::GammaDrop;
+  const auto noted = noteStep([&] {
+    m_provenance.modeChanged(mode, gamma ? inputs.gamma1Text : inputs.leftText,
+                             gamma ? inputs.gamma2Text : inputs.rightText);
+  });
+  runStep(display, [&] { m_session.applyAbnormalMode(mode, inputs, display.progress()); });
 }
 
 void TfrmMain::showAbnormalMode(statorium::AbnormalMode mode) {
@@ -512,6 +519,7 @@ void TfrmMain::Insertvalue1Click() {
   long double v;
   if (!statorium::parseLocaleNumber(text.toStdString(), v)) return;
   TShareProgress display(m_prompter, this, QStringLiteral("Analysing the sample..."));
+  const auto noted = noteStep([&] { m_provenance.edited(); });
   runStep(display, [&] { m_session.insert(v, gatherInputs(), display.progress()); });
 }
 
@@ -531,18 +539,21 @@ void TfrmMain::Deletevalue1Click() {
   const long long index = m_sampleModel->layout().valueIndex(cell.row(), cell.column());
   if (index < 0 || index >= sample().count()) return;
   TShareProgress display(m_prompter, this, QStringLiteral("Analysing the sample..."));
+  const auto noted = noteStep([&] { m_provenance.edited(); });
   runStep(display, [&] { m_session.remove(index, gatherInputs(), display.progress()); });
 }
 
 void TfrmMain::UndoClick() {
   if (!history().canUndo()) return;
   TShareProgress display(m_prompter, this, QStringLiteral("Analysing the sample..."));
+  const auto noted = noteStep([&] { m_provenance.undone(); });
   runStep(display, [&] { m_session.undo(gatherInputs(), display.progress()); });
 }
 
 void TfrmMain::RedoClick() {
   if (!history().canRedo()) return;
   TShareProgress display(m_prompter, this, QStringLiteral("Analysing the sample..."));
+  const auto noted = noteStep([&] { m_provenance.redone(); });
   runStep(display, [&] { m_session.redo(gatherInputs(), display.progress()); });
 }
 
@@ -564,6 +575,8 @@ void TfrmMain::updateUndoActions() {
 // ---- Transformations ----
 
 void TfrmMain::transformSample(statorium::SampleTransform kind, long double power) {
+  const auto noted = noteStep(
+      [&, step = statorium::describeStep(kind, power)] { m_provenance.transformed(step); });
   TShareProgress display(m_prompter, this, QStringLiteral("Transforming the sample..."));
   runStep(display, [&] { m_session.transform(kind, gatherInputs(), display.progress(), power); });
 }
@@ -627,6 +640,7 @@ bool TfrmMain::saveSample() {
                          QStringLiteral("Saving %1...").arg(QFileInfo(fileName).fileName()));
   sample().SaveToFile(fileName.toStdString(), display.progress());
   m_session.markSaved();
+  m_provenance.saved(QFileInfo(fileName).absoluteFilePath().toStdString());
   return true;
 }
 

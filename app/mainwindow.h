@@ -8,10 +8,13 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "core/recentfiles.h"
 #include "core/sampleanalysis.h"
 #include "core/samplehistory.h"
+#include "core/sampleprovenance.h"
 #include "core/samplesession.h"
 
 class QAction;
@@ -100,6 +103,8 @@ class TfrmMain : public QMainWindow {
   void About1Click();
   /// Shows the user's manual (Help menu, F1).
   void Manual1Click();
+  /// Shows the report window (View > Report).
+  void Report1Click();
   void Insertvalue1Click();
   void Deletevalue1Click();
   void ShowVariantsTableClick();
@@ -194,6 +199,12 @@ class TfrmMain : public QMainWindow {
   /// Enables the commands that act on the sample (insert, delete, save, the transformations)
   /// once a file is loaded.
   void updateSampleCommands();
+  /// The analysis shown, as an entry of the report with the describe command that repeats it;
+  /// nothing before a file was opened.
+  std::optional<statorium::ReportEntry> reportEntry();
+  /// A guard that, when it goes out of scope (also by an error), notes a step of the working
+  /// sample in m_provenance with `note` if the session committed a change meanwhile.
+  [[nodiscard]] std::shared_ptr<void> noteStep(std::function<void()> note);
 
   /// The width of a column of the sample grid, in pixels.
   static constexpr int kSampleColumnWidth = 45;
@@ -206,6 +217,7 @@ class TfrmMain : public QMainWindow {
 
   statorium::TSampleSession m_session;
   statorium::TRecentFiles m_recent;
+  statorium::TSampleProvenance m_provenance;  // how the working sample was made, for the report
 
   // Controls, named as the window's design names them.
   QTabWidget* pages;

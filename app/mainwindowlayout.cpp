@@ -28,6 +28,7 @@
 #include "widgets/naming.h"
 #include "widgets/pvaluesetting.h"
 #include "widgets/radiogroup.h"
+#include "widgets/reportentry.h"
 #include "widgets/stringgrid.h"
 
 namespace {
@@ -135,6 +136,11 @@ QMenu* TfrmMain::buildMenuBar() {
   QMenu* experiments = named(bar->addMenu(QStringLiteral("&Experiments")), "Experiment1");
   addItem(experiments, QStringLiteral("&Avg. parameter check"), "Avgparameterscheck1",
           &TfrmMain::Avgparameterscheck1Click);
+
+  // The session's output document; Ctrl+R sends the analysis shown to it.
+  QMenu* view = named(bar->addMenu(QStringLiteral("&View")), "View1");
+  addItem(view, QStringLiteral("&Report"), "Report1", &TfrmMain::Report1Click);
+  view->addAction(addReportAction(this, [this] { return reportEntry(); }));
 
   // The manual, where a newcomer looks for help; F1 opens it from the whole window.
   QMenu* help = named(bar->addMenu(QStringLiteral("&Help")), "Help1");

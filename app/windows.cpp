@@ -19,6 +19,7 @@
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
 #include "dialogs/statobjcreation.h"
+#include "widgets/reportwindow.h"
 
 TApplicationWindows::TApplicationWindows(TPrompter& prompter) {
   // Every window shows the program's own icon.
@@ -41,6 +42,9 @@ TApplicationWindows::TApplicationWindows(TPrompter& prompter) {
   frmRegression = new TfrmRegression(prompter, owner);
   frmAboutBox = new TfrmAboutBox(prompter, owner);
   frmSettings = new TfrmSettings(prompter, owner);
+  frmReport = new TfrmReport(prompter, owner);
+  // Every window below the main one sends its "Add to report" to the one report.
+  connectReport(frmMain.get(), frmReport);
 }
 
 TApplicationWindows::~TApplicationWindows() = default;

@@ -1,7 +1,7 @@
 #pragma once
-// The program's sixteen windows, created once at start-up in a fixed order, the main window
-// first, and kept for the whole run. The secondary windows are children of the main window
-// and are destroyed with it.
+// The program's windows (the sixteen of its design and the report), created once at start-up in
+// a fixed order, the main window first, and kept for the whole run. The secondary windows are
+// children of the main window and are destroyed with it.
 
 #include <memory>
 
@@ -18,6 +18,7 @@ class TfrmND;
 class Tfrm2D;
 class TfrmAboutBox;
 class TfrmSettings;
+class TfrmReport;
 
 /// The shared windows (widgets/sharedwindows.h) and the ones only the main window opens.
 struct TApplicationWindows : TSharedWindows {
@@ -37,4 +38,6 @@ struct TApplicationWindows : TSharedWindows {
   Tfrm2D* frm2D = nullptr;
   TfrmAboutBox* frmAboutBox = nullptr;
   TfrmSettings* frmSettings = nullptr;
+  /// The session's output document, which every window's "Add to report" fills.
+  TfrmReport* frmReport = nullptr;
 };

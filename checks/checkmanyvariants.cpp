@@ -11,6 +11,7 @@
 #include "core/pvaluelines.h"
 #include "widgets/pvaluesetting.h"
 #include "widgets/readnotes.h"
+#include "widgets/reportentry.h"
 
 TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* parent)
     : TSeriesCheckWindow(prompter, parent, "frmCheckManyVariants") {
@@ -21,6 +22,7 @@ TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* paren
   effectResults = addResultMemo(QStringLiteral("Effect sizes"), "effectResults", 1);
   resize(760, 520);
   rerenderOnPValueSetting(this, [this] { renderResults(); });
+  addReportAction(this, [this] { return reportEntry(); });
   goCheckClick();
 }
 
@@ -81,4 +83,22 @@ void TfrmCheckManyVariants::renderResults() {
   appendLines(univariateAnalysisResults, lines.variance);
   appendLines(textResults, lines.rank);
   appendLines(effectResults, m_effectLines);
+}
+
+std::optional<statorium::ReportEntry> TfrmCheckManyVariants::reportEntry() const {
+  const std::vector<std::string> paths = checkedPaths(data);
+  if (paths.size() < 2) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Many-series similarity check"));
+  setReportFiles(e, paths);
+  const std::pair<QString, const QPlainTextEdit*> memos[] = {
+      {QStringLiteral("Bartlet's criteria results"), normalResults},
+      {QStringLiteral("Univariate analysis results"), univariateAnalysisResults},
+      {QStringLiteral("H-criteria results"), textResults}};
+  for (const auto& [caption, memo] : memos) {
+    e.texts.push_back(reportText(caption, memo));
+    addVerdicts(e, caption, memo->toolTip());
+  }
+  e.texts.push_back(reportText(QStringLiteral("Effect sizes"), effectResults));
+  e.command = statorium::cliCommandLine(statorium::manySeriesArguments(paths, "", true));
+  return e;
 }

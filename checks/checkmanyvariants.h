@@ -7,6 +7,7 @@
 
 #include "checks/checkwindow.h"
 #include "core/manyseries.h"
+#include "core/report.h"
 
 class TfrmCheckManyVariants : public TSeriesCheckWindow {
   Q_OBJECT
@@ -18,6 +19,8 @@ class TfrmCheckManyVariants : public TSeriesCheckWindow {
   void goCheckClick() override;
 
  private:
+  /// The check shown, as an entry of the report (Ctrl+R); nothing before a check ran.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   /// Replaces what the memos show: the three criteria's lines and the effect sizes.
   void showResults(const statorium::ManySeriesLines& lines,
                    const std::vector<std::string>& effectLines);

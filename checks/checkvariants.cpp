@@ -15,6 +15,7 @@
 #include "core/twoseries.h"
 #include "widgets/pvaluesetting.h"
 #include "widgets/readnotes.h"
+#include "widgets/reportentry.h"
 
 TfrmCheckVariants::TfrmCheckVariants(TPrompter& prompter, QWidget* parent)
     : TSeriesCheckWindow(prompter, parent, "frmCheckVariants") {
@@ -29,6 +30,7 @@ TfrmCheckVariants::TfrmCheckVariants(TPrompter& prompter, QWidget* parent)
   effectResults = addResultMemo(QStringLiteral("Effect sizes"), "effectResults", 1);
   resize(760, 480);
   rerenderOnPValueSetting(this, [this] { renderResults(); });
+  addReportAction(this, [this] { return reportEntry(); });
 
   connect(isLock, &QCheckBox::clicked, this, [this](bool checked) {
     rerunAfter([this, checked] {
@@ -121,4 +123,21 @@ void TfrmCheckVariants::renderResults() {
   appendLines(textResults, uLines);
   appendLines(normalResults, normalLines);
   appendLines(effectResults, m_effectLines);
+}
+
+std::optional<statorium::ReportEntry> TfrmCheckVariants::reportEntry() const {
+  const std::vector<std::string> paths = checkedPaths(data);
+  if (paths.size() < 2) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Two-series similarity check"));
+  // The check takes the first two files checked.
+  setReportFiles(e, {paths[0], paths[1]});
+  e.settings.push_back({"Dependent series", isLock->isChecked() ? "yes" : "no"});
+  e.texts.push_back(reportText(QStringLiteral("U-criteria results"), textResults));
+  e.texts.push_back(reportText(QStringLiteral("Normal law check results"), normalResults));
+  e.texts.push_back(reportText(QStringLiteral("Effect sizes"), effectResults));
+  addVerdicts(e, QStringLiteral("U-criteria results"), textResults->toolTip());
+  addVerdicts(e, QStringLiteral("Normal law check results"), normalResults->toolTip());
+  e.command = statorium::cliCommandLine(
+      statorium::twoSeriesArguments(paths[0], paths[1], isLock->isChecked(), "", true));
+  return e;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checks/checkwindow.h"
+#include "core/report.h"
 #include "core/twoseries.h"
 
 class QCheckBox;
@@ -18,6 +19,8 @@ class TfrmCheckVariants : public TSeriesCheckWindow {
   void goCheckClick() override;
 
  private:
+  /// The check shown, as an entry of the report (Ctrl+R); nothing before a check ran.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   /// Replaces what the memos show, keeping the lines to show them again.
   void showResults(const std::vector<std::string>& uLines,
                    const std::vector<std::string>& normalLines,

@@ -8,11 +8,13 @@
 #include "core/pvaluelines.h"
 #include "widgets/pvaluesetting.h"
 #include "widgets/readnotes.h"
+#include "widgets/reportentry.h"
 
 TfrmNCheck::TfrmNCheck(TPrompter& prompter, QWidget* parent)
     : TSeriesCheckWindow(prompter, parent, "frmNCheck") {
   textResults = addResultMemo(QStringLiteral("Many series check results"), "textResults", 3);
   normalResults = addResultMemo(QStringLiteral("Normal law check results"), "normalResults", 2);
+  addReportAction(this, [this] { return reportEntry(); });
   resize(640, 460);
   rerenderOnPValueSetting(this, [this] { renderResults(); });
   goCheckClick();
@@ -71,4 +73,17 @@ void TfrmNCheck::renderResults() {
   normalResults->clear();
   appendLines(textResults, text);
   appendLines(normalResults, normal);
+}
+
+std::optional<statorium::ReportEntry> TfrmNCheck::reportEntry() const {
+  const std::vector<std::string> paths = checkedPaths(data);
+  if (paths.size() < 2) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Multi-dimensional similarity check"));
+  setReportFiles(e, paths);
+  e.texts.push_back(reportText(QStringLiteral("Many series check results"), textResults));
+  e.texts.push_back(reportText(QStringLiteral("Normal law check results"), normalResults));
+  addVerdicts(e, QStringLiteral("Many series check results"), textResults->toolTip());
+  addVerdicts(e, QStringLiteral("Normal law check results"), normalResults->toolTip());
+  e.command = statorium::cliCommandLine(statorium::ndSimilarityArguments(paths));
+  return e;
 }

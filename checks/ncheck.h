@@ -5,6 +5,7 @@
 
 #include "checks/checkwindow.h"
 #include "core/ndsimilarity.h"
+#include "core/report.h"
 
 class TfrmNCheck : public TSeriesCheckWindow {
   Q_OBJECT
@@ -15,6 +16,8 @@ class TfrmNCheck : public TSeriesCheckWindow {
   void goCheckClick() override;
 
  private:
+  /// The check shown, as an entry of the report (Ctrl+R); nothing before a check ran.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   /// Replaces what both memos show.
   void showResults(const statorium::NSimilarityResults& results);
   /// The memos from the results kept, with the verdicts' p-values when the user asked for them.

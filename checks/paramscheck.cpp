@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "checks/checkwidgets.h"
 #include "checks/pairmatch.h"
@@ -19,6 +20,7 @@
 #include "widgets/prompter.h"
 #include "widgets/pvaluesetting.h"
 #include "widgets/radiogroup.h"
+#include "widgets/reportentry.h"
 #include "widgets/stringgrid.h"
 #include "widgets/textgridmodel.h"
 
@@ -129,6 +131,7 @@ TfrmParamsCheck::TfrmParamsCheck(TPrompter& prompter, QWidget* parent)
   layout->addWidget(evaluation, 1);
   setFixedWidth(540);  // fixed width, resizable in height
   resize(540, 420);
+  addReportAction(this, [this] { return reportEntry(); });
   rgTypeClick();
   // The law, the sizes and the parameters before the button that runs them.
   QWidget* const chain[] = {eCount,     m_laws->eL,  m_laws->eS, m_laws->eM, m_laws->eA,
@@ -214,4 +217,38 @@ void TfrmParamsCheck::Button1Click() {
   progress.reset();
   fitColumns(m_pairMatch->findChild<TStringGrid*>(QStringLiteral("StringGrid1")), 24);
   m_prompter.execDialog(m_pairMatch);
+}
+
+std::optional<statorium::ReportEntry> TfrmParamsCheck::reportEntry() const {
+  if (result1->text().isEmpty()) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Average-parameters experiment"));
+  const int law = std::max(0, rgType->itemIndex());
+  e.settings.push_back({"Law", rgType->itemText(law).remove(QLatin1Char('&')).toStdString()});
+  e.settings.push_back({"Series size", eCount->text().toStdString()});
+  e.settings.push_back({"Checks", eCheckCount->text().toStdString()});
+  const auto options = m_laws->options(law);
+  for (const auto& [option, value] : options) e.settings.push_back({option.substr(2), value});
+  e.grids.push_back(reportGrid(QStringLiteral("Evaluation details"), details));
+  statorium::ReportText results{"Result, avg parameters", {}};
+  for (QLabel* label : {result1, result2}) {
+    if (label->text().isEmpty()) continue;
+    results.lines.push_back(label->text().toStdString());
+    addVerdicts(e, label->text(), label->toolTip());
+  }
+  e.texts.push_back(results);
+  if (m_pairMatch)
+    if (const auto* grid = m_pairMatch->findChild<QTableView*>(QStringLiteral("StringGrid1")))
+      e.grids.push_back(reportGrid(QStringLiteral("Pair match"), grid));
+  std::vector<std::string> arguments =
+      statorium::experimentArguments(TLawPanels::lawOption(law), eCount->text().toStdString(),
+                                     eCheckCount->text().toStdString(), options);
+  if (m_seed) {
+    arguments.insert(arguments.end(), {"--seed", std::to_string(*m_seed)});
+    e.command = statorium::cliCommandLine(arguments);
+  } else {
+    e.command =
+        statorium::notRepeatable("the series were drawn from a generator seeded by the clock") +
+        " A like experiment: " + statorium::cliCommandLine(arguments);
+  }
+  return e;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/report.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +40,8 @@ class TfrmParamsCheck : public QDialog {
   void Button1Click();
 
  private:
+  /// The experiment shown, as an entry of the report (Ctrl+R); nothing before one ran.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   TPrompter& m_prompter;
   TfrmPairMatch* m_pairMatch = nullptr;
   std::optional<uint64_t> m_seed;

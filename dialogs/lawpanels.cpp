@@ -60,3 +60,20 @@ std::pair<QString, QString> TLawPanels::texts(int index) const {
   if (index == 2) return {eA->text(), eB->text()};
   return {eL->text(), QString()};
 }
+
+const char* TLawPanels::lawOption(int index) {
+  static const char* const names[] = {"exponential", "normal", "weibull"};
+  return index >= 0 && index < 3 ? names[index] : names[0];
+}
+
+std::vector<std::pair<std::string, std::string>> TLawPanels::options(int index) const {
+  const auto [first, second] = texts(index);
+  switch (index) {
+    case 1:
+      return {{"--sigma", first.toStdString()}, {"--m", second.toStdString()}};
+    case 2:
+      return {{"--alpha", first.toStdString()}, {"--beta", second.toStdString()}};
+    default:
+      return {{"--lambda", first.toStdString()}};
+  }
+}

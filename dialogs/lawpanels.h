@@ -3,7 +3,9 @@
 // creation and the experiment: one panel per law in the same place, only the chosen one shown.
 
 #include <QString>
+#include <string>
 #include <utility>
+#include <vector>
 
 class QFormLayout;
 class QLineEdit;
@@ -18,6 +20,10 @@ struct TLawPanels {
   void show(int index);
   /// The parameter texts of law `index`: (lambda, ""), (sigma, m) or (alpha, beta).
   std::pair<QString, QString> texts(int index) const;
+  /// The law `index` as the batch program's --law names it, and its parameters as its options
+  /// with the texts typed: ("--lambda", "2") or ("--sigma", ...), ("--m", ...) and so on.
+  static const char* lawOption(int index);
+  std::vector<std::pair<std::string, std::string>> options(int index) const;
 
   QWidget* pE;
   QWidget* pN;

@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "widgets/prompter.h"
 #include "widgets/pvaluesetting.h"
 #include "widgets/radiogroup.h"
+#include "widgets/reportentry.h"
 
 namespace {
 
@@ -120,6 +122,7 @@ TfrmSeriesCreation::TfrmSeriesCreation(TPrompter& prompter, QWidget* parent)
   for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 
   connect(rgType, &TRadioGroup::itemClicked, this, [this] { rgTypeClick(); });
+  addReportAction(this, [this] { return reportEntry(); });
   // Only a series that was created closes the window with OK, for the caller to load it. After
   // a failure or a cancel the window stays open with the user's texts, so that a mistyped
   // parameter can be put right; closing it then loads nothing.
@@ -248,4 +251,37 @@ void TfrmSeriesCreation::renderResults() {
       m_lineHints << QString::fromStdString(line.hint);
     }
   }
+}
+
+std::optional<statorium::ReportEntry> TfrmSeriesCreation::reportEntry() const {
+  if (m_fileName.isEmpty()) return std::nullopt;
+  statorium::ReportEntry e = ::reportEntry(QStringLiteral("Series creation"));
+  setReportFiles(e, {m_fileName.toStdString()});
+  const int law = std::max(0, rgType->itemIndex());
+  e.settings.push_back({"Law", rgType->itemText(law).remove(QLatin1Char('&')).toStdString()});
+  e.settings.push_back({"Series size", eCount->text().toStdString()});
+  const auto options = m_laws->options(law);
+  for (const auto& [option, value] : options) e.settings.push_back({option.substr(2), value});
+  const statorium::ReportText results =
+      reportText(QStringLiteral("Evaluation results"), textResult);
+  e.texts.push_back(results);
+  for (std::size_t i = 0; i < results.lines.size(); ++i) {
+    const QString hint = lineHint(static_cast<int>(i));
+    if (!hint.isEmpty()) e.verdicts.push_back({results.lines[i], hint.toStdString()});
+  }
+  // With the seed the command writes the same file again (the same checksum); without it, a
+  // like series goes into the current folder instead of over the one created.
+  const std::string out =
+      m_seed ? m_fileName.toStdString() : QFileInfo(m_fileName).fileName().toStdString();
+  std::vector<std::string> arguments = statorium::generateArguments(
+      TLawPanels::lawOption(law), eCount->text().toStdString(), options, out);
+  if (m_seed) {
+    arguments.insert(arguments.end(), {"--seed", std::to_string(*m_seed)});
+    e.command = statorium::cliCommandLine(arguments);
+  } else {
+    e.command =
+        statorium::notRepeatable("the series was drawn from a generator seeded by the clock") +
+        " A like series: " + statorium::cliCommandLine(arguments);
+  }
+  return e;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/report.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -51,6 +53,8 @@ class TfrmSeriesCreation : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// The series created last, as an entry of the report (Ctrl+R); nothing before one was.
+  std::optional<statorium::ReportEntry> reportEntry() const;
   TPrompter& m_prompter;
   QString m_fileName;
   QString m_dataFolder;

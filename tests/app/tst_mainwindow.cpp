@@ -96,7 +96,8 @@ class TestMainWindow : public QObject, public TAppFixture<> {
                                "frmNCheck",
                                "frmRegression",
                                "frmAboutBox",
-                               "frmSettings"};
+                               "frmSettings",
+                               "frmReport"};
     const QStringList captions = {"Class data",
                                   "Select characteristics",
                                   "Statobject creation...",
@@ -111,7 +112,8 @@ class TestMainWindow : public QObject, public TAppFixture<> {
                                   "Similarity check",
                                   "Regression...",
                                   "About",
-                                  "Settings"};
+                                  "Settings",
+                                  "Report"};
     // The windows after the main one, in the order they were created.
     QStringList createdNames, createdCaptions;
     for (QObject* o : main()->children()) {

@@ -19,12 +19,14 @@
 #include "app/mainwindow.h"
 #include "app/manual.h"
 #include "app/windows.h"
+#include "checks/checkvariants.h"
 #include "checks/paramscheck.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
 #include "dialogs/statobjcreation.h"
 #include "tests/support/fakeprompter.h"
 #include "widgets/radiogroup.h"
+#include "widgets/reportentry.h"
 
 namespace {
 
@@ -248,5 +250,20 @@ int main(int argc, char** argv) {
     return int(QDialog::Accepted);
   });
   main->Load(QString::fromStdString(objPath));
+
+  // The report of the two-series check above and of the diameters' analysis, the second chosen.
+  auto addToReport = [](QWidget* w) {
+    w->findChild<TReportAction*>(QString(), Qt::FindDirectChildrenOnly)->trigger();
+  };
+  addToReport(windows.frmCheckVariants);
+  main->Load(QString::fromStdString(samplePath));
+  addToReport(main);
+  prompter.dialogScripts.push_back([&](QDialog* d) {
+    d->resize(980, 640);
+    QApplication::processEvents();
+    ok &= save(d, out, QStringLiteral("report"));
+    return int(QDialog::Rejected);
+  });
+  main->findChild<QAction*>(QStringLiteral("Report1"))->trigger();
   return ok ? 0 : 1;
 }
