@@ -37,7 +37,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     const TGrouping grouping = splitByGroups(table, column, {measured}, choice);
     if (grouping.groups.size() != 2) {
       std::string names;
-      for (const TGroup& g : grouping.groups) names += (names.empty() ? "" : ",") + g.name;
+      for (const TGroup& g : grouping.groups) names += (names.empty() ? "" : ", ") + g.name;
       throw UsageError{"the column \"" + grouping.column + "\" of \"" + files[0] + "\" has " +
                        std::to_string(grouping.groups.size()) + " groups (" + names +
                        "): choose two with --groups A,B"};

@@ -345,7 +345,8 @@ TDataTable TTableAssembly::finish(const std::string& fileName, std::string (*col
   for (size_t j = 0; j < m_columns.size(); ++j) {
     TDataColumn& column = m_columns[j];
     if (j < m_names.size()) column.name = m_names[j];
-    if (!column.values.empty() || !column.texts.empty()) {
+    // A grouping names its column even when every cell of it is missing.
+    if (!column.values.empty() || !column.texts.empty() || (t_keepTexts && !column.name.empty())) {
       table.columns.push_back(std::move(column));
       continue;
     }

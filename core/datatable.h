@@ -39,7 +39,7 @@ struct TDataColumn {
 };
 
 /// While it lives, the table readers on this thread keep the texts of the cells that hold text
-/// (TDataColumn::texts) and the columns that hold only text (text variables of a statistics
+/// (TDataColumn::texts) and the columns that hold no number (text variables of a statistics
 /// package's file too), which otherwise are left out with a note. The one before is restored.
 class ScopedTextCells {
  public:
@@ -107,7 +107,7 @@ class TTableAssembly {
   /// The table. A column without any number is left out with the note "Column <label> ("name")
   /// of "FILE" holds no numbers and was left out.", `columnLabel(j)` naming column j ("3",
   /// "C"), silently when it is unnamed and holds no text at all; while text cells are kept, a
-  /// column of texts stays. Fails with "The file "FILE"
+  /// column of texts, or a named one, stays. Fails with "The file "FILE"
   /// holds no numbers." when no column remains.
   TDataTable finish(const std::string& fileName, std::string (*columnLabel)(size_t));
 

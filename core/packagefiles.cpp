@@ -458,7 +458,7 @@ TDataTable readStatPackageFile(const std::string& fileName, const Progress& prog
     missFrom(column, cellCount(column), r.rows);  // a variable the last rows did not reach
     const auto labels = r.labelSets.find(r.labelSetOf[c]);
     if (labels != r.labelSets.end()) column.valueLabels = labels->second;
-    if (!column.values.empty() || !column.texts.empty()) {
+    if (!column.values.empty() || !column.texts.empty() || keepingTextCells()) {
       table.columns.push_back(std::move(column));
       continue;
     }
