@@ -10,6 +10,7 @@
 #include "core/grouping.h"
 #include "core/packagefiles.h"
 #include "core/statsobject.h"
+#include "tests/core/packagewriters.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -240,6 +241,28 @@ TEST_P(GroupingWorkbooks, GroupByTheTextsOfEveryRow) {
 INSTANTIATE_TEST_SUITE_P(Exports, GroupingWorkbooks,
                          ::testing::Values("towns-openpyxl.xlsx", "towns-libreoffice.xlsx",
                                            "towns-libreoffice.ods"));
+
+// A workbook of many strings keeps only the first ones' texts while it reads its head; the
+// groups' texts, shared strings far beyond them met below the head, are read too.
+TEST(Grouping, AWorkbookGroupsBySharedStringsBeyondItsHead) {
+  std::vector<std::string> shared;
+  for (int i = 0; i < 17000; ++i) shared.push_back("note" + std::to_string(i));
+  shared.push_back("north");
+  shared.push_back("south");
+  std::string rows =
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>town</t></is></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+  for (int r = 2; r <= 9; ++r) {
+    const std::string n = std::to_string(r);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + (r < 6 ? "17000" : "17001") +
+            "</v></c><c r=\"B" + n + "\"><v>" + n + "</v></c></row>";
+  }
+  TempDir dir;
+  const std::string file = dir.file("towns.xlsx");
+  statorium::test::writeZip(file, statorium::test::workbookParts({rows}, shared));
+  const TGrouping g = split(file, "town", {"x"});
+  EXPECT_EQ(sizes(g), (std::vector<std::string>{"north:4", "south:4"}));
+}
 
 TEST(Grouping, AStatobjectFileGroupsByAProperty) {
   TempDir dir;
