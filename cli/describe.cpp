@@ -70,7 +70,6 @@ DescribeOptions parse(const std::vector<std::string>& args) {
       else
         o.groups.groups = g.groups;
     } else if (a == "--classes") {
-    } else if (a == "--classes") {
       const long long k = in.nextInteger("class count", 1, 2147483647);
       // Beyond the bound the histogram takes no count, whatever the values.
       if (k > kMaxClassCount)

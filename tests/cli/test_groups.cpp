@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"describe",
                  {"--by", "g"},
                  {"b", "a", "c"},
-                 {"--property", "x", "--p-values"},
+                 {"--property", "x", "--classes", "3", "--law", "uniform", "--p-values"},
                  "Groups: b (n=7), a (n=7), c (n=7)"}),
     [](const ::testing::TestParamInfo<SameCase>& info) {
       std::string name = info.param.name;
