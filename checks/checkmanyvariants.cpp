@@ -28,7 +28,7 @@ void TfrmCheckManyVariants::goCheckClick() {
   try {
     std::vector<statorium::TValues> series;
     for (size_t i = 0; i < paths.size(); ++i)
-      series.push_back(statorium::loadCheckSeries(paths[i], progress.file(i), &notes));
+      series.push_back(loadCheckedSeries(i, progress.file(i), &notes));
     progress.computing();
     lines = statorium::ManySeriesCheck(series);
     if (lines.checked) effectLines = statorium::manySeriesEffectLines(series);

@@ -16,6 +16,10 @@ class TfrmCheckVariants : public TSeriesCheckWindow {
   /// Runs the check on the first two checked files that can be read and fills both memos.
   void goCheckClick() override;
 
+ protected:
+  /// The check compares two groups of a table: of more it asks which two.
+  std::size_t groupsTaken() const override { return 2; }
+
  private:
   /// Replaces what both memos show.
   void showResults(const std::vector<std::string>& uLines,

@@ -17,6 +17,10 @@ class TfrmNCheck : public TSeriesCheckWindow {
   /// Reads the checked statobject files and fills both memos.
   void goCheckClick() override;
 
+ protected:
+  /// A group of a table is a statobject of its other properties.
+  bool groupsOfObjects() const override { return true; }
+
  private:
   /// Replaces what both memos show.
   void showResults(const statorium::NSimilarityResults& results);
