@@ -351,6 +351,7 @@ TDataTable TTableAssembly::finish(const std::string& fileName, std::string (*col
       continue;
     }
     if (column.name.empty() && !m_filled[j]) continue;  // a trailing separator's column
+    if (!column.name.empty() && m_filled[j]) table.textColumns.push_back(column.name);
     std::string note = "Column " + columnLabel(j);
     if (!column.name.empty()) note += " (\"" + column.name + "\")";
     note += " of \"" + fileName + "\" holds no numbers and was left out.";

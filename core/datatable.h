@@ -73,6 +73,9 @@ struct TDataTable {
   /// What the reading noticed that the user must be told, one sentence each naming the file.
   ReadNotes notes;
   TTableLayout layout;
+  /// The names of the named columns left out for holding text and no number (names, codes),
+  /// in file order: the columns a table may be grouped by besides its properties.
+  std::vector<std::string> textColumns;
 };
 
 /// The columns of a table assembled as its rows arrive, shared by the readers of every format:

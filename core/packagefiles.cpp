@@ -465,6 +465,7 @@ TDataTable readStatPackageFile(const std::string& fileName, const Progress& prog
     table.notes.push_back("The variable \"" + column.name + "\" of \"" + fileName +
                           "\" holds no numbers and was left out.");
   }
+  table.textColumns = r.textVariables;
   if (!r.textVariables.empty())
     table.notes.push_back(
         "Left out " +

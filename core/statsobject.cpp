@@ -405,6 +405,7 @@ void TStatsObject::takeTable(TDataTable& table, const std::string& fileName) {
   }
   notes.insert(notes.end(), table.notes.begin(), table.notes.end());
   layout = table.layout;
+  textColumns.insert(textColumns.end(), table.textColumns.begin(), table.textColumns.end());
   name = baseName(fileName);
 }
 

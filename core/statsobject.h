@@ -24,6 +24,8 @@ class TStatsObject {
   /// How the rows of the table it was read from were taken (its header, its sheet); empty for
   /// an object read from anything else or composed.
   TTableLayout layout;
+  /// The named columns of that table left out for holding text (TDataTable::textColumns).
+  std::vector<std::string> textColumns;
 
   int propCount() const { return static_cast<int>(m_properties.size()); }
   /// Appends a copy of `values` and returns the new number of properties.
