@@ -73,8 +73,8 @@ class TSeriesCheckWindow : public QDialog {
   void ClearListClick();
   /// Appends files dropped on the window, unchecked, as "Select series" does.
   void FilesDropped(const QStringList& files);
-  /// "Open by groups": asks for a table, its grouping column and its measured property (every
-  /// other property for statobjects), and appends each group as an entry named after it,
+  /// "Open by groups": asks for a table, its grouping column and its measured property (the
+  /// properties for statobjects), and appends each group as an entry named after it,
   /// checked in place of the entries checked before; then reruns the check. A cancelled
   /// question, or rerun, leaves the list as it was.
   void OpenGroupsClick();
@@ -96,8 +96,8 @@ class TSeriesCheckWindow : public QDialog {
   /// The groups of a table one run takes: 2 for a check of two series (which asks which two of
   /// more), 0 for all of them.
   virtual std::size_t groupsTaken() const { return 0; }
-  /// Whether a group is a statobject of every property but the grouping column (the check of
-  /// multi-dimensional samples) rather than a series of one measured property.
+  /// Whether a group is a statobject of the properties chosen (the check of multi-dimensional
+  /// samples) rather than a series of one measured property.
   virtual bool groupsOfObjects() const { return false; }
 
   /// The series of checked entry `i` (from 0, top to bottom among the checked ones): a group's

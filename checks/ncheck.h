@@ -18,7 +18,7 @@ class TfrmNCheck : public TSeriesCheckWindow {
   void goCheckClick() override;
 
  protected:
-  /// A group of a table is a statobject of its other properties.
+  /// A group of a table is a statobject of the properties chosen.
   bool groupsOfObjects() const override { return true; }
 
  private:

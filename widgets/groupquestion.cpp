@@ -23,7 +23,7 @@ statorium::TGroupTable readTableForGroups(TPrompter& prompter, QWidget* parent,
 
 std::optional<TGroupAnswer> askGroupColumns(TPrompter& prompter, QWidget* parent,
                                             const statorium::TGroupTable& table,
-                                            bool allProperties) {
+                                            bool severalProperties) {
   QStringList columns;
   for (const std::string& name : statorium::groupColumnNames(table))
     columns << QString::fromStdString(name);
@@ -49,8 +49,14 @@ std::optional<TGroupAnswer> askGroupColumns(TPrompter& prompter, QWidget* parent
   if (others.empty())
     throw statorium::Error("The file \"" + table.fileName +
                            "\" has no property to measure besides its grouping column.");
-  if (allProperties) {
-    answer.measured = others;
+  if (severalProperties) {
+    // Every property at the start, as a file of the group's own would be read.
+    std::vector<int> all(others.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    const std::optional<std::vector<int>> measured = prompter.chooseItems(
+        parent, groupQuestionTitle(), QStringLiteral("Measured properties"), names, all);
+    if (!measured || measured->empty()) return std::nullopt;
+    for (int i : *measured) answer.measured.push_back(others[static_cast<size_t>(i)]);
     return answer;
   }
   const std::optional<int> measured = prompter.chooseItem(

@@ -30,13 +30,14 @@ statorium::TGroupTable readTableForGroups(TPrompter& prompter, QWidget* parent,
                                           const QString& path, TSheetMemory* sheets = nullptr);
 
 /// Asks the grouping column ("Grouping column", a column without numbers chosen at the start
-/// when there is one) and then, unless `allProperties`, the measured property among the other
-/// columns that hold numbers ("Measured property"); with `allProperties` every other property
-/// is measured. Nothing when a question is cancelled; fails with "The file "FILE" has no
-/// property to measure besides its grouping column." when no property remains.
+/// when there is one) and then the measured property among the other columns that hold numbers
+/// ("Measured property"), or with `severalProperties` the measured properties ("Measured
+/// properties", all of them checked at the start). Nothing when a question is cancelled; fails
+/// with "The file "FILE" has no property to measure besides its grouping column." when no
+/// property remains.
 std::optional<TGroupAnswer> askGroupColumns(TPrompter& prompter, QWidget* parent,
                                             const statorium::TGroupTable& table,
-                                            bool allProperties);
+                                            bool severalProperties);
 
 /// Of more than two groups, asks which two to compare ("First group", then "Second group" of
 /// the others) and keeps those, in that order; two groups stay as they are. False when a

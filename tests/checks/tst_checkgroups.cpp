@@ -1,6 +1,7 @@
 // "Open by groups" in the similarity check windows: the groups of one table become the list's
 // checked entries, and each check shows what it shows for the separate files.
 
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,6 +62,18 @@ class TestCheckGroups : public QObject, public TPrompterFixture<> {
     prompter->openFileAnswers.push_back(table);
     for (int c : choices) prompter->choiceAnswers.push_back(c);
     w->findChild<QPushButton*>("OpenGroups")->click();
+  }
+
+  // Columns `a` and `b` (from 0) of an example table, written to a table of their own.
+  QString columnsOf(const char* name, int a, int b) {
+    QFile in(example(name));
+    in.open(QIODevice::ReadOnly);
+    std::string text;
+    for (const QByteArray& line : in.readAll().split('\n')) {
+      const QList<QByteArray> cells = line.split(',');
+      if (cells.size() > b) text += (cells[a] + "," + cells[b] + "\n").toStdString();
+    }
+    return QString::fromStdString(dir->write(std::string("two-") + name, text));
   }
 
   void expectClean() {
@@ -143,17 +156,26 @@ class TestCheckGroups : public QObject, public TPrompterFixture<> {
     expectClean();
   }
 
-  // A group of a statobject holds every property but the grouping column: no more questions.
+  // A group of a statobject holds the properties checked, all of them at the start.
   void statobjectsOfTheTownsAsOfTheirFiles() {
     const std::vector<const char*> memos = {"textResults", "normalResults"};
     const QStringList files =
         fromFiles<TfrmNCheck>({example("body-north.csv"), example("body-south.csv")}, memos);
     TfrmNCheck w(*prompter, nullptr);
+    prompter->choicesAnswers.push_back(std::vector<int>{0, 1, 2, 3});
     openGroups(&w, example("body-towns.csv"), {0});
-    QCOMPARE(prompter->choicesAsked.size(), 1);
+    QCOMPARE(prompter->choicesAsked.last(),
+             QString("Open by groups|Measured properties|height;weight;chest;age"));
     QCOMPARE(QStringList({memo(&w, "textResults"), memo(&w, "normalResults")}), files);
     w.findChild<QPushButton*>("ClearList")->click();
     QCOMPARE(list(&w)->count(), 0);
+    // Two of the four: the check of those two, as of files that hold only them.
+    prompter->choicesAnswers.push_back(std::vector<int>{1, 3});
+    openGroups(&w, example("body-towns.csv"), {0});
+    const QStringList two = fromFiles<TfrmNCheck>(
+        {columnsOf("body-north.csv", 1, 3), columnsOf("body-south.csv", 1, 3)}, memos);
+    QCOMPARE(QStringList({memo(&w, "textResults"), memo(&w, "normalResults")}), two);
+    QVERIFY(two != files);
     expectClean();
   }
 };
