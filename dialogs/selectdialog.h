@@ -54,8 +54,11 @@ class TfrmSelect : public QDialog {
 
   /// Whether ShowModal offers "Split by": a column (a property, or one of the table's columns of
   /// texts) whose values split the rows into groups. Off until set; the main window sets it
-  /// around its own opening of a file.
-  void offerSplit(bool offer) { m_offerSplit = offer; }
+  /// around its own opening of a file; either way the column chosen before is forgotten.
+  void offerSplit(bool offer) {
+    m_offerSplit = offer;
+    m_split.clear();
+  }
   /// The name of the column chosen in "Split by" when ShowModal last closed with OK; "" for
   /// none.
   const std::string& splitColumn() const { return m_split; }
