@@ -461,18 +461,21 @@ class TestSelectDialog : public QObject {
     QCOMPARE(select.splitColumn(), std::string());
     select.offerSplit(true);
     QStringList items;
+    bool refused = false;
     prompter.dialogScripts.push_back([&](QDialog* d) {
       auto* split = d->findChild<QComboBox*>("cbSplitBy");
       shown = split->isVisible();
       for (int i = 0; i < split->count(); ++i) items << split->itemText(i);
       split->setCurrentIndex(2);  // height, the property measured
       d->findChild<QPushButton*>("ok")->click();
+      refused = d->isVisible();
       split->setCurrentIndex(1);
       d->findChild<QPushButton*>("ok")->click();
       return d->result();
     });
     QCOMPARE(select.ShowModal(obj, &first, nullptr), int(QDialog::Accepted));
     QVERIFY(shown);
+    QVERIFY(refused);
     QCOMPARE(items, QStringList({"(none)", "town", "height", "weight", "chest", "age"}));
     QCOMPARE(prompter.messages, QStringList{QString::fromLatin1(kSplitBySelf)});
     QCOMPARE(select.splitColumn(), std::string("town"));
