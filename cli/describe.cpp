@@ -166,7 +166,8 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
 
 Command describeCommand() {
   return {"describe",
-          "FILE [--property N|NAME] [--by COLUMN [--groups A,B,...]] [--classes K] [--law normal|exponential|uniform|weibull|none] "
+          "FILE [--property N|NAME] [--by COLUMN [--groups A,B,...]] [--classes K] [--law "
+          "normal|exponential|uniform|weibull|none] "
           "[--level P] [--drop-gamma LEFT RIGHT | --drop-interval LEFT RIGHT] [--p-values] "
           "[--header yes|no|auto]",
           "The main window's analysis of FILE (property N of a statobject file, default 1, or\n"

@@ -142,8 +142,8 @@ TGrouping splitByGroups(const TGroupTable& t, int column, const std::vector<int>
                 &key.texts);
   std::vector<CellWalk> cells;
   cells.reserve(measured.size());
-  for (int p : measured) cells.emplace_back(t.numeric.Prop(p).data(), t.numeric.missingRows(p),
-                                            nullptr);
+  for (int p : measured)
+    cells.emplace_back(t.numeric.Prop(p).data(), t.numeric.missingRows(p), nullptr);
 
   std::vector<Found> found;
   std::unordered_map<std::string, size_t> byName;

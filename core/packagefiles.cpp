@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "core/errors.h"
@@ -179,8 +179,8 @@ struct PackageReading {
   std::vector<int> columnOf;     // by variable index: the column, or -1 for a variable left out
   std::vector<TDataColumn> columns;
   std::vector<std::string> textVariables;
-  std::vector<bool> textColumn;             // by column: a text variable kept for its texts
-  std::vector<std::string> labelSetOf;      // by column: the name of its value labels' set
+  std::vector<bool> textColumn;         // by column: a text variable kept for its texts
+  std::vector<std::string> labelSetOf;  // by column: the name of its value labels' set
   std::map<std::string, std::vector<std::pair<long double, std::string>>> labelSets;
   long long caseUnits = 0;     // 8-byte units the variables take in an SPSS case
   bool caseUnitsKnown = true;  // false once a text too long for one segment was met

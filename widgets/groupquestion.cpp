@@ -12,12 +12,11 @@ QString groupQuestionTitle() {
   return QStringLiteral("Open by groups");
 }
 
-statorium::TGroupTable readTableForGroups(TPrompter& prompter, QWidget* parent,
-                                          const QString& path, TSheetMemory* sheets) {
+statorium::TGroupTable readTableForGroups(TPrompter& prompter, QWidget* parent, const QString& path,
+                                          TSheetMemory* sheets) {
   TShareProgress display(prompter, parent, readingText(QFileInfo(path).fileName()));
-  const statorium::ScopedSheetChooser chooser(sheets
-                                                  ? sheets->chooser(prompter, parent, &display)
-                                                  : sheetQuestion(prompter, parent, &display));
+  const statorium::ScopedSheetChooser chooser(sheets ? sheets->chooser(prompter, parent, &display)
+                                                     : sheetQuestion(prompter, parent, &display));
   return statorium::readGroupTable(path.toStdString(), display.progress());
 }
 
@@ -70,13 +69,13 @@ bool askTwoGroups(TPrompter& prompter, QWidget* parent, statorium::TGrouping& gr
   if (grouping.groups.size() <= 2) return true;
   QStringList names;
   for (const statorium::TGroup& g : grouping.groups) names << QString::fromStdString(g.name);
-  const std::optional<int> first = prompter.chooseItem(parent, groupQuestionTitle(),
-                                                       QStringLiteral("First group"), names, 0);
+  const std::optional<int> first =
+      prompter.chooseItem(parent, groupQuestionTitle(), QStringLiteral("First group"), names, 0);
   if (!first) return false;
   QStringList rest = names;
   rest.removeAt(*first);
-  const std::optional<int> second = prompter.chooseItem(parent, groupQuestionTitle(),
-                                                        QStringLiteral("Second group"), rest, 0);
+  const std::optional<int> second =
+      prompter.chooseItem(parent, groupQuestionTitle(), QStringLiteral("Second group"), rest, 0);
   if (!second) return false;
   const size_t a = static_cast<size_t>(*first);
   const size_t b = static_cast<size_t>(*second >= *first ? *second + 1 : *second);

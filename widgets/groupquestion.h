@@ -26,8 +26,8 @@ struct TGroupAnswer {
 /// Reads the table `path` for grouping (statorium::readGroupTable) under a progress display
 /// "Reading <file name>...", a workbook of several sheets asking which sheet (remembered in
 /// `sheets` when given). Fails as the reading does; a cancel throws statorium::Cancelled.
-statorium::TGroupTable readTableForGroups(TPrompter& prompter, QWidget* parent,
-                                          const QString& path, TSheetMemory* sheets = nullptr);
+statorium::TGroupTable readTableForGroups(TPrompter& prompter, QWidget* parent, const QString& path,
+                                          TSheetMemory* sheets = nullptr);
 
 /// Asks the grouping column ("Grouping column", a column without numbers chosen at the start
 /// when there is one) and then the measured property among the other columns that hold numbers

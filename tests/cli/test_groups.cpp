@@ -103,40 +103,40 @@ TEST_P(GroupedForms, PrintWhatTheFilesPrint) {
   EXPECT_NE(byGroups.err.find("Left out "), std::string::npos) << byGroups.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GroupedForms,
-    ::testing::Values(
-        SameCase{"two-series",
-                 {"--by", "g", "--groups", "a,c"},
-                 {"a", "c"},
-                 {"--property", "x", "--effects", "--p-values"},
-                 "Groups: a (n=7), c (n=7)"},
-        SameCase{"two-series_dependent",
-                 {"--by", "2", "--groups", "c,a"},
-                 {"c", "a"},
-                 {"--property", "y", "--dependent"},
-                 "Groups: c (n=7), a (n=7)"},
-        SameCase{"many-series",
-                 {"--by", "g"},
-                 {"b", "a", "c"},
-                 {"--property", "1", "--effects", "--p-values"},
-                 "Groups: b (n=7), a (n=7), c (n=7)"},
-        SameCase{"nd-similarity",
-                 {"--by", "g", "--properties", "x,y", "--groups", "a,b,c"},
-                 {"a", "b", "c"},
-                 {"--p-values"},
-                 "Groups: a (n=7), b (n=6), c (n=7)"},
-        SameCase{"describe",
-                 {"--by", "g"},
-                 {"b", "a", "c"},
-                 {"--property", "x", "--classes", "3", "--law", "uniform", "--p-values"},
-                 "Groups: b (n=7), a (n=7), c (n=7)"}),
-    [](const ::testing::TestParamInfo<SameCase>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (ch == '-') ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, GroupedForms,
+                         ::testing::Values(SameCase{"two-series",
+                                                    {"--by", "g", "--groups", "a,c"},
+                                                    {"a", "c"},
+                                                    {"--property", "x", "--effects", "--p-values"},
+                                                    "Groups: a (n=7), c (n=7)"},
+                                           SameCase{"two-series_dependent",
+                                                    {"--by", "2", "--groups", "c,a"},
+                                                    {"c", "a"},
+                                                    {"--property", "y", "--dependent"},
+                                                    "Groups: c (n=7), a (n=7)"},
+                                           SameCase{"many-series",
+                                                    {"--by", "g"},
+                                                    {"b", "a", "c"},
+                                                    {"--property", "1", "--effects", "--p-values"},
+                                                    "Groups: b (n=7), a (n=7), c (n=7)"},
+                                           SameCase{"nd-similarity",
+                                                    {"--by", "g", "--properties", "x,y", "--groups",
+                                                     "a,b,c"},
+                                                    {"a", "b", "c"},
+                                                    {"--p-values"},
+                                                    "Groups: a (n=7), b (n=6), c (n=7)"},
+                                           SameCase{"describe",
+                                                    {"--by", "g"},
+                                                    {"b", "a", "c"},
+                                                    {"--property", "x", "--classes", "3", "--law",
+                                                     "uniform", "--p-values"},
+                                                    "Groups: b (n=7), a (n=7), c (n=7)"}),
+                         [](const ::testing::TestParamInfo<SameCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
 
 // The example data's two towns in one file, and the three filling lines in an SPSS file whose
 // value labels name them: the same texts as from the separate files.
@@ -152,11 +152,11 @@ TEST(GroupedForms, TheExampleDataAsFromItsFiles) {
   const CliOutcome lines = runCli({"many-series", exportFile("lines-haven.sav"), "--by", "line",
                                    "--property", "grams", "--groups", "line A,line B,line C"});
   ASSERT_EQ(lines.code, 0) << lines.err;
-  const CliOutcome lineFiles = runCli(
-      {"many-series", example("line-a.txt"), example("line-b.txt"), example("line-c.txt")});
+  const CliOutcome lineFiles =
+      runCli({"many-series", example("line-a.txt"), example("line-b.txt"), example("line-c.txt")});
   EXPECT_EQ(lines.out, "Groups: line A (n=48), line B (n=52), line C (n=45)\n" + lineFiles.out);
-  EXPECT_EQ(lines.err, "Left out 2 rows of \"" + exportFile("lines-haven.sav") +
-                           "\" with missing values.\n");
+  EXPECT_EQ(lines.err,
+            "Left out 2 rows of \"" + exportFile("lines-haven.sav") + "\" with missing values.\n");
 }
 
 struct ErrorCase {
@@ -246,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GroupedForms, GroupsLineBeforeAFailingGroup) {
   TempDir dir;
   const std::string table = dir.write("t.csv", "g,x\na,1\nb,2\na,3\nd,7\n");
-  const CliOutcome r = runCli({"two-series", table, "--by", "g", "--property", "x", "--groups",
-                               "a,d"});
+  const CliOutcome r =
+      runCli({"two-series", table, "--by", "g", "--property", "x", "--groups", "a,d"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "Groups: a (n=2), d (n=1)\n");
 }

@@ -78,23 +78,39 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"FirstAppearance", "g,x\nb,1\na,2\nb,3\na,4\n", false, {}, {"b:2", "a:2"}, 0},
         RuleCase{"Sorted", "g,x\nb,1\na,2\nb,3\na,4\n", true, {}, {"a:2", "b:2"}, 0},
         // Numbers sort by value ("10" after "9"), and are named as the program writes them.
-        RuleCase{"NumbersSortedByValue", "g,x\n10,1\n9.0,2\n10,3\n2.50,5\n", true, {},
-                 {"2.5:1", "9:1", "10:2"}, 0},
-        RuleCase{"NumbersInOrderOfAppearance", "g,x\n10,1\n9.0,2\n10,3\n2.50,5\n", false, {},
-                 {"10:2", "9:1", "2.5:1"}, 0},
+        RuleCase{"NumbersSortedByValue",
+                 "g,x\n10,1\n9.0,2\n10,3\n2.50,5\n",
+                 true,
+                 {},
+                 {"2.5:1", "9:1", "10:2"},
+                 0},
+        RuleCase{"NumbersInOrderOfAppearance",
+                 "g,x\n10,1\n9.0,2\n10,3\n2.50,5\n",
+                 false,
+                 {},
+                 {"10:2", "9:1", "2.5:1"},
+                 0},
         // Numbers before texts when sorted.
-        RuleCase{"NumbersBeforeTexts", "g,x\nb,1\n2,2\na,3\n1,4\n", true, {},
-                 {"1:1", "2:1", "a:1", "b:1"}, 0},
+        RuleCase{"NumbersBeforeTexts",
+                 "g,x\nb,1\n2,2\na,3\n1,4\n",
+                 true,
+                 {},
+                 {"1:1", "2:1", "a:1", "b:1"},
+                 0},
         // Empty cells and missing marks name no group; the row is left out and counted.
         RuleCase{"MissingGroup", "g,x\na,1\n,2\nNA,3\nb,4\na,5\n", false, {}, {"a:2", "b:1"}, 2},
         // A missing measurement leaves its row out; a group of one value stays.
-        RuleCase{"MissingMeasurement", "g,x\na,1\na,\nb,NA\nb,4\na,6\n", false, {},
-                 {"a:2", "b:1"}, 2},
-        RuleCase{"ChosenInTheirOrder", "g,x\na,1\nb,2\nc,3\na,4\n", false, {"c", "a"},
-                 {"c:1", "a:2"}, 0},
+        RuleCase{
+            "MissingMeasurement", "g,x\na,1\na,\nb,NA\nb,4\na,6\n", false, {}, {"a:2", "b:1"}, 2},
+        RuleCase{"ChosenInTheirOrder",
+                 "g,x\na,1\nb,2\nc,3\na,4\n",
+                 false,
+                 {"c", "a"},
+                 {"c:1", "a:2"},
+                 0},
         // Rows of groups not chosen are no rows left out for a missing value.
-        RuleCase{"OthersNotCounted", "g,x\na,1\nb,\nc,3\na,4\n", false, {"a", "c"},
-                 {"a:2", "c:1"}, 1}),
+        RuleCase{
+            "OthersNotCounted", "g,x\na,1\nb,\nc,3\na,4\n", false, {"a", "c"}, {"a:2", "c:1"}, 1}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -127,18 +143,33 @@ TEST_P(GroupingErrors, FailWithTheirTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, GroupingErrors,
     ::testing::Values(
-        ErrorCase{"NoSuchColumn", "g,x\na,1\nb,2\n", "h", {},
+        ErrorCase{"NoSuchColumn",
+                  "g,x\na,1\nb,2\n",
+                  "h",
+                  {},
                   "The file \"%s\" has no column \"h\" to group by."},
-        ErrorCase{"OneGroupOnly", "g,x\na,1\na,2\n,3\n", "g", {},
+        ErrorCase{"OneGroupOnly",
+                  "g,x\na,1\na,2\n,3\n",
+                  "g",
+                  {},
                   "The column \"g\" of \"%s\" has only one group (\"a\"): a check compares two "
                   "at least."},
-        ErrorCase{"NoGroupAtAll", "g,x,y\n,1,2\nNA,2,3\n", "g", {},
+        ErrorCase{"NoGroupAtAll",
+                  "g,x,y\n,1,2\nNA,2,3\n",
+                  "g",
+                  {},
                   "No row of \"%s\" has a group in column \"g\" and its values."},
-        ErrorCase{"UnknownGroup", "g,x\na,1\nb,2\n", "g", {"a", "z"},
+        ErrorCase{"UnknownGroup",
+                  "g,x\na,1\nb,2\n",
+                  "g",
+                  {"a", "z"},
                   "The column \"g\" of \"%s\" has no group \"z\"."},
-        ErrorCase{"ChosenTwice", "g,x\na,1\nb,2\n", "g", {"a", "a"},
-                  "The group \"a\" is chosen twice."},
-        ErrorCase{"OneChosen", "g,x\na,1\nb,2\n", "g", {"b"},
+        ErrorCase{
+            "ChosenTwice", "g,x\na,1\nb,2\n", "g", {"a", "a"}, "The group \"a\" is chosen twice."},
+        ErrorCase{"OneChosen",
+                  "g,x\na,1\nb,2\n",
+                  "g",
+                  {"b"},
                   "Only one group of column \"g\" of \"%s\" is chosen: a check compares two at "
                   "least."}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
@@ -221,11 +252,10 @@ TEST_P(GroupingPackageFiles, NameTheGroups) {
 
 INSTANTIATE_TEST_SUITE_P(
     Haven, GroupingPackageFiles,
-    ::testing::Values(PackageCase{"lines-haven.sav", "line",
-                                  {"line B:52", "line A:48", "line C:45"}},
-                      PackageCase{"lines-haven.dta", "line",
-                                  {"line B:52", "line A:48", "line C:45"}},
-                      PackageCase{"lines-haven.sav", "shift", {"early:72", "late:73"}}));
+    ::testing::Values(
+        PackageCase{"lines-haven.sav", "line", {"line B:52", "line A:48", "line C:45"}},
+        PackageCase{"lines-haven.dta", "line", {"line B:52", "line A:48", "line C:45"}},
+        PackageCase{"lines-haven.sav", "shift", {"early:72", "late:73"}}));
 
 // Workbooks keep the town as an inline string (openpyxl) or as a shared string (LibreOffice),
 // whose texts below the sheet's head are read too; the values as the CSV file's, in doubles.

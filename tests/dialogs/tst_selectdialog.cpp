@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QListWidget>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
