@@ -16,6 +16,7 @@
 #include "charts/numberpattern.h"
 #include "core/numtext.h"
 #include "core/objectmeasures.h"
+#include "core/pvaluelines.h"
 #include "core/sampleopening.h"
 #include "core/statsobject.h"
 #include "dialogs/selectdialog.h"
@@ -23,6 +24,7 @@
 #include "widgets/copyexport.h"
 #include "widgets/guard.h"
 #include "widgets/prompter.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/readnotes.h"
 #include "widgets/sharedwindows.h"
 #include "widgets/sheetquestion.h"
@@ -211,6 +213,7 @@ Tfrm2D::Tfrm2D(TPrompter& prompter, TSharedWindows& windows, QWidget* parent)
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(PageControl1);
   resize(900, 620);
+  rerenderOnPValueSetting(this, [this] { showReport(); });
 
   connect(Open1, &QAction::triggered, this, [this] { guarded([this] { Open1Click(); }); });
   connect(Composeobject1, &QAction::triggered, this,
@@ -340,11 +343,12 @@ void Tfrm2D::ProcessObject(const statorium::TValues& first, const statorium::TVa
   render();
 }
 
-void Tfrm2D::render() {
-  m_haveTable = m_analysis.table.has_value();
+void Tfrm2D::showReport() {
   myout->clear();
   QString report;
-  for (const std::string& line : m_analysis.lines) {
+  for (const std::string& line : pValuesShown()
+                                     ? statorium::withTwoDPValues(m_analysis.lines, m_analysis.p)
+                                     : m_analysis.lines) {
     report += QString::fromStdString(line);
     report += QLatin1Char('\n');
   }
@@ -352,6 +356,11 @@ void Tfrm2D::render() {
   myout->setPlainText(report);
   // The report's hint: the statistic and exact p-value of each verdict it holds, in order.
   myout->setToolTip(QString::fromStdString(statorium::reportHint(m_analysis)));
+}
+
+void Tfrm2D::render() {
+  m_haveTable = m_analysis.table.has_value();
+  showReport();
 
   statorium::TChart& chart = Chart1->chart();
   fill(chart, "Series7", m_analysis.Series7);

@@ -68,6 +68,8 @@ class Tfrm2D : public QDialog {
                      const std::function<void(bool namesRow)>& reread = {});
   void buildChart();
   void render();
+  /// The report memo, with the verdicts' p-values when the user asked for them.
+  void showReport();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   TPrompter& m_prompter;

@@ -8,8 +8,10 @@
 
 #include "analysisnd/gridview.h"
 #include "charts/chartview.h"
+#include "core/pvaluelines.h"
 #include "widgets/copyexport.h"
 #include "widgets/functiongridmodel.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/stringgrid.h"
 
 TfrmRegression::TfrmRegression(TPrompter& prompter, QWidget* parent)
@@ -59,6 +61,15 @@ TfrmRegression::TfrmRegression(TPrompter& prompter, QWidget* parent)
   layout->setRowStretch(3, 2);
   layout->setRowStretch(4, 2);
   resize(760, 640);
+  rerenderOnPValueSetting(this, [this] { showResults(); });
+}
+
+void TfrmRegression::showResults() {
+  textResults->clear();
+  for (const std::string& line :
+       pValuesShown() ? statorium::withRegressionPValue(m_regression.textResults, m_regression.pModel)
+                      : m_regression.textResults)
+    textResults->appendPlainText(QString::fromStdString(line));
 }
 
 void TfrmRegression::showRegression(statorium::TRegression regression,
@@ -77,9 +88,7 @@ void TfrmRegression::showRegression(statorium::TRegression regression,
   const statorium::RegressionIntervals& intervals = m_regression.g2;
   m_g2->setGrid(intervals.columnCount(), intervals.rowCount(), 1, 1,
                 [&intervals](int c, int r) { return intervals.cell(c, r); });
-  textResults->clear();
-  for (const std::string& line : m_regression.textResults)
-    textResults->appendPlainText(QString::fromStdString(line));
+  showResults();
   // The hint of the results: the model check's statistic and exact p-value.
   textResults->setToolTip(QString::fromStdString(statorium::regressionHint(m_regression)));
   statorium::TChartSeries* points = Chart1->chart().seriesByName("Series1");

@@ -23,6 +23,9 @@ class TfrmRegression : public QDialog {
   void showRegression(statorium::TRegression regression, const std::string& explainedName = {});
 
  private:
+  /// The results memo, with the model's p-value when the user asked for p-values.
+  void showResults();
+
   statorium::TRegression m_regression;
   TStringGrid* gA;
   TStringGrid* g2;

@@ -35,6 +35,7 @@
 #include "core/memorylimits.h"
 #include "core/numtext.h"
 #include "core/progress.h"
+#include "core/pvaluelines.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
 #include "dialogs/statobjcreation.h"
@@ -42,6 +43,7 @@
 #include "widgets/filedrop.h"
 #include "widgets/guard.h"
 #include "widgets/prompter.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/radiogroup.h"
 #include "widgets/readnotes.h"
 #include "widgets/sheetquestion.h"
@@ -111,6 +113,10 @@ TfrmMain::TfrmMain(TPrompter& prompter, TApplicationWindows& windows)
   m_session.keepInputs(start);
   m_recent.assign(readRecentFiles(*programSettings()));
   updateRecentMenu();
+  rerenderOnPValueSetting(this, [this] {
+    Showpvalues1->setChecked(pValuesShown());
+    showCriteria();
+  });
 }
 
 void TfrmMain::updateRecentMenu() {
@@ -347,6 +353,17 @@ void TfrmMain::showInputs() {
   RightValue->setText(QString::fromStdString(shown.rightText));
 }
 
+void TfrmMain::showCriteria() {
+  const statorium::TSampleAnalysis& shown = analysis();
+  const bool withP = pValuesShown();
+  lCriterias1->setText(QString::fromStdString(
+      withP ? statorium::criterionWithPValue(shown.criteria1Text, shown.kolmogorovP)
+            : shown.criteria1Text));
+  lCriterias2->setText(QString::fromStdString(
+      withP ? statorium::criterionWithPValue(shown.criteria2Text, shown.pearsonP)
+            : shown.criteria2Text));
+}
+
 void TfrmMain::renderAnalysis() {
   const statorium::TSampleAnalysis& shown = analysis();
   showSample();
@@ -354,8 +371,7 @@ void TfrmMain::renderAnalysis() {
   classCount->setText(QString::fromStdString(shown.classCountText));
   rgLaw->setItemIndex(shown.lawIndex);
   DistributionLawParams->setText(QString::fromStdString(shown.lawParamsText));
-  lCriterias1->setText(QString::fromStdString(shown.criteria1Text));
-  lCriterias2->setText(QString::fromStdString(shown.criteria2Text));
+  showCriteria();
   // Each criterion's hint: its statistic and exact p-value.
   lCriterias1->setToolTip(QString::fromStdString(shown.criteria1Hint()));
   lCriterias2->setToolTip(QString::fromStdString(shown.criteria2Hint()));
@@ -655,6 +671,10 @@ void TfrmMain::Settings1Click() {
       statorium::rgb(function.red(), function.green(), function.blue()));
   OnSampleModified();
 }
+void TfrmMain::Showpvalues1Click() {
+  TPValueSetting::instance().setShown(Showpvalues1->isChecked());
+}
+
 void TfrmMain::ToolButton1Click() {
   m_prompter.execDialog(m_windows.frmCheckVariants);
 }

@@ -93,6 +93,10 @@ class TfrmMain : public QMainWindow {
   void wodimensional1Click();
   void Multidimensionalanalysis1Click();
   void Settings1Click();
+  /// Turns the p-values after the verdicts on or off in every window (the menu item's check).
+  void Showpvalues1Click();
+  /// The criteria labels from the analysis, with their p-values when the user asked for them.
+  void showCriteria();
   void tbCloseClick();
   void ToolButton1Click();
   void Many1Click();
@@ -270,6 +274,7 @@ class TfrmMain : public QMainWindow {
   QMenu* popupEditSample;
   QAction* Undo1;
   QAction* Redo1;
+  QAction* Showpvalues1;
   QMenu* Recentfiles1;
   bool m_samplePopupAttached = false;
   bool m_handling = false;         // a guarded handler is running

@@ -25,6 +25,7 @@
 #include "charts/chartview.h"
 #include "widgets/copyexport.h"
 #include "widgets/naming.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
 
@@ -116,6 +117,11 @@ QMenu* TfrmMain::buildMenuBar() {
           &TfrmMain::Multidimensionalanalysis1Click);
   addSeparator(statobject, "N2");
   addItem(statobject, QStringLiteral("S&ettings"), "Settings1", &TfrmMain::Settings1Click);
+  // Each verdict's exact p-value on a line after it, in every window; remembered between runs.
+  Showpvalues1 = addItem(statobject, QStringLiteral("Show &p-values"), "Showpvalues1",
+                         &TfrmMain::Showpvalues1Click);
+  Showpvalues1->setCheckable(true);
+  Showpvalues1->setChecked(pValuesShown());
   addSeparator(statobject, "N3");
   addItem(statobject, QStringLiteral("&Close"), "close1", &TfrmMain::tbCloseClick)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -146,14 +146,16 @@ void setSize(benchmark::State& state, int64_t n) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
 
+// Timed by the wall clock: the processor time of the calling thread would hide the work of the
+// other threads of the parallel parts.
 void valueDecades(benchmark::internal::Benchmark* b) {
   b->ArgName("values")->RangeMultiplier(10)->Range(1000, 10000000);
-  b->Unit(benchmark::kMillisecond)->Complexity();
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity();
 }
 
 void pairDecades(benchmark::internal::Benchmark* b) {
   b->ArgName("pairs")->RangeMultiplier(10)->Range(1000, 1000000);
-  b->Unit(benchmark::kMillisecond)->Complexity();
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity();
 }
 
 }  // namespace statorium::bench

@@ -7,8 +7,8 @@
 //   statorium_calibration [--samples K] [--sizes 20,100,1000,10000] [--seed S] [--only TEXT]
 //                         [--dump DIR] [--coverage]
 //
-// --coverage prints instead the coverage of every printed 95% interval (bench/coverage.h), at
-// 20, 100 and 1000 values unless --sizes says otherwise.
+// --coverage prints instead the coverage of every printed 95% interval
+// (tests/calibration/coverage.h), at 20, 100 and 1000 values unless --sizes says otherwise.
 // Prints one Markdown table row per case and size; --only keeps the tests whose name holds
 // TEXT; --dump writes the samples of the cases R has a textbook test for (sizes up to 100) to
 // DIR for scripts/calibrate-r.R.
@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/calibrationcases.h"
-#include "bench/coverage.h"
+#include "tests/calibration/cases.h"
+#include "tests/calibration/coverage.h"
 
 // The coverage table of the printed intervals (--coverage) instead of the levels.
 int printCoverage(const statorium::calibration::Options& o, bool sizesGiven) {

@@ -80,6 +80,7 @@ BENCHMARK(ExperimentChecks)
     ->Arg(100)
     ->Arg(300)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Complexity();
 
 }  // namespace

@@ -45,12 +45,12 @@ const TStatsObject& object(const Shape& s, uint64_t seed = 17) {
 
 void observationsAxis(benchmark::internal::Benchmark* b) {
   b->ArgName("observations")->Arg(1000)->Arg(10000)->Arg(100000);
-  b->Unit(benchmark::kMillisecond)->Complexity();
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity();
 }
 
 void propertiesAxis(benchmark::internal::Benchmark* b) {
   b->ArgName("properties")->Arg(5)->Arg(10)->Arg(20)->Arg(50);
-  b->Unit(benchmark::kMillisecond)->Complexity();
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity();
 }
 
 // Registers `workload` along both axes.
@@ -95,6 +95,7 @@ BENCHMARK(EigenDecomposition)
     ->Arg(500)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Complexity();
 
 // The length of the texts of every cell of a grid, as a window or the batch program makes them.

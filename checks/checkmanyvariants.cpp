@@ -6,6 +6,8 @@
 #include "core/checkseries.h"
 #include "core/effectsizes.h"
 #include "core/manyseries.h"
+#include "core/pvaluelines.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/readnotes.h"
 
 TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* parent)
@@ -16,6 +18,7 @@ TfrmCheckManyVariants::TfrmCheckManyVariants(TPrompter& prompter, QWidget* paren
   textResults = addResultMemo(QStringLiteral("H-criteria results"), "textResults", 1);
   effectResults = addResultMemo(QStringLiteral("Effect sizes"), "effectResults", 1);
   resize(640, 480);
+  rerenderOnPValueSetting(this, [this] { renderResults(); });
   goCheckClick();
 }
 
@@ -48,6 +51,18 @@ void TfrmCheckManyVariants::goCheckClick() {
 
 void TfrmCheckManyVariants::showResults(const statorium::ManySeriesLines& lines,
                                         const std::vector<std::string>& effectLines) {
+  m_lines = lines;
+  m_effectLines = effectLines;
+  renderResults();
+  // Each memo's hint: its verdict's statistic and exact p-value.
+  normalResults->setToolTip(QString::fromStdString(statorium::bartlettHint(lines)));
+  univariateAnalysisResults->setToolTip(QString::fromStdString(statorium::varianceHint(lines)));
+  textResults->setToolTip(QString::fromStdString(statorium::rankHint(lines)));
+}
+
+void TfrmCheckManyVariants::renderResults() {
+  const statorium::ManySeriesLines lines =
+      pValuesShown() ? statorium::withManySeriesPValues(m_lines) : m_lines;
   normalResults->clear();
   univariateAnalysisResults->clear();
   textResults->clear();
@@ -55,9 +70,5 @@ void TfrmCheckManyVariants::showResults(const statorium::ManySeriesLines& lines,
   appendLines(normalResults, lines.bartlett);
   appendLines(univariateAnalysisResults, lines.variance);
   appendLines(textResults, lines.rank);
-  appendLines(effectResults, effectLines);
-  // Each memo's hint: its verdict's statistic and exact p-value.
-  normalResults->setToolTip(QString::fromStdString(statorium::bartlettHint(lines)));
-  univariateAnalysisResults->setToolTip(QString::fromStdString(statorium::varianceHint(lines)));
-  textResults->setToolTip(QString::fromStdString(statorium::rankHint(lines)));
+  appendLines(effectResults, m_effectLines);
 }

@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "checks/checkwindow.h"
-
-namespace statorium {
-struct ManySeriesLines;
-}
+#include "core/manyseries.h"
 
 class TfrmCheckManyVariants : public TSeriesCheckWindow {
   Q_OBJECT
@@ -24,9 +21,14 @@ class TfrmCheckManyVariants : public TSeriesCheckWindow {
   /// Replaces what the memos show: the three criteria's lines and the effect sizes.
   void showResults(const statorium::ManySeriesLines& lines,
                    const std::vector<std::string>& effectLines);
+  /// The memos from the lines kept, with the verdicts' p-values when the user asked for them.
+  void renderResults();
 
   QPlainTextEdit* normalResults;
   QPlainTextEdit* univariateAnalysisResults;
   QPlainTextEdit* textResults;
   QPlainTextEdit* effectResults;
+  // What the memos show, without p-values.
+  statorium::ManySeriesLines m_lines;
+  std::vector<std::string> m_effectLines;
 };

@@ -8,7 +8,9 @@
 #include "checks/checkwidgets.h"
 #include "core/effectsizes.h"
 #include "core/errors.h"
+#include "core/pvaluelines.h"
 #include "core/twoseries.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/readnotes.h"
 
 TfrmCheckVariants::TfrmCheckVariants(TPrompter& prompter, QWidget* parent)
@@ -23,6 +25,7 @@ TfrmCheckVariants::TfrmCheckVariants(TPrompter& prompter, QWidget* parent)
   textResults = addResultMemo(QStringLiteral("U-criteria results"), "textResults", 2);
   effectResults = addResultMemo(QStringLiteral("Effect sizes"), "effectResults", 1);
   resize(640, 420);
+  rerenderOnPValueSetting(this, [this] { renderResults(); });
 
   connect(isLock, &QCheckBox::clicked, this, [this](bool checked) {
     rerunAfter([this, checked] {
@@ -68,14 +71,14 @@ void TfrmCheckVariants::goCheckClick() {
     throw;  // the memos keep the results of the last complete run
   } catch (...) {
     progress.end();
-    showResults(uLines, {});  // the lines reached stay; the error box follows
+    showResults(uLines, {}, {}, p);  // the lines reached stay; the error box follows
     if (!uLines.empty())
       textResults->setToolTip(QString::fromStdString(statorium::uCriterionHint(p)));
     showReadNotes(m_prompter, this, notes);
     throw;
   }
   progress.end();
-  showResults(uLines, normalLines, effectLines);
+  showResults(uLines, normalLines, effectLines, p);
   if (p.normalReached) {
     textResults->setToolTip(QString::fromStdString(statorium::uCriterionHint(p)));
     normalResults->setToolTip(QString::fromStdString(statorium::normalChecksHint(p)));
@@ -85,14 +88,25 @@ void TfrmCheckVariants::goCheckClick() {
 
 void TfrmCheckVariants::showResults(const std::vector<std::string>& uLines,
                                     const std::vector<std::string>& normalLines,
-                                    const std::vector<std::string>& effectLines) {
-  textResults->clear();
-  normalResults->clear();
-  effectResults->clear();
+                                    const std::vector<std::string>& effectLines,
+                                    const statorium::TwoSeriesPValues& p) {
+  m_uLines = uLines;
+  m_normalLines = normalLines;
+  m_effectLines = effectLines;
+  m_p = p;
   // Each memo's hint gives the statistic and exact p-value of its verdicts, once they exist.
   textResults->setToolTip({});
   normalResults->setToolTip({});
+  renderResults();
+}
+
+void TfrmCheckVariants::renderResults() {
+  std::vector<std::string> uLines = m_uLines, normalLines = m_normalLines;
+  if (pValuesShown()) statorium::addTwoSeriesPValues(uLines, normalLines, m_p);
+  textResults->clear();
+  normalResults->clear();
+  effectResults->clear();
   appendLines(textResults, uLines);
   appendLines(normalResults, normalLines);
-  appendLines(effectResults, effectLines);
+  appendLines(effectResults, m_effectLines);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checks/checkwindow.h"
+#include "core/twoseries.h"
 
 class QCheckBox;
 
@@ -21,13 +22,19 @@ class TfrmCheckVariants : public TSeriesCheckWindow {
   std::size_t groupsTaken() const override { return 2; }
 
  private:
-  /// Replaces what both memos show.
+  /// Replaces what the memos show, keeping the lines to show them again.
   void showResults(const std::vector<std::string>& uLines,
                    const std::vector<std::string>& normalLines,
-                   const std::vector<std::string>& effectLines = {});
+                   const std::vector<std::string>& effectLines = {},
+                   const statorium::TwoSeriesPValues& p = {});
+  /// The memos from the lines kept, with the verdicts' p-values when the user asked for them.
+  void renderResults();
 
   QCheckBox* isLock;
   QPlainTextEdit* normalResults;
   QPlainTextEdit* textResults;
   QPlainTextEdit* effectResults;
+  // What the memos show, without p-values, and the p-values of its verdicts.
+  std::vector<std::string> m_uLines, m_normalLines, m_effectLines;
+  statorium::TwoSeriesPValues m_p;
 };

@@ -5,6 +5,8 @@
 #include "checks/checkwidgets.h"
 #include "core/checkseries.h"
 #include "core/ndsimilarity.h"
+#include "core/pvaluelines.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/readnotes.h"
 
 TfrmNCheck::TfrmNCheck(TPrompter& prompter, QWidget* parent)
@@ -12,6 +14,7 @@ TfrmNCheck::TfrmNCheck(TPrompter& prompter, QWidget* parent)
   textResults = addResultMemo(QStringLiteral("Many series check results"), "textResults", 3);
   normalResults = addResultMemo(QStringLiteral("Normal law check results"), "normalResults", 2);
   resize(640, 460);
+  rerenderOnPValueSetting(this, [this] { renderResults(); });
   goCheckClick();
 }
 
@@ -51,11 +54,21 @@ void TfrmNCheck::goCheckClick() {
 }
 
 void TfrmNCheck::showResults(const statorium::NSimilarityResults& results) {
-  textResults->clear();
-  normalResults->clear();
-  appendLines(textResults, results.textResults);
-  appendLines(normalResults, results.normalResults);
+  m_results = results;
+  renderResults();
   // Each memo's hint: the statistic and exact p-value of its verdicts, in order.
   textResults->setToolTip(QString::fromStdString(statorium::textResultsHint(results)));
   normalResults->setToolTip(QString::fromStdString(statorium::normalResultsHint(results)));
+}
+
+void TfrmNCheck::renderResults() {
+  std::vector<std::string> text = m_results.textResults, normal = m_results.normalResults;
+  if (pValuesShown()) {
+    text = statorium::withSimilarityPValues(text, {m_results.pCovariances, m_results.pMeans});
+    normal = statorium::withSimilarityPValues(normal, {m_results.pNormal});
+  }
+  textResults->clear();
+  normalResults->clear();
+  appendLines(textResults, text);
+  appendLines(normalResults, normal);
 }

@@ -4,10 +4,7 @@
 // first two under normal laws with a common covariance matrix).
 
 #include "checks/checkwindow.h"
-
-namespace statorium {
-struct NSimilarityResults;
-}
+#include "core/ndsimilarity.h"
 
 class TfrmNCheck : public TSeriesCheckWindow {
   Q_OBJECT
@@ -24,7 +21,10 @@ class TfrmNCheck : public TSeriesCheckWindow {
  private:
   /// Replaces what both memos show.
   void showResults(const statorium::NSimilarityResults& results);
+  /// The memos from the results kept, with the verdicts' p-values when the user asked for them.
+  void renderResults();
 
   QPlainTextEdit* textResults;
   QPlainTextEdit* normalResults;
+  statorium::NSimilarityResults m_results;  // what the memos show, without p-values
 };

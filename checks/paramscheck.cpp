@@ -12,10 +12,12 @@
 #include "checks/pairmatch.h"
 #include "core/experiment.h"
 #include "core/memorylimits.h"
+#include "core/pvaluelines.h"
 #include "dialogs/lawpanels.h"
 #include "widgets/copyexport.h"
 #include "widgets/guard.h"
 #include "widgets/prompter.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
 #include "widgets/textgridmodel.h"
@@ -134,11 +136,22 @@ TfrmParamsCheck::TfrmParamsCheck(TPrompter& prompter, QWidget* parent)
   for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 
   connect(rgType, &TRadioGroup::itemClicked, this, [this] { rgTypeClick(); });
+  rerenderOnPValueSetting(this, [this] { renderAverages(); });
   connect(Button1, &QPushButton::clicked, this,
           [this] { runGuarded(m_prompter, this, [this] { Button1Click(); }); });
 }
 
 TfrmParamsCheck::~TfrmParamsCheck() = default;
+
+void TfrmParamsCheck::renderAverages() {
+  const bool withP = pValuesShown();
+  QLabel* labels[] = {result1, result2};
+  for (size_t p = 0; p < m_averages.size() && p < 2; ++p) {
+    const std::optional<long double> value =
+        withP && p < m_averageP.size() ? std::optional<long double>(m_averageP[p]) : std::nullopt;
+    labels[p]->setText(QString::fromStdString(statorium::criterionWithPValue(m_averages[p], value)));
+  }
+}
 
 void TfrmParamsCheck::rgTypeClick() {
   m_laws->show(rgType->itemIndex());
@@ -179,13 +192,11 @@ void TfrmParamsCheck::Button1Click() {
   }
 
   std::vector<std::string> hints;
-  const std::vector<std::string> averages = experiment.results(nullptr, &hints);
+  m_averages = experiment.results(&m_averageP, &hints);
+  renderAverages();
   QLabel* labels[] = {result1, result2};
-  for (size_t p = 0; p < averages.size(); ++p) {
-    labels[p]->setText(QString::fromStdString(averages[p]));
-    // The hint: the verdict's statistic and exact p-value.
-    labels[p]->setToolTip(QString::fromStdString(hints[p]));
-  }
+  for (size_t p = 0; p < m_averages.size() && p < 2; ++p)
+    labels[p]->setToolTip(QString::fromStdString(hints[p]));  // its statistic and p-value
 
   if (!m_pairMatch) return;
   TTextGridModel* table = m_pairMatch->table();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -48,4 +50,10 @@ class TfrmParamsCheck : public QDialog {
   QLabel* result2;
   TStringGrid* details;
   TTextGridModel* m_details;
+  // The averages' verdicts of the last run and their p-values, as result1 and result2 show them.
+  std::vector<std::string> m_averages;
+  std::vector<long double> m_averageP;
+  /// result1 and result2 from the verdicts kept, each with its p-value on a second line when the
+  /// user asked for p-values.
+  void renderAverages();
 };

@@ -9,6 +9,7 @@
 #include "cli/output.h"
 #include "core/experiment.h"
 #include "core/memorylimits.h"
+#include "core/pvaluelines.h"
 #include "core/quantiles.h"
 
 namespace statorium::cli {
@@ -64,10 +65,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   out << "\t\t\t\n\n";  // the grid's last, empty row
   std::vector<long double> resultP;
   const std::vector<std::string> results = experiment.results(&resultP);
-  for (size_t i = 0; i < results.size(); ++i) {
-    out << results[i] << "\n";
-    if (pValues) out << pValueText(resultP[i]) << "\n";
-  }
+  printLines(out, pValues ? withPValueLines(results, {resultP.begin(), resultP.end()}) : results);
   out << "\nPair match\n";
   for (int i = 0; i < experiment.checksDone(); ++i) {
     std::vector<std::optional<long double>> p;

@@ -5,7 +5,9 @@
 
 #include "cli/arguments.h"
 #include "cli/lawoptions.h"
+#include "cli/output.h"
 #include "core/memorylimits.h"
+#include "core/pvaluelines.h"
 #include "core/quantiles.h"
 #include "core/series.h"
 #include "core/twothreads.h"
@@ -67,10 +69,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     if (!values.empty()) values.QuickSort();
     lines = evaluateSeries(*law, p, values, &checks);
   }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    out << lines[i] << "\n";
-    if (pValues && checks[i]) out << pValueText(*checks[i]) << "\n";
-  }
+  printLines(out, pValues ? withPValueLines(lines, checks) : lines);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/checkseries.h"
 #include "core/effectsizes.h"
 #include "core/manyseries.h"
+#include "core/pvaluelines.h"
 #include "core/quantiles.h"
 
 namespace statorium::cli {
@@ -34,18 +35,13 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     for (const std::string& file : files) series.push_back(loadSeries(file, property, notes));
     printNotes(notes);
   }
-  const ManySeriesLines lines = ManySeriesCheck(series);
-  // The verdict is each block's last line; its p-value follows it when asked for (not after
-  // the "You need ..." line of too few series).
-  const bool checked = pValues && lines.bartlett.size() > 1;
+  ManySeriesLines lines = ManySeriesCheck(series);
+  if (pValues) lines = withManySeriesPValues(std::move(lines));
   printLines(out, lines.bartlett);
-  if (checked) out << pValueText(lines.pBartlett) << "\n";
   out << "\n";
   printLines(out, lines.variance);
-  if (checked) out << pValueText(lines.pVariance) << "\n";
   out << "\n";
   printLines(out, lines.rank);
-  if (checked) out << pValueText(lines.pRank) << "\n";
   if (!effects) return;
   out << "\n";
   printLines(out, manySeriesEffectLines(series));

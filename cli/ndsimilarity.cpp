@@ -7,26 +7,12 @@
 #include "cli/groups.h"
 #include "cli/output.h"
 #include "core/ndsimilarity.h"
+#include "core/pvaluelines.h"
 #include "core/quantiles.h"
 
 namespace statorium::cli {
 
 namespace {
-
-// The lines of a block with the p-value after each verdict (the line before an empty one, or
-// the last), when asked for and when the block is a check's (not the "You need ..." line).
-std::vector<std::string> withPValues(std::vector<std::string> lines,
-                                     std::initializer_list<long double> pValues, bool wanted) {
-  if (!wanted || lines.size() < 4) return lines;
-  std::vector<std::string> out;
-  auto p = pValues.begin();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    out.push_back(lines[i]);
-    const bool verdict = lines[i].rfind("Accepted", 0) == 0 || lines[i].rfind("Rejected", 0) == 0;
-    if (verdict && p != pValues.end()) out.push_back(pValueText(*p++));
-  }
-  return out;
-}
 
 void run(const std::vector<std::string>& args, std::ostream& out) {
   bool pValues = false;
@@ -58,10 +44,14 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     printLines(out, results.textResults);  // a failure of the last block comes after these
     throw;
   }
-  printLines(out,
-             withPValues(results.textResults, {results.pCovariances, results.pMeans}, pValues));
+  if (pValues) {
+    results.textResults =
+        withSimilarityPValues(results.textResults, {results.pCovariances, results.pMeans});
+    results.normalResults = withSimilarityPValues(results.normalResults, {results.pNormal});
+  }
+  printLines(out, results.textResults);
   out << "\n";
-  printLines(out, withPValues(results.normalResults, {results.pNormal}, pValues));
+  printLines(out, results.normalResults);
 }
 
 }  // namespace

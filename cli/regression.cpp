@@ -5,6 +5,7 @@
 #include "cli/output.h"
 #include "core/dependence.h"
 #include "core/errors.h"
+#include "core/pvaluelines.h"
 #include "core/quantiles.h"
 #include "core/statsobject.h"
 
@@ -48,11 +49,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
       RegressionOnOtherProperties(obj, property, multipleCorrelationText(obj, property));
   printGrid(out, kRegressionParametersTitle, r.gA);
   printGrid(out, RegressionIntervals::kTitle, r.g2);
-  // The verdict is the first "Results" line; its p-value follows it when asked for.
-  for (size_t i = 0; i < r.textResults.size(); ++i) {
-    out << r.textResults[i] << "\n";
-    if (pValues && i == 0) out << pValueText(r.pModel) << "\n";
-  }
+  printLines(out, pValues ? withRegressionPValue(r.textResults, r.pModel) : r.textResults);
 }
 
 }  // namespace

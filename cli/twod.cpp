@@ -7,6 +7,7 @@
 #include "cli/output.h"
 #include "core/errors.h"
 #include "core/objectmeasures.h"
+#include "core/pvaluelines.h"
 #include "core/quantiles.h"
 #include "core/statsobject.h"
 #include "core/twodanalysis.h"
@@ -43,25 +44,6 @@ TwoDOptions parse(const std::vector<std::string>& args) {
   return o;
 }
 
-// The p-value that belongs after a report line, when the line is a verdict the run reached;
-// `parabolic` tells the parabolic model's block from the linear one's.
-std::optional<long double> pValueAfter(const std::string& line, const TwoDPValues& p,
-                                       bool parabolic) {
-  const auto starts = [&line](const char* begin) { return line.rfind(begin, 0) == 0; };
-  if (starts("R<>0 (") || starts("R=0 (")) return p.R;
-  if (starts("Ro<>0 (") || starts("Ro=0 (")) return p.Ro;
-  if (line == "It is normal law." || line == "It is not normal law.") return p.normal;
-  if (line == "Facts are similar." || line == "Facts are not similar.") return p.similar;
-  if (line == "Facts are independent." || line == "There is linear regressive dependence." ||
-      line == "There is linear functional dependence.")
-    return p.dependence;
-  if (line == "a=0" || line == "a<>0") return p.a;
-  if (line == "b=0" || line == "b<>0") return p.b;
-  if (line == "Model is good." || line == "Model is not good.")
-    return parabolic ? p.parabolicModel : p.linearModel;
-  return std::nullopt;
-}
-
 void run(const std::vector<std::string>& args, std::ostream& out) {
   const TwoDOptions o = parse(args);
   TStatsObject obj;
@@ -85,14 +67,8 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     for (const std::string& line : result.lines) out << line << "\n";  // shown behind the error
     throw;
   }
-  bool parabolic = false;
-  for (const std::string& line : result.lines) {
+  for (const std::string& line : o.pValues ? withTwoDPValues(result.lines, result.p) : result.lines)
     out << line << "\n";
-    parabolic = parabolic || line == "PARABOLIC MODEL:";
-    if (!o.pValues) continue;
-    if (const std::optional<long double> p = pValueAfter(line, result.p, parabolic))
-      out << pValueText(*p) << "\n";
-  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "cli/groups.h"
 #include "cli/output.h"
 #include "core/effectsizes.h"
+#include "core/pvaluelines.h"
 #include "core/quantiles.h"
 #include "core/twoseries.h"
 
@@ -64,12 +65,7 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
     printLines(out, uLines);  // what the window shows before the error box
     throw;
   }
-  if (pValues) {
-    // After each verdict line, from the last one so that the earlier places stay.
-    normalLines.insert(normalLines.begin() + 9, pValueText(p.t));
-    normalLines.insert(normalLines.begin() + 4, pValueText(p.f));
-    uLines.insert(uLines.begin() + 4, pValueText(p.u));
-  }
+  if (pValues) addTwoSeriesPValues(uLines, normalLines, p);
   printLines(out, uLines);
   out << "\n";
   printLines(out, normalLines);

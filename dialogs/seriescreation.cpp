@@ -23,11 +23,13 @@
 #include "core/fpfault.h"
 #include "core/memorylimits.h"
 #include "core/progress.h"
+#include "core/quantiles.h"
 #include "core/series.h"
 #include "dialogs/lawpanels.h"
 #include "widgets/copyexport.h"
 #include "widgets/guard.h"
 #include "widgets/prompter.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/radiogroup.h"
 
 namespace {
@@ -82,6 +84,7 @@ TfrmSeriesCreation::TfrmSeriesCreation(TPrompter& prompter, QWidget* parent)
   (new QVBoxLayout(results))->addWidget(textResult);
   addMemoCommands(textResult, m_prompter);
   textResult->viewport()->installEventFilter(this);
+  rerenderOnPValueSetting(this, [this] { renderResults(); });
 
   auto* left = new QVBoxLayout;
   left->addWidget(title);
@@ -193,9 +196,10 @@ void TfrmSeriesCreation::Button1Click() {
   if (!sorted.empty()) sorted.QuickSort();
   reportProgress(display.progress(), 0.35);
   std::vector<std::string> lines, hints, verdictHints;
+  std::vector<std::optional<long double>> pValues;
   std::exception_ptr failure;  // a failed evaluation still leaves the series written
   try {
-    lines = evaluateSeries(law, p, sorted, nullptr, &verdictHints);
+    lines = evaluateSeries(law, p, sorted, &pValues, &verdictHints);
     hints = evaluationHints(law, p);
   } catch (const Cancelled&) {
     throw;
@@ -214,17 +218,34 @@ void TfrmSeriesCreation::Button1Click() {
     throw;
   }
   display.close();
-  textResult->clear();
-  m_lineHints.clear();
-  if (failure) std::rethrow_exception(failure);
-  for (const std::string& line : lines) textResult->appendPlainText(QString::fromStdString(line));
+  m_lines.clear();
+  if (failure) {
+    renderResults();
+    std::rethrow_exception(failure);
+  }
   // A check line's hint: what it compares with (where the window shows it nowhere else), then
   // its statistic and exact p-value.
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string hint = i < hints.size() ? hints[i] : std::string();
     const std::string verdict = i < verdictHints.size() ? verdictHints[i] : std::string();
     if (!hint.empty() && !verdict.empty()) hint += "\n";
-    m_lineHints << QString::fromStdString(hint + verdict);
+    m_lines.push_back({lines[i], hint + verdict, i < pValues.size() ? pValues[i] : std::nullopt});
   }
+  renderResults();
   m_fileName = QString::fromStdString(path);
+}
+
+void TfrmSeriesCreation::renderResults() {
+  textResult->clear();
+  m_lineHints.clear();
+  const bool withP = pValuesShown();
+  for (const ResultLine& line : m_lines) {
+    textResult->appendPlainText(QString::fromStdString(line.text));
+    m_lineHints << QString::fromStdString(line.hint);
+    if (withP && line.p) {
+      // The p-value's line hints what its verdict's does.
+      textResult->appendPlainText(QString::fromStdString(statorium::pValueText(*line.p)));
+      m_lineHints << QString::fromStdString(line.hint);
+    }
+  }
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -60,4 +62,13 @@ class TfrmSeriesCreation : public QDialog {
   std::unique_ptr<TLawPanels> m_laws;
   QPlainTextEdit* textResult;
   QStringList m_lineHints;  // one per line of textResult
+  /// The evaluation as the last creation left it: each line with its hint and, for a check, its
+  /// p-value, shown after it when the user asked for p-values.
+  struct ResultLine {
+    std::string text, hint;
+    std::optional<long double> p;
+  };
+  std::vector<ResultLine> m_lines;
+  /// textResult and its hints from m_lines.
+  void renderResults();
 };

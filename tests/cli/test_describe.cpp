@@ -387,6 +387,87 @@ TEST_F(Describe, DecimalComma) {
   }
 }
 
+// The values of kSixteen moved by `shift` and raised to `power`, one per line, as a file would
+// hold the result of the window's buttons.
+std::string sixteenMadeInto(long double shift, int power) {
+  std::string text;
+  std::istringstream in(kSixteen);
+  for (long double x; in >> x;) {
+    long double y = 1;
+    for (int i = 0; i < power; ++i) y *= x + shift;
+    std::ostringstream field;
+    field.precision(21);  // every digit of the extended value
+    field << y << "\n";
+    text += field.str();
+  }
+  return text;
+}
+
+// The transformations act as the main window's buttons, in the order given: each report equals
+// the report of a file holding the values the buttons make (with the law chosen by hand: after a
+// transformation whose suggested law is NOT DEFINED the criteria keep the verdicts of the law
+// fitted before, as the window's labels keep them). Move shifts only a sample whose smallest
+// value is negative, and Power leaves the order mixed, so the order of the steps shows.
+TEST_F(Describe, TransformationsActInOrderAsTheButtons) {
+  const std::string negative = dir.write("negative.txt", sixteenMadeInto(-10, 1));  // -8 ... 4
+  const struct {
+    std::string file, transforms, sameAs;
+  } cases[] = {
+      {sixteen, "power 2", sixteenMadeInto(0, 2)},
+      {sixteen, "power 2, power 0.5", kSixteen},
+      {sixteen, "move", kSixteen},  // nothing below 0: nothing moves
+      {negative, "move", sixteenMadeInto(-10 + 8.001L, 1)},
+      {negative, "move, power 2", sixteenMadeInto(-10 + 8.001L, 2)},
+      {negative, "power 2, move", sixteenMadeInto(-10, 2)},
+      {sixteen, "ln, exp", kSixteen},
+      {sixteen, " power 2 ,power 0.5 ", kSixteen},  // blanks around the steps
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    const CliOutcome o = describe({c.file, "--transform", c.transforms, "--law", "normal"});
+    ASSERT_EQ(o.code, 0) << c.transforms << ": " << o.err;
+    const CliOutcome plain =
+        describe({dir.write("same" + std::to_string(i++) + ".txt", c.sameAs), "--law", "normal"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(o.out, plain.out) << c.transforms;
+  }
+  // Standard: mean 0 and deviation 1; the coefficient of variation, divided by the mean, is
+  // left out as the window blanks its row.
+  const Lines standard = linesOf(describe({sixteen, "--transform", "standard"}).out);
+  ASSERT_EQ(standard.size(), kSixteenReport.size() - 1);
+  EXPECT_EQ(standard[2].substr(0, 7), "Average");
+  EXPECT_NE(standard[2].find("\t0.0000\t"), std::string::npos) << standard[2];
+  EXPECT_NE(standard[3].find("\t1.0000\t"), std::string::npos) << standard[3];
+  EXPECT_EQ(standard[5].substr(0, 8), "Kurtosis");
+}
+
+TEST_F(Describe, TransformationErrors) {
+  // Steps the window has no button for, or with inputs its buttons do not take: usage errors.
+  for (const char* bad : {"", "sqrt", "power", "power two", "move 3", "ln 2", "power 2,,ln"}) {
+    const CliOutcome o = describe({sixteen, "--transform", bad});
+    EXPECT_EQ(o.code, 2) << bad;
+    EXPECT_EQ(o.err.rfind("statorium-cli describe: ", 0), 0u) << o.err;
+  }
+  const std::string withZero = dir.write("zero.txt", "0\n1\n2\n3\n4\n5\n");
+  const std::string negative = dir.write("negative.txt", "-1\n1\n2\n3\n4\n5\n");
+  const struct {
+    std::string file, transforms, error;
+  } failures[] = {
+      // Every failure of a power is the window's one message.
+      {sixteen, "power 0", "Wrong power!"},
+      {negative, "power 0.5", "Wrong power!"},
+      // ln 0: the first value is not below 0, so nothing moves it; the logarithm of 0 counts as
+      // an invalid operation, as that of a negative number.
+      {withZero, "ln", "Invalid floating point operation"},
+  };
+  for (const auto& f : failures) {
+    const CliOutcome o = describe({f.file, "--transform", f.transforms});
+    EXPECT_EQ(o.code, 1) << f.transforms;
+    EXPECT_EQ(o.err, f.error + "\n") << f.transforms;
+    EXPECT_EQ(o.out, "");
+  }
+}
+
 // The built program prints the same report under the C locale and reports errors on stderr.
 TEST_F(Describe, Executable) {
   const std::string out = dir.file("out.txt"), err = dir.file("err.txt");

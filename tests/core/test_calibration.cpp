@@ -1,4 +1,4 @@
-// A small seeded run of the calibration (bench/calibrationcases.cpp): every verdict's real
+// A small seeded run of the calibration (tests/calibration/cases.cpp): every verdict's real
 // level under its null hypothesis stays between 3% and 6.5% (at 30 values a sample, Pearson's
 // criterion's also at 200), and the two-dimensional normal law check keeps its power.
 // The bounds are the binomial ones that a test of level exactly 3% or 6.5% (power exactly 90%)
@@ -9,8 +9,8 @@
 #include <boost/math/distributions/binomial.hpp>
 #include <string>
 
-#include "bench/calibrationcases.h"
-#include "bench/coverage.h"
+#include "tests/calibration/cases.h"
+#include "tests/calibration/coverage.h"
 
 namespace statorium {
 namespace {

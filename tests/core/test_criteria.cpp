@@ -19,19 +19,14 @@
 #include "core/weibulllaw.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
+#include "tests/support/samples.h"
 
 namespace statorium {
 namespace {
 
 using test::errorText;
 using test::kInvalidOp;
-
-TVariants seriesOf(std::vector<long double> values) {
-  std::sort(values.begin(), values.end());
-  TVariants v;
-  v.setVariants(TValues(std::move(values)));
-  return v;
-}
+using test::seriesOf;
 
 TVariants classesOf(std::vector<long double> values, int32_t count) {
   TVariants classes;

@@ -15,19 +15,15 @@
 #include "core/quantiles.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
+#include "tests/support/samples.h"
 
 namespace statorium {
 namespace {
 
 using test::errorText;
 using test::kDivByZero;
+using test::objectOf;
 using Values = std::vector<long double>;
-
-TStatsObject objectOf(const std::vector<Values>& props) {
-  TStatsObject obj;
-  for (const auto& p : props) obj.addValues(TValues(p));
-  return obj;
-}
 
 // n observations of x1, x2 (correlated 0.5) and x3 = x1 + x2 + noise of the given size.
 TStatsObject noisySum(long double noise, int n = 20) {

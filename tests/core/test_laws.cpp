@@ -19,6 +19,7 @@
 #include "core/zipflaw.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
+#include "tests/support/samples.h"
 
 namespace statorium {
 namespace {
@@ -26,12 +27,7 @@ namespace {
 using test::errorText;
 using test::kDivByZero;
 using test::kInvalidOp;
-
-TVariants seriesOf(std::vector<long double> sorted) {
-  TVariants v;
-  v.setVariants(TValues(std::move(sorted)));
-  return v;
-}
+using test::seriesOf;
 
 const long double kSqrt2 = std::numbers::sqrt2_v<long double>;
 

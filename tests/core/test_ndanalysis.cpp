@@ -16,20 +16,16 @@
 #include "core/objectmeasures.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
+#include "tests/support/samples.h"
 #include "tests/support/tempdir.h"
 
 namespace statorium {
 namespace {
 
 using test::errorText;
+using test::objectOf;
 using test::TempDir;
 using Cells = std::vector<std::vector<std::string>>;
-
-TStatsObject objectOf(const std::vector<std::vector<long double>>& props) {
-  TStatsObject obj;
-  for (const auto& p : props) obj.addValues(TValues(p));
-  return obj;
-}
 
 NDAnalysis analyse(TStatsObject obj, bool standard = false) {
   NDAnalysis a;

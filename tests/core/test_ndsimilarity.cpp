@@ -15,6 +15,7 @@
 #include "tests/core/errortext.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/near.h"
+#include "tests/support/samples.h"
 #include "tests/support/tempdir.h"
 
 namespace statorium {
@@ -22,14 +23,9 @@ namespace {
 
 using test::errorText;
 using test::kDivByZero;
+using test::objectOf;
 using Lines = std::vector<std::string>;
 using Values = std::vector<long double>;
-
-TStatsObject objectOf(const std::vector<Values>& props) {
-  TStatsObject obj;
-  for (const auto& p : props) obj.addValues(TValues(p));
-  return obj;
-}
 
 NSimilarityResults check(const std::vector<TStatsObject>& objects) {
   NSimilarityResults r;

@@ -12,18 +12,14 @@
 #include "core/quantiles.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
+#include "tests/support/samples.h"
 
 namespace statorium {
 namespace {
 
 using test::errorText;
 using test::kInvalidOp;
-
-TStatsObject objectOf(const std::vector<std::vector<long double>>& props) {
-  TStatsObject obj;
-  for (const auto& p : props) obj.addValues(TValues(p));
-  return obj;
-}
+using test::objectOf;
 
 // p properties of n observations made of two common factors and noise of their own: strongly,
 // weakly and not significantly correlated pairs alike.

@@ -19,12 +19,14 @@
 #include "core/statsobject.h"
 #include "tests/core/errortext.h"
 #include "tests/core/filelimits.h"
+#include "tests/support/samples.h"
 #include "tests/support/tempdir.h"
 
 namespace statorium {
 namespace {
 
 using test::errorText;
+using test::objectOf;
 using test::TempDir;
 using Values = std::vector<long double>;
 
@@ -39,13 +41,6 @@ const std::string kDataFile = std::string(
     "\x01\x00\x00\x00"                           // C = 1
     "\x00\x00\x00\x00\x00\x00\x00\xC0\x00\x40",  // 3
     50);
-
-TStatsObject objectOf(const std::string& name, const std::vector<Values>& props) {
-  TStatsObject obj;
-  obj.name = name;
-  for (const Values& p : props) obj.addValues(TValues(p));
-  return obj;
-}
 
 std::vector<Values> propertiesOf(const TStatsObject& obj) {
   std::vector<Values> out;
@@ -77,7 +72,7 @@ TEST(StatsObject, AddValuesStoresACopy) {
 }
 
 TEST(StatsObject, PropChecksTheIndex) {
-  TStatsObject obj = objectOf("", {{1}, {2}});
+  TStatsObject obj = objectOf({{1}, {2}}, "");
   EXPECT_EQ(errorText([&] { obj.Prop(2); }), "List index out of bounds (2)");
   EXPECT_EQ(errorText([&] { obj.Prop(-1); }), "List index out of bounds (-1)");
   const TStatsObject& constant = obj;
@@ -86,8 +81,8 @@ TEST(StatsObject, PropChecksTheIndex) {
 
 TEST(StatsObject, MinValuesCountIsTheShortestProperty) {
   EXPECT_EQ(TStatsObject().MinValuesCount(), 0);
-  EXPECT_EQ(objectOf("", {Values(10), Values(7), Values(12)}).MinValuesCount(), 7);
-  EXPECT_EQ(objectOf("", {Values(3), {}}).MinValuesCount(), 0);
+  EXPECT_EQ(objectOf({Values(10), Values(7), Values(12)}, "").MinValuesCount(), 7);
+  EXPECT_EQ(objectOf({Values(3), {}}, "").MinValuesCount(), 0);
 }
 
 TEST(StatsObject, NameConvertsBetweenUtf8AndUtf16) {
@@ -120,7 +115,7 @@ TEST(StatsObject, NameConvertsBetweenUtf8AndUtf16) {
 
 TEST_F(StatsObjectFiles, WritesTheFileByteForByte) {
   const std::string path = dir.file("data.sta");
-  objectOf("data", {{1.5L, 2.5L}, {3}}).writeObject(path);
+  objectOf({{1.5L, 2.5L}, {3}}, "data").writeObject(path);
   EXPECT_EQ(TempDir::read(path), kDataFile);
 
   // An empty name: four zero bytes, then the property count.
@@ -130,7 +125,7 @@ TEST_F(StatsObjectFiles, WritesTheFileByteForByte) {
 
 TEST_F(StatsObjectFiles, ReadsTheFileAndAppends) {
   const std::string path = dir.write("data.sta", kDataFile);
-  TStatsObject obj = objectOf("old", {{7}});
+  TStatsObject obj = objectOf({{7}}, "old");
   obj.readStaObject(path);
   EXPECT_EQ(obj.name, "da");
   EXPECT_EQ(propertiesOf(obj), (std::vector<Values>{{7}, {1.5L, 2.5L}, {3}}));
@@ -145,7 +140,7 @@ TEST_F(StatsObjectFiles, NameKeepsOnlyItsLengthInBytes) {
   };
   const std::string path = dir.file("name.sta");
   for (const auto& c : cases) {
-    objectOf(c.written, {{1}}).writeObject(path);
+    objectOf({{1}}, c.written).writeObject(path);
     TStatsObject back;
     back.readStaObject(path);
     EXPECT_EQ(back.name, c.read) << c.written;
@@ -174,7 +169,7 @@ TEST_F(StatsObjectFiles, ValuesRoundTripExactly) {
   for (int i = 0; i < 10000; ++i) random.push_back(std::ldexp(unit(rng), power(rng)));
 
   const std::string path = dir.file("round.sta");
-  objectOf("round trip", {special, {}, random}).writeObject(path);
+  objectOf({special, {}, random}, "round trip").writeObject(path);
   TStatsObject back;
   back.readStaObject(path);
   EXPECT_EQ(back.name, "round");
@@ -195,7 +190,7 @@ TEST_F(StatsObjectFiles, ValuesAreTheExtendedRealsOfTheFile) {
   using L = std::numeric_limits<long double>;
   const Values values = {1.5L, -2.5e-300L, L::max(), L::min(), L::denorm_min(), -0.0L, 0.0L};
   const std::string path = dir.file("bytes.sta");
-  objectOf("", {values}).writeObject(path);
+  objectOf({values}, "").writeObject(path);
   std::string expected = std::string(4, '\0') + '\1' + std::string(3, '\0');
   expected += static_cast<char>(values.size()) + std::string(3, '\0');
   for (long double v : values) {
@@ -242,7 +237,7 @@ TEST_F(StatsObjectFiles, UnopenableFileCannotBeOpened) {
   std::filesystem::create_directory(dir.file("folder.sta"));
   for (const std::string& path : {dir.file("missing.sta"), dir.file("folder.sta")}) {
     SCOPED_TRACE(path);
-    TStatsObject obj = objectOf("keep", {{1}});
+    TStatsObject obj = objectOf({{1}}, "keep");
     const std::string text = errorText([&] { obj.readStaObject(path); });
     EXPECT_EQ(text.rfind("Cannot open file \"" + path + "\". ", 0), 0u) << text;
     EXPECT_GT(text.size(), ("Cannot open file \"" + path + "\". ").size());  // the reason
@@ -290,7 +285,7 @@ TEST_F(StatsObjectFiles, DamagedFileIsRefusedAndAddsNothing) {
   for (const DamagedFile& f : damagedFiles()) {
     SCOPED_TRACE(f.what);
     const std::string path = dir.write("damaged.sta", f.bytes);
-    TStatsObject obj = objectOf("keep", {{1, 2}});
+    TStatsObject obj = objectOf({{1, 2}}, "keep");
     EXPECT_EQ(errorText([&] { obj.readStaObject(path); }),
               "Cannot read file \"" + path + "\". The file is truncated or damaged.");
     EXPECT_EQ(obj.name, "keep");
@@ -311,8 +306,8 @@ TEST_F(StatsObjectFiles, ALargeFileIsReadAsASmallOne) {
   props[2][77] = std::numeric_limits<long double>::denorm_min();
   props[3][5] = -0.0L;
   const std::string path = dir.file("large.sta");
-  objectOf("large", props).writeObject(path);
-  TStatsObject back = objectOf("old", {{7}});
+  objectOf(props, "large").writeObject(path);
+  TStatsObject back = objectOf({{7}}, "old");
   std::vector<double> shares;
   back.readStaObject(path, [&](double done) {
     shares.push_back(done);
@@ -344,14 +339,14 @@ TEST_F(StatsObjectFiles, ALargeFileIsReadAsASmallOne) {
   const std::string infinity = dir.write("infinity.sta", bytes);
   const std::string cut = dir.write("cut.sta", TempDir::read(path).substr(0, bytes.size() - 5));
   for (const std::string& damaged : {infinity, cut}) {
-    TStatsObject obj = objectOf("keep", {{1, 2}});
+    TStatsObject obj = objectOf({{1, 2}}, "keep");
     EXPECT_EQ(errorText([&] { obj.readStaObject(damaged); }),
               "Cannot read file \"" + damaged + "\". The file is truncated or damaged.");
     EXPECT_EQ(obj.name, "keep");
     EXPECT_EQ(propertiesOf(obj), (std::vector<Values>{{1, 2}}));
   }
   // A stop asked for part of the way adds nothing.
-  TStatsObject stopped = objectOf("keep", {{1, 2}});
+  TStatsObject stopped = objectOf({{1, 2}}, "keep");
   EXPECT_THROW(stopped.readStaObject(path, [](double done) { return done < 0.5; }), Cancelled);
   EXPECT_EQ(propertiesOf(stopped), (std::vector<Values>{{1, 2}}));
 }
@@ -359,7 +354,7 @@ TEST_F(StatsObjectFiles, ALargeFileIsReadAsASmallOne) {
 TEST_F(StatsObjectFiles, WriterFailsWhereNoFileCanBeCreated) {
   const std::string existing = dir.write("plain.sta", kDataFile);
   std::filesystem::create_directory(dir.file("folder.sta"));
-  const TStatsObject obj = objectOf("x", {{1}});
+  const TStatsObject obj = objectOf({{1}}, "x");
   for (const std::string& path :
        {dir.file("missing/out.sta"), dir.file("folder.sta"), existing + "/out.sta"}) {
     SCOPED_TRACE(path);
@@ -374,14 +369,14 @@ TEST_F(StatsObjectFiles, WriterRefusesAReadOnlyFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const std::string path = dir.write("ro.sta", kDataFile);
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  const std::string text = errorText([&] { objectOf("x", {{1}}).writeObject(path); });
+  const std::string text = errorText([&] { objectOf({{1}}, "x").writeObject(path); });
   EXPECT_EQ(text.rfind("Cannot create file \"" + path + "\". ", 0), 0u) << text;
   EXPECT_EQ(TempDir::read(path), kDataFile);
 }
 
 TEST_F(StatsObjectFiles, FailedWriteLeavesTheExistingFileUnchanged) {
   const std::string path = dir.write("data.sta", kDataFile);
-  const TStatsObject big = objectOf("big", {Values(100000, 1.25L)});
+  const TStatsObject big = objectOf({Values(100000, 1.25L)}, "big");
   std::string text;
   {
     test::FileSizeLimit limit(4096);
@@ -435,7 +430,7 @@ TEST_F(StatsObjectFiles, LoadFromObjectSkipsEarlierPropertiesOfAnyLength) {
   std::vector<Values> props;
   for (int p = 0; p < 5; ++p) props.push_back(Values(1000 * p + 1, p + 0.5L));
   const std::string path = dir.file("five.sta");
-  objectOf("five", props).writeObject(path);
+  objectOf(props, "five").writeObject(path);
   for (int p = 0; p < 5; ++p) {
     TValues v;
     v.LoadFromObject(path, p);
@@ -514,7 +509,7 @@ TEST_F(StatsObjectFiles, HeaderNamesTheProperties) {
   EXPECT_EQ(obj.propName(0), "height");
   EXPECT_EQ(obj.propName(1), "body weight");
   EXPECT_TRUE(obj.notes.empty());  // a trailing separator's empty column is no column
-  const TStatsObject composed = objectOf("composed", {{1}});
+  const TStatsObject composed = objectOf({{1}}, "composed");
   EXPECT_EQ(composed.propName(0), "");
 }
 
@@ -547,7 +542,7 @@ TEST_F(StatsObjectFiles, CompleteRowsOfTheAnalysedProperties) {
 }
 
 TEST_F(StatsObjectFiles, UnreadableCsvFileFailsNamingItAndAddsNothing) {
-  TStatsObject obj = objectOf("keep", {{1}});
+  TStatsObject obj = objectOf({{1}}, "keep");
   const std::string missing = dir.file("missing.csv");
   EXPECT_EQ(errorText([&] { obj.readCsvObject(missing); }),
             "Cannot open file \"" + missing + "\". No such file or directory");
@@ -577,7 +572,7 @@ TEST_F(StatsObjectFiles, ATableBeyondTheColumnBoundIsRefusedAtOnce) {
       {"quoted.csv", row(kMaxTableColumns + 1, "\"1\"")},
   };
   for (const auto& c : refused) {
-    TStatsObject obj = objectOf("keep", {{1}});
+    TStatsObject obj = objectOf({{1}}, "keep");
     const std::string path = dir.write(c.file, c.content);
     EXPECT_EQ(errorText([&] { obj.readCsvObject(path); }),
               "The file \"" + path + "\" has too many columns: more than 100000.");

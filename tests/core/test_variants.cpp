@@ -11,37 +11,33 @@
 #include "core/variants.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
+#include "tests/support/samples.h"
 
 namespace statorium {
 namespace {
 
 using test::errorText;
+using test::seriesAsGiven;
 using Xs = std::vector<long double>;
 using Ns = std::vector<int32_t>;
-
-TVariants seriesOf(const Xs& sorted) {
-  TVariants v;
-  v.setVariants(TValues(sorted));
-  return v;
-}
 
 // A variation series with the given variants and frequencies, built from the sample they
 // stand for.
 TVariants seriesWithFrequencies(const Xs& xs, const Ns& ns) {
   Xs sample;
   for (size_t i = 0; i < xs.size(); ++i) sample.insert(sample.end(), ns[i], xs[i]);
-  return seriesOf(sample);
+  return seriesAsGiven(sample);
 }
 
 TEST(VariationSeries, AdjacentEqualValuesMerge) {
-  const TVariants v = seriesOf({1, 1, 2, 5, 5, 5});
+  const TVariants v = seriesAsGiven({1, 1, 2, 5, 5, 5});
   EXPECT_EQ(v.xs(), (Xs{1, 2, 5}));
   EXPECT_EQ(v.ns(), (Ns{2, 1, 3}));
   EXPECT_EQ(v.m_Total, 6);
   EXPECT_EQ(v.m_Width, 0.01L);
 
   // Only neighbours merge: an unsorted sample repeats variants.
-  const TVariants u = seriesOf({2, 1, 1, 2});
+  const TVariants u = seriesAsGiven({2, 1, 1, 2});
   EXPECT_EQ(u.xs(), (Xs{2, 1, 2}));
   EXPECT_EQ(u.ns(), (Ns{1, 2, 1}));
 }
@@ -76,14 +72,14 @@ TEST(VariationSeries, DistinctValuesAndCopiesShareTheirArrays) {
 }
 
 TEST(VariationSeries, EmptySampleOnlyResetsTheTotal) {
-  TVariants v = seriesOf({1, 2});
+  TVariants v = seriesAsGiven({1, 2});
   v.setVariants(TValues());
   EXPECT_EQ(v.m_Total, 0);
   EXPECT_EQ(v.xs(), (Xs{1, 2}));
 }
 
 TEST(VariationSeries, AccessorsCheckTheIndex) {
-  TVariants v = seriesOf({1, 1, 2});
+  TVariants v = seriesAsGiven({1, 1, 2});
   EXPECT_EQ(v.getAtN(0), 2);
   EXPECT_EQ(v.getAt(1).x, 2);
   EXPECT_EQ(v.getAt(1).n, 1);
@@ -126,7 +122,7 @@ TEST(Classes, BoundaryValuesBelongToTheLowerClass) {
   };
   for (const ClassCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const TVariants series = seriesOf(c.sample);
+    const TVariants series = seriesAsGiven(c.sample);
     TVariants classes;
     classes.setClasses(series, c.classCount);
     EXPECT_EQ(classes.m_Width, c.width);
@@ -151,20 +147,20 @@ TEST(Classes, TooNarrowRangeIsAClassCountError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TVariants classes;
-    EXPECT_EQ(errorText([&] { classes.setClasses(seriesOf(c.sample), c.classCount); }),
+    EXPECT_EQ(errorText([&] { classes.setClasses(seriesAsGiven(c.sample), c.classCount); }),
               "Class count error");
   }
 }
 
 TEST(Classes, ZeroClassesIsAFloatingPointError) {
   TVariants classes;
-  EXPECT_EQ(errorText([&] { classes.setClasses(seriesOf({1, 2}), 0); }), test::kDivByZero);
-  EXPECT_EQ(errorText([&] { classes.setClasses(seriesOf({4, 4}), 0); }), test::kInvalidOp);
+  EXPECT_EQ(errorText([&] { classes.setClasses(seriesAsGiven({1, 2}), 0); }), test::kDivByZero);
+  EXPECT_EQ(errorText([&] { classes.setClasses(seriesAsGiven({4, 4}), 0); }), test::kInvalidOp);
 }
 
 TEST(Classes, EmptySeriesKeepsThePreviousClasses) {
   TVariants classes;
-  classes.setClasses(seriesOf({0, 10}), 5);
+  classes.setClasses(seriesAsGiven({0, 10}), 5);
   TVariants empty;
   classes.setClasses(empty, 3);
   EXPECT_EQ(classes.m_Total, 0);
@@ -172,7 +168,7 @@ TEST(Classes, EmptySeriesKeepsThePreviousClasses) {
 }
 
 TEST(Classes, ASeriesCanBeClassifiedInPlace) {
-  TVariants v = seriesOf({0, 1, 2, 3, 4});
+  TVariants v = seriesAsGiven({0, 1, 2, 3, 4});
   v.setClasses(v, 4);
   EXPECT_EQ(v.xs(), (Xs{0, 1, 2, 3}));
   EXPECT_EQ(v.ns(), (Ns{2, 1, 1, 1}));
@@ -183,7 +179,7 @@ TEST(Classes, LargeRandomSampleKeepsTheInvariants) {
   Xs sample;
   for (int i = 0; i < 1000; ++i) sample.push_back(std::round(1000 * std::sin(i * 0.7L)) / 8);
   std::sort(sample.begin(), sample.end());
-  const TVariants series = seriesOf(sample);
+  const TVariants series = seriesAsGiven(sample);
   const int32_t k = TVariants::calcClassCount(series.m_Total);
   TVariants classes;
   classes.setClasses(series, k);
@@ -228,7 +224,7 @@ TEST(Trimming, DropsRareVariantsWhileTheShareStaysBelowGamma) {
 }
 
 TEST(Trimming, EmptyTotalIsLeftAlone) {
-  TVariants v = seriesOf({1, 2});
+  TVariants v = seriesAsGiven({1, 2});
   v.setVariants(TValues());
   v.dropAbnormals(0.9L, 0.9L);
   EXPECT_EQ(v.count(), 2);
@@ -236,7 +232,7 @@ TEST(Trimming, EmptyTotalIsLeftAlone) {
 }
 
 TEST(EmpiricalFunction, IsRightContinuousStepsOfTheFrequencies) {
-  TVariants v = seriesOf({1, 1, 2, 5, 5, 5});
+  TVariants v = seriesAsGiven({1, 1, 2, 5, 5, 5});
   const struct {
     long double x, F;
   } points[] = {{-1e30L, 0},   {0.999L, 0},       {1, 2.0L / 6}, {1.5L, 2.0L / 6},
@@ -256,18 +252,18 @@ TEST(EmpiricalFunction, IsRightContinuousStepsOfTheFrequencies) {
 
 TEST(EmpiricalFunction, StopsAtTheFirstVariantAboveXInAnUnsortedSeries) {
   // An unsorted sample gives variants 3, 1, 2: the sum stops at 3 for any x below it.
-  const TVariants v = seriesOf({3, 1, 2});
+  const TVariants v = seriesAsGiven({3, 1, 2});
   EXPECT_EQ(v.Fn(2.5L), 0);
   EXPECT_EQ(v.Fn(1), 0);
   EXPECT_EQ(v.Fn(3), 1);
-  const TVariants w = seriesOf({1, 5, 2, 3, 4});
+  const TVariants w = seriesAsGiven({1, 5, 2, 3, 4});
   EXPECT_EQ(w.Fn(4.5L), 1.0L / 5);
   EXPECT_EQ(w.Fn(5), 1);
 }
 
 TEST(EmpiricalFunction, ClassesStepAtTheirLowerBounds) {
   TVariants classes;
-  classes.setClasses(seriesOf({0, 1, 2, 3, 4}), 4);
+  classes.setClasses(seriesAsGiven({0, 1, 2, 3, 4}), 4);
   EXPECT_EQ(classes.Fn(0.5L), 2.0L / 5);
   EXPECT_EQ(classes.Fn(1), 3.0L / 5);
   EXPECT_EQ(classes.Fn(3.5L), 1);
@@ -283,7 +279,7 @@ TEST(EmpiricalFunction, EmptySeriesFails) {
 TEST(Characteristics, SmallSampleByHand) {
   // 2,4,4,4,5,5,7,9: N = 8, mean 5, deviations -3,-1,-1,-1,0,0,2,4.
   // Sums of their powers: |d| 12, d^2 32, d^3 42, d^4 356.
-  const TVariants v = seriesOf({2, 4, 4, 4, 5, 5, 7, 9});
+  const TVariants v = seriesAsGiven({2, 4, 4, 4, 5, 5, 7, 9});
   const long double N = 8;
   const long double s = std::sqrt(32 / (N - 1));
   // A = 42 * sqrt(56) / (6 * 8 * s^3) = 343/512 exactly.
@@ -323,7 +319,7 @@ TEST(Characteristics, SmallSampleByHand) {
 // also for few values: 1, 2, 3, 5, 8 (N = 5) have sqrt(6*5*4 / (3*6*8)) and
 // sqrt(24*5*16 / (2*3*8*10)) = 2, where the large-sample 24/N (1 - 225/(15N + 124)) is negative.
 TEST(Characteristics, ErrorsOfSkewnessAndKurtosisHoldForFewValues) {
-  const TVariants v = seriesOf({1, 2, 3, 5, 8});
+  const TVariants v = seriesAsGiven({1, 2, 3, 5, 8});
   long double d = 0;
   v.AsymetricalCoefficent(&d);
   EXPECT_NEAR_REL(d, std::sqrt(120.0L / 144), 1e-18L);
@@ -336,40 +332,40 @@ TEST(Characteristics, FollowEveryChangeOfTheSeries) {
   // afresh from the same variants does.
   const Xs values = {1, 2, 2, 3, 3, 3, 4, 4, 5, 9, 12, 30};
   const Xs trimmed = {2, 2, 3, 3, 3, 4, 4, 5, 9, 12};  // the rarest values at both ends dropped
-  TVariants v = seriesOf(values);
+  TVariants v = seriesAsGiven(values);
   v.Excess();
   v.AverageQuadratic();
   v.dropAbnormals(0.1L, 0.1L);
-  const TVariants fresh = seriesOf(trimmed);
+  const TVariants fresh = seriesAsGiven(trimmed);
   EXPECT_EQ(v.Average(), fresh.Average());
   EXPECT_EQ(v.AverageQuadratic(), fresh.AverageQuadratic());
   EXPECT_EQ(v.Excess(), fresh.Excess());
 
   v.setAtX(0, 0);
-  const TVariants moved = seriesOf({0, 0, 3, 3, 3, 4, 4, 5, 9, 12});
+  const TVariants moved = seriesAsGiven({0, 0, 3, 3, 3, 4, 4, 5, 9, 12});
   EXPECT_EQ(v.Average(), moved.Average());
   EXPECT_EQ(v.Excess(), moved.Excess());
 
-  TVariants other = seriesOf(values);
+  TVariants other = seriesAsGiven(values);
   other.Average();
   other.m_Total = 24;  // the total is open to callers: the mean divides by the new one
-  EXPECT_EQ(other.Average(), seriesOf(values).Average() / 2);
+  EXPECT_EQ(other.Average(), seriesAsGiven(values).Average() / 2);
 }
 
 TEST(Characteristics, TheClassifiedSeriesUsesItsLowerBounds) {
   TVariants classes;
-  classes.setClasses(seriesOf({1, 1, 2, 5, 5, 5}), 2);  // 1 (n = 3) and 3 (n = 3)
+  classes.setClasses(seriesAsGiven({1, 1, 2, 5, 5, 5}), 2);  // 1 (n = 3) and 3 (n = 3)
   EXPECT_EQ(classes.Average(), 2);
   EXPECT_NEAR_REL(classes.AverageQuadratic(), std::sqrt(6.0L / 5), 1e-18L);
 }
 
 TEST(Characteristics, DegenerateSeriesFail) {
   const TVariants none;
-  const TVariants one = seriesOf({5});
-  const TVariants two = seriesOf({1, 3});
-  const TVariants three = seriesOf({1, 2, 4});
-  const TVariants equal = seriesOf({2, 2, 2, 2, 2});
-  const TVariants zeroMean = seriesOf({-1, 1});
+  const TVariants one = seriesAsGiven({5});
+  const TVariants two = seriesAsGiven({1, 3});
+  const TVariants three = seriesAsGiven({1, 2, 4});
+  const TVariants equal = seriesAsGiven({2, 2, 2, 2, 2});
+  const TVariants zeroMean = seriesAsGiven({-1, 1});
   long double d;
   const struct {
     const char* name;
@@ -394,7 +390,7 @@ TEST(Characteristics, DegenerateSeriesFail) {
 TEST(Characteristics, EqualValuesHaveNoSpread) {
   // 0.3 times n is rounded, and so would be its mean without a correction.
   for (int n = 3; n <= 40; ++n) {
-    const TVariants v = seriesOf(Xs(n, 0.3L));
+    const TVariants v = seriesAsGiven(Xs(n, 0.3L));
     EXPECT_EQ(v.Average(), 0.3L) << n;
     EXPECT_EQ(v.AverageQuadratic(), 0) << n;
     EXPECT_EQ(errorText([&] { v.AsymetricalCoefficent(); }), test::kInvalidOp) << n;
@@ -402,13 +398,13 @@ TEST(Characteristics, EqualValuesHaveNoSpread) {
 }
 
 TEST(Characteristics, HugeValuesOverflow) {
-  const TVariants v = seriesOf({-1e4000L, 1e4000L});
+  const TVariants v = seriesAsGiven({-1e4000L, 1e4000L});
   EXPECT_EQ(v.Average(), 0);
   EXPECT_EQ(errorText([&] { v.AverageQuadratic(); }), test::kOverflow);
   EXPECT_EQ(errorText([&] { v.Excess(); }), test::kOverflow);
   // The deviation of values whose squares fit fails no more for cubes that do not: the sums
   // of the powers are taken together only where all of them fit.
-  const TVariants large = seriesOf({-1e2000L, 1e2000L});
+  const TVariants large = seriesAsGiven({-1e2000L, 1e2000L});
   EXPECT_NEAR_REL(large.AverageQuadratic(), std::sqrt(2.0L) * 1e2000L, 1e-18L);
   EXPECT_EQ(errorText([&] { large.AsymetricalCoefficent(); }), test::kOverflow);
   EXPECT_NEAR_REL(large.AverageQuadratic(), std::sqrt(2.0L) * 1e2000L, 1e-18L);

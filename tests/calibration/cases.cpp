@@ -1,4 +1,4 @@
-#include "bench/calibrationcases.h"
+#include "tests/calibration/cases.h"
 
 #include <algorithm>
 #include <cmath>

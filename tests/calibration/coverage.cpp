@@ -1,4 +1,4 @@
-#include "bench/coverage.h"
+#include "tests/calibration/coverage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
 #pragma once
 // The cases of the calibration: every test the program prints a verdict for, run on samples
 // drawn under its null hypothesis, and on a few stated alternatives. Shared by the calibration
-// program (bench/calibration.cpp) and its small seeded run in the tests.
+// program (bench/calibration.cpp) and its small seeded run in the tests, which therefore do not
+// depend on the benchmarks.
 
 #include <cstdint>
 #include <string>
