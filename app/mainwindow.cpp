@@ -209,10 +209,25 @@ void TfrmMain::loadFile(const QString& fileName, const statorium::TOpenChoice* r
       statorium::rememberingSheet(sheetQuestion(m_prompter, this, &display), chosen));
   const std::string path = QFileInfo(fileName).absoluteFilePath().toStdString();
   statorium::TValues values;
+  std::optional<TGroupedFile> groups;
+  // The property selection offers "Split by" for this opening only.
+  struct SplitOffer {
+    TfrmSelect& select;
+    explicit SplitOffer(TfrmSelect& s) : select(s) { select.offerSplit(true); }
+    ~SplitOffer() { select.offerSplit(false); }
+  };
   try {
+    const SplitOffer offer(*m_windows.frmSelect);
     values = TfrmCreateStatObj::openValues(
         fileName, *m_windows.frmSelect, statorium::progressPart(display.progress(), 0, kRead),
         &display, &notes, remembered, &chosen);
+    const std::string split = m_windows.frmSelect->splitColumn();
+    if (!split.empty()) {
+      groups = readGroups(fileName, chosen, split,
+                          statorium::progressPart(display.progress(), 0, kRead));
+      values = groups->values.front();
+      notes = groups->notes;
+    }
   } catch (const statorium::Error&) {
     // A recent file that cannot be opened as it was (gone, or without its property) leaves
     // the list.
@@ -227,7 +242,8 @@ void TfrmMain::loadFile(const QString& fileName, const statorium::TOpenChoice* r
   auto taken = [&] {
     display.close();
     // The caption and the sample's menu belong to the new file even when its analysis fails.
-    setWindowTitle(QStringLiteral("Statorium: ") + fileName);
+    showGroups(std::move(groups));
+    setWindowTitle(m_groups ? groupCaption() : QStringLiteral("Statorium: ") + fileName);
     m_samplePopupAttached = true;
     m_recent.add({path, chosen});
     m_provenance.loaded(path, chosen);

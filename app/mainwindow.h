@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/recentfiles.h"
 #include "core/sampleanalysis.h"
@@ -20,6 +22,7 @@
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -119,6 +122,9 @@ class TfrmMain : public QMainWindow {
   void onShowFnModeChange();
   void pcDataDisplayChange();
   void rgLawClick();
+  /// The group chosen in "Group" (a file split by a column): its values become the sample, as
+  /// a file's are when it is opened, and the caption names the file and the group.
+  void cbGroupChange(int index);
 
   // Transformations.
   void btnGetPowerClick();
@@ -135,8 +141,25 @@ class TfrmMain : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  /// The groups of a file split by a column in the property selection ("Split by").
+  struct TGroupedFile {
+    QString fileName;
+    std::string column;
+    std::vector<std::string> names;
+    std::vector<statorium::TValues> values;
+    statorium::ReadNotes notes;
+  };
+
   /// Load, following `remembered` (a recent file's choices) instead of asking when given.
   void loadFile(const QString& fileName, const statorium::TOpenChoice* remembered);
+  // (mainwindowgroups.cpp) The file read again as the property selection read it, split by
+  // the column named `column` into the groups of the property chosen.
+  TGroupedFile readGroups(const QString& fileName, const statorium::TOpenChoice& chosen,
+                          const std::string& column, const statorium::Progress& progress);
+  // Shows the groups in "Group" (or hides it without groups), the first chosen.
+  void showGroups(std::optional<TGroupedFile> groups);
+  QString groupCaption() const;
+  void buildGroupChoice(QWidget* page);
   /// "Save as": true once the working sample is written.
   bool saveSample();
   /// Rebuilds the recent files' menu from the list.
@@ -260,6 +283,10 @@ class TfrmMain : public QMainWindow {
   QPushButton* btnGetPositive;
   QPushButton* btnGetFirstValues;
   TRadioGroup* rgLaw;
+  QGroupBox* gbGroup;
+  QComboBox* cbGroup;
+  std::optional<TGroupedFile> m_groups;  // the groups of the file shown, when split
+  int m_group = 0;                       // the group shown
   TStringGrid* sgSample;
   TSampleGridModel* m_sampleModel;
   QMenu* PopupMenu1;

@@ -212,8 +212,10 @@ void TfrmMain::buildAnalysisPage(QWidget* page) {
   buildChartControl(page);
   buildTransformations(page);
   buildLawChoice(page);
+  buildGroupChoice(page);
   auto* right = new QVBoxLayout;
   right->setSpacing(4);
+  right->addWidget(gbGroup);
   right->addWidget(gbChartControl);
   right->addWidget(GroupBox2);
   right->addWidget(rgLaw);

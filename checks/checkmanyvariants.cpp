@@ -37,8 +37,8 @@ void TfrmCheckManyVariants::goCheckClick() {
     std::vector<statorium::TValues> series;
     std::vector<std::string> names;
     for (size_t i = 0; i < paths.size(); ++i) {
-      series.push_back(statorium::loadCheckSeries(paths[i], progress.file(i), &notes));
-      names.push_back(boxName(paths[i]));
+      series.push_back(loadCheckedSeries(i, progress.file(i), &notes));
+      names.push_back(checkedSeriesName(i));
     }
     progress.computing();
     // The boxes stand also when the criteria fail on a degenerate series, which they show.

@@ -55,9 +55,9 @@ void TfrmCheckVariants::goCheckClick() {
       // A file that cannot be read is left out, as the check has always done, but by name.
       std::string failure;
       if (std::optional<statorium::TValues> s =
-              statorium::readCheckSeries(paths[i], progress.file(i), &notes, &failure)) {
+              readCheckedSeries(i, progress.file(i), &notes, &failure)) {
         series.push_back(std::move(*s));
-        names.push_back(boxName(paths[i]));
+        names.push_back(checkedSeriesName(i));
       } else {
         notes.push_back("Left out \"" + paths[i] + "\": " + failure);
       }

@@ -18,6 +18,10 @@ class TfrmCheckVariants : public TSeriesCheckWindow {
   /// Runs the check on the first two checked files that can be read and fills both memos.
   void goCheckClick() override;
 
+ protected:
+  /// The check compares two groups of a table: of more it asks which two.
+  std::size_t groupsTaken() const override { return 2; }
+
  private:
   /// The check shown, as an entry of the report (Ctrl+R); nothing before a check ran.
   std::optional<statorium::ReportEntry> reportEntry() const;

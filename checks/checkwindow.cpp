@@ -66,15 +66,19 @@ TSeriesCheckWindow::TSeriesCheckWindow(TPrompter& prompter, QWidget* parent, con
   Select->setObjectName(QStringLiteral("Select"));
   ClearList = new QPushButton(QStringLiteral("&Clear list"), options);
   ClearList->setObjectName(QStringLiteral("ClearList"));
+  OpenGroups = new QPushButton(QStringLiteral("Open by &groups..."), options);
+  OpenGroups->setObjectName(QStringLiteral("OpenGroups"));
   m_optionsLayout = new QVBoxLayout(options);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {Select, ClearList}) {
+  for (QPushButton* b : {Select, ClearList, OpenGroups}) {
     QFont f = b->font();
     f.setBold(false);
     b->setFont(f);
-    buttons->addWidget(b);
+    // Below the two, the one that opens a table of several groups at once.
+    if (b != OpenGroups) buttons->addWidget(b);
   }
   m_optionsLayout->addLayout(buttons);
+  m_optionsLayout->addWidget(OpenGroups);
 
   auto* right = new QWidget(this);
   right->setFixedWidth(300);
@@ -88,6 +92,7 @@ TSeriesCheckWindow::TSeriesCheckWindow(TPrompter& prompter, QWidget* parent, con
   connect(Select, &QPushButton::clicked, this, [this] { guarded([this] { SelectClick(); }); });
   connect(ClearList, &QPushButton::clicked, this,
           [this] { guarded([this] { ClearListClick(); }); });
+  connect(OpenGroups, &QPushButton::clicked, this, [this] { OpenGroupsClick(); });
   connect(data, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     // The entries are not editable: a change is a check mark set or taken off.
     const Qt::CheckState before = item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
@@ -135,5 +140,6 @@ void TSeriesCheckWindow::FilesDropped(const QStringList& files) {
 void TSeriesCheckWindow::ClearListClick() {
   data->clear();
   m_sheets.clear();
+  m_groups.clear();
   goCheckClick();
 }

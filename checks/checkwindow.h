@@ -11,9 +11,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/packagefiles.h"
 #include "core/progress.h"
+#include "core/statsobject.h"
+#include "core/values.h"
 #include "widgets/sheetquestion.h"
 
 class QListWidget;
@@ -71,6 +75,11 @@ class TSeriesCheckWindow : public QDialog {
   void ClearListClick();
   /// Appends files dropped on the window, unchecked, as "Select series" does.
   void FilesDropped(const QStringList& files);
+  /// "Open by groups": asks for a table, its grouping column and its measured property (the
+  /// properties for statobjects), and appends each group as an entry named after it,
+  /// checked in place of the entries checked before; then reruns the check. A cancelled
+  /// question, or rerun, leaves the list as it was.
+  void OpenGroupsClick();
 
  protected:
   TSeriesCheckWindow(TPrompter& prompter, QWidget* parent, const char* objectName);
@@ -86,6 +95,32 @@ class TSeriesCheckWindow : public QDialog {
   /// the rerun, `undo` takes the change back, so that the window shows what it showed before.
   void rerunAfter(const std::function<void()>& undo);
 
+  /// The groups of a table one run takes: 2 for a check of two series (which asks which two of
+  /// more), 0 for all of them.
+  virtual std::size_t groupsTaken() const { return 0; }
+  /// Whether a group is a statobject of the properties chosen (the check of multi-dimensional
+  /// samples) rather than a series of one measured property.
+  virtual bool groupsOfObjects() const { return false; }
+
+  /// The series of checked entry `i` (from 0, top to bottom among the checked ones): a group's
+  /// own values, or the file's as statorium::readCheckSeries reads it; nothing, with the reason
+  /// in `failure`, for a file that cannot be read or a series without spread.
+  std::optional<statorium::TValues> readCheckedSeries(std::size_t i,
+                                                      const statorium::Progress& progress,
+                                                      statorium::ReadNotes* notes,
+                                                      std::string* failure) const;
+  /// The name of checked entry `i` on the box plots: a group's own name, or the file's name.
+  std::string checkedSeriesName(std::size_t i) const;
+  /// readCheckedSeries that fails as statorium::loadCheckSeries does.
+  statorium::TValues loadCheckedSeries(std::size_t i, const statorium::Progress& progress,
+                                       statorium::ReadNotes* notes) const;
+  /// The statobject of checked entry `i`: a group's own, or the file's as
+  /// statorium::readNCheckObject reads it.
+  std::optional<statorium::TStatsObject> readCheckedObject(std::size_t i,
+                                                           const statorium::Progress& progress,
+                                                           statorium::ReadNotes* notes,
+                                                           std::string* failure) const;
+
   TPrompter& m_prompter;
   QListWidget* data;
   /// The box plots of the series last compared, on the page beside the list.
@@ -96,6 +131,12 @@ class TSeriesCheckWindow : public QDialog {
  private:
   QPushButton* Select;
   QPushButton* ClearList;
+  QPushButton* OpenGroups;
+  /// The groups in the list, by the number their entries keep (Qt::UserRole, from 1).
+  std::vector<statorium::TStatsObject> m_groups;
+
+  /// The group of checked entry `i`; null for a file.
+  const statorium::TStatsObject* checkedGroup(std::size_t i) const;
   QVBoxLayout* m_optionsLayout;
   QVBoxLayout* m_right;
 };

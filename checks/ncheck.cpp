@@ -33,7 +33,7 @@ void TfrmNCheck::goCheckClick() {
       // A file that cannot be read is left out, as the check has always done, but by name.
       std::string failure;
       if (std::optional<statorium::TStatsObject> obj =
-              statorium::readNCheckObject(paths[i], progress.file(i), &notes, &failure)) {
+              readCheckedObject(i, progress.file(i), &notes, &failure)) {
         objects.push_back(std::move(*obj));
         numbers.push_back(entries[i]);
       } else

@@ -15,6 +15,10 @@ class TfrmNCheck : public TSeriesCheckWindow {
   /// Reads the checked statobject files and fills both memos.
   void goCheckClick() override;
 
+ protected:
+  /// A group of a table is a statobject of the properties chosen.
+  bool groupsOfObjects() const override { return true; }
+
  private:
   /// The check shown, as an entry of the report (Ctrl+R); nothing before a check ran.
   std::optional<statorium::ReportEntry> reportEntry() const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/groups.h"
 #include "cli/output.h"
 #include "core/composition.h"
 #include "core/errors.h"
@@ -130,6 +131,8 @@ struct DescribeOptions {
   AbnormalMode mode = AbnormalMode::DontDrop;
   std::string left, right;  // the bounds as the mode's edits would hold them
   bool pValues = false;
+  bool propertyGiven = false;
+  GroupOptions groups;  // by.empty(): the whole file
   std::vector<TransformStep> transforms;
 };
 
@@ -151,6 +154,7 @@ DescribeOptions parse(const std::vector<std::string>& args) {
   bool haveDrop = false;
   o.file = readFileAndOptions(args, [&o, &haveDrop](const std::string& a, ArgumentReader& in) {
     if (a == "--property") {
+      o.propertyGiven = true;
       const std::string key = in.done() ? std::string() : in.peek();
       if (!key.empty() && key.find_first_not_of("0123456789") != std::string::npos &&
           key[0] != '-') {
@@ -162,6 +166,14 @@ DescribeOptions parse(const std::vector<std::string>& args) {
       }
     } else if (a == "--p-values") {
       o.pValues = true;
+    } else if (a == "--by" || a == "--groups") {
+      std::vector<std::string> pair = {a, in.next("value of " + a)};
+      if (a == "--groups") pair.insert(pair.end(), {"--by", "-"});  // checked after all options
+      const GroupOptions g = takeGroupOptions(pair, false);
+      if (a == "--by")
+        o.groups.by = g.by;
+      else
+        o.groups.groups = g.groups;
     } else if (a == "--classes") {
       const long long k = in.nextInteger("class count", 1, 2147483647);
       // Beyond the bound the histogram takes no count, whatever the values.
@@ -199,14 +211,11 @@ DescribeOptions parse(const std::vector<std::string>& args) {
   return o;
 }
 
-void run(const std::vector<std::string>& args, std::ostream& out) {
-  const DescribeOptions o = parse(args);
-  const PropertySource source{o.file, o.property - 1, o.propertyName};
-  ReadNotes notes;
-  TValues values = openProperty(source, &notes);
-  printNotes(notes);
+// The analysis of `values` (read from `name`) with the options' inputs, printed.
+void describe(TValues values, const std::string& name, const DescribeOptions& o,
+              std::ostream& out) {
   TSampleAnalysis a;
-  if (!a.load(std::move(values))) throw Error("No values were read from \"" + o.file + "\"");
+  if (!a.load(std::move(values))) throw Error("No values were read from \"" + name + "\"");
   // The inputs as the window's controls would hold them.
   a.level = o.level;
   if (o.classes) {
@@ -241,11 +250,32 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
   out << (o.pValues ? criterionWithPValue(a.criteria2Text, a.pearsonP) : a.criteria2Text) << "\n";
 }
 
+void run(const std::vector<std::string>& args, std::ostream& out) {
+  const DescribeOptions o = parse(args);
+  const PropertySource source{o.file, o.property - 1, o.propertyName};
+  if (o.groups.by.empty()) {
+    if (!o.groups.groups.empty()) throw UsageError{"--groups needs --by COLUMN"};
+    ReadNotes notes;
+    TValues values = openProperty(source, &notes);
+    printNotes(notes);
+    describe(std::move(values), o.file, o, out);
+    return;
+  }
+  // Which column is measured is the user's to say: the first one may well be the groups'.
+  if (!o.propertyGiven) throw UsageError{"--by needs --property N|NAME"};
+  const TGrouping grouping = readGroups(o.file, o.groups, {source}, 1, out);
+  for (const TGroup& g : grouping.groups) {
+    out << "Group: " << g.name << "\n";
+    describe(g.object.Prop(0), g.name, o, out);
+  }
+}
+
 }  // namespace
 
 Command describeCommand() {
   return {"describe",
-          "FILE [--property N|NAME] [--classes K] [--law normal|exponential|uniform|weibull|none] "
+          "FILE [--property N|NAME] [--by COLUMN [--groups A,B,...]] [--classes K] [--law "
+          "normal|exponential|uniform|weibull|none] "
           "[--level P] [--drop-gamma LEFT RIGHT | --drop-interval LEFT RIGHT] "
           "[--transform \"STEP, STEP\"] [--p-values] [--header yes|no|auto]",
           "The main window's analysis of FILE (property N of a statobject file, default 1, or\n"
@@ -256,7 +286,11 @@ Command describeCommand() {
               "then the main window's transformations in order (--transform, each STEP one of\n"
               "power P, ln, exp, standard, move), then the law chosen by hand when --law is given.\n"
               "Prints the sample size, the class count, the characteristics rows, the law and the\n"
-              "three law texts; --p-values adds each criterion's p-value after its verdict.",
+              "three law texts; --p-values adds each criterion's p-value after its verdict.\n"
+              "With --by, FILE is one table whose column COLUMN (a name, or its number among all\n"
+              "the columns) splits its rows into groups, one per distinct value, in the order of\n"
+              "first appearance or as --groups chooses them: after a line \"Groups: A (n=37),\n"
+              "B (n=45)\", each group's analysis follows a line \"Group: A\".",
           run};
 }
 

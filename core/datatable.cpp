@@ -184,7 +184,10 @@ class DelimitedBuilder {
       const TCellNumber cell = readCellNumber(field, column.usual);
       switch (cell.evidence) {
         case CellEvidence::NoNumber:
-          m_table.addMissing(j, row, !field.empty());
+          if (!field.empty() && !isMissingMark(field))
+            m_table.addText(j, row, field);
+          else
+            m_table.addMissing(j, row, !field.empty());
           if (!isMissingMark(field)) ++column.texts;
           continue;
         case CellEvidence::Ambiguous:
@@ -266,7 +269,21 @@ class DelimitedBuilder {
   ReadNotes m_headNotes;
 };
 
+thread_local bool t_keepTexts = false;
+
 }  // namespace
+
+ScopedTextCells::ScopedTextCells() : m_previous(t_keepTexts) {
+  t_keepTexts = true;
+}
+
+ScopedTextCells::~ScopedTextCells() {
+  t_keepTexts = m_previous;
+}
+
+bool keepingTextCells() {
+  return t_keepTexts;
+}
 
 int32_t TTableAssembly::startRow(size_t width) {
   const int32_t row = static_cast<int32_t>(m_rows++);
@@ -288,6 +305,11 @@ void TTableAssembly::addNumber(size_t column, int32_t, long double value) {
 void TTableAssembly::addMissing(size_t column, int32_t row, bool holdsText) {
   m_columns[column].missingRows.push_back(row);
   if (holdsText) m_filled[column] = true;
+}
+
+void TTableAssembly::addText(size_t column, int32_t row, std::string_view text) {
+  addMissing(column, row, true);
+  if (t_keepTexts) m_columns[column].texts.emplace_back(row, std::string(text));
 }
 
 void TTableAssembly::dropValues(size_t column,
@@ -323,11 +345,13 @@ TDataTable TTableAssembly::finish(const std::string& fileName, std::string (*col
   for (size_t j = 0; j < m_columns.size(); ++j) {
     TDataColumn& column = m_columns[j];
     if (j < m_names.size()) column.name = m_names[j];
-    if (!column.values.empty()) {
+    // A grouping names its column even when every cell of it is missing.
+    if (!column.values.empty() || !column.texts.empty() || (t_keepTexts && !column.name.empty())) {
       table.columns.push_back(std::move(column));
       continue;
     }
     if (column.name.empty() && !m_filled[j]) continue;  // a trailing separator's column
+    if (!column.name.empty() && m_filled[j]) table.textColumns.push_back(column.name);
     std::string note = "Column " + columnLabel(j);
     if (!column.name.empty()) note += " (\"" + column.name + "\")";
     note += " of \"" + fileName + "\" holds no numbers and was left out.";

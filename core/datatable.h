@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,31 @@ struct TDataColumn {
   /// The rows (from 0) whose cell is missing (empty, "NA", text, or beyond a short line),
   /// ascending.
   std::vector<int32_t> missingRows;
+  /// The cells that hold text (a subset of missingRows), by row ascending: kept only while a
+  /// ScopedTextCells lives on the reading thread, as a grouping column needs them; empty
+  /// otherwise, since a large table of names would cost memory for nothing.
+  std::vector<std::pair<int32_t, std::string>> texts;
+  /// The names a statistics package's file gives the column's values (SPSS and Stata value
+  /// labels), by value; empty when it gives none.
+  std::vector<std::pair<long double, std::string>> valueLabels;
 };
+
+/// While it lives, the table readers on this thread keep the texts of the cells that hold text
+/// (TDataColumn::texts) and the columns that hold no number (text variables of a statistics
+/// package's file too), which otherwise are left out with a note. The one before is restored.
+class ScopedTextCells {
+ public:
+  ScopedTextCells();
+  ~ScopedTextCells();
+  ScopedTextCells(const ScopedTextCells&) = delete;
+  ScopedTextCells& operator=(const ScopedTextCells&) = delete;
+
+ private:
+  bool m_previous;
+};
+
+/// Whether the readings on this thread keep text cells (a ScopedTextCells lives).
+bool keepingTextCells();
 
 /// How the rows of a table were taken from its file: read again with the same sheet and another
 /// choice for its first row, it gives the other reading.
@@ -48,6 +73,9 @@ struct TDataTable {
   /// What the reading noticed that the user must be told, one sentence each naming the file.
   ReadNotes notes;
   TTableLayout layout;
+  /// The names of the named columns left out for holding text and no number (names, codes),
+  /// in file order: the columns a table may be grouped by besides its properties.
+  std::vector<std::string> textColumns;
 };
 
 /// The columns of a table assembled as its rows arrive, shared by the readers of every format:
@@ -66,6 +94,8 @@ class TTableAssembly {
   /// the cell is no empty one).
   void addNumber(size_t column, int32_t row, long double value);
   void addMissing(size_t column, int32_t row, bool holdsText);
+  /// A missing cell that holds `text`, kept when keepingTextCells().
+  void addText(size_t column, int32_t row, std::string_view text);
   /// The number of values column `column` holds so far, and value `index` of it (a reader that
   /// decides a cell's reading late sets it there).
   size_t valueCount(size_t column) const { return m_columns[column].values.size(); }
@@ -79,7 +109,8 @@ class TTableAssembly {
   }
   /// The table. A column without any number is left out with the note "Column <label> ("name")
   /// of "FILE" holds no numbers and was left out.", `columnLabel(j)` naming column j ("3",
-  /// "C"), silently when it is unnamed and holds no text at all. Fails with "The file "FILE"
+  /// "C"), silently when it is unnamed and holds no text at all; while text cells are kept, a
+  /// column of texts, or a named one, stays. Fails with "The file "FILE"
   /// holds no numbers." when no column remains.
   TDataTable finish(const std::string& fileName, std::string (*columnLabel)(size_t));
 

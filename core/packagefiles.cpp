@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -178,6 +179,9 @@ struct PackageReading {
   std::vector<int> columnOf;     // by variable index: the column, or -1 for a variable left out
   std::vector<TDataColumn> columns;
   std::vector<std::string> textVariables;
+  std::vector<bool> textColumn;         // by column: a text variable kept for its texts
+  std::vector<std::string> labelSetOf;  // by column: the name of its value labels' set
+  std::map<std::string, std::vector<std::pair<long double, std::string>>> labelSets;
   long long caseUnits = 0;     // 8-byte units the variables take in an SPSS case
   bool caseUnitsKnown = true;  // false once a text too long for one segment was met
   std::string failure;
@@ -224,7 +228,7 @@ int onMetadata(readstat_metadata_t* metadata, void* context) {
   return READSTAT_HANDLER_OK;
 }
 
-int onVariable(int index, readstat_variable_t* variable, const char*, void* context) {
+int onVariable(int index, readstat_variable_t* variable, const char* labelSet, void* context) {
   auto& r = *static_cast<PackageReading*>(context);
   if (index < 0 || index >= kMaxVariables) return r.fail("a variable is out of order.");
   if (static_cast<size_t>(index) >= r.columnOf.size())
@@ -237,11 +241,14 @@ int onVariable(int index, readstat_variable_t* variable, const char*, void* cont
   else
     r.caseUnitsKnown = false;
   const char* name = readstat_variable_get_name(variable);
-  if (readstat_variable_get_type_class(variable) != READSTAT_TYPE_CLASS_NUMERIC) {
+  const bool text = readstat_variable_get_type_class(variable) != READSTAT_TYPE_CLASS_NUMERIC;
+  if (text && !keepingTextCells()) {
     r.textVariables.emplace_back(name ? name : "");
     return READSTAT_HANDLER_SKIP_VARIABLE;
   }
   r.columnOf[static_cast<size_t>(index)] = static_cast<int>(r.columns.size());
+  r.textColumn.push_back(text);
+  r.labelSetOf.emplace_back(labelSet ? labelSet : "");
   TDataColumn column;
   column.name = name ? name : "";
   const char* label = readstat_variable_get_label(variable);
@@ -279,6 +286,16 @@ int onValue(int row, readstat_variable_t* variable, readstat_value_t value, void
     return r.fail("it holds more values than the memory can hold.");
   missFrom(column, filled, row);
   r.rows = std::max(r.rows, static_cast<long long>(row) + 1);
+  if (r.textColumn[static_cast<size_t>(r.columnOf[static_cast<size_t>(index)])]) {
+    // A text variable kept for a grouping column: an empty text is a missing cell.
+    const char* text = readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING
+                           ? readstat_string_value(value)
+                           : nullptr;
+    column.missingRows.push_back(row);
+    if (text && *text && !readstat_value_is_missing(value, variable))
+      column.texts.emplace_back(row, text);
+    return READSTAT_HANDLER_OK;
+  }
   const double v = readstat_value_type_class(value) == READSTAT_TYPE_CLASS_NUMERIC
                        ? readstat_double_value(value)
                        : NAN;
@@ -286,6 +303,18 @@ int onValue(int row, readstat_variable_t* variable, readstat_value_t value, void
     column.missingRows.push_back(row);
   else
     column.values.push_back(v);
+  return READSTAT_HANDLER_OK;
+}
+
+// The names of the values of a set of value labels; labels of texts and of tagged missing
+// values name no number and are not kept.
+int onValueLabel(const char* set, readstat_value_t value, const char* label, void* context) {
+  auto& r = *static_cast<PackageReading*>(context);
+  if (!set || !label || readstat_value_type_class(value) != READSTAT_TYPE_CLASS_NUMERIC ||
+      readstat_value_is_tagged_missing(value))
+    return READSTAT_HANDLER_OK;
+  const double v = readstat_double_value(value);
+  if (std::isfinite(v)) r.labelSets[set].emplace_back(v, label);
   return READSTAT_HANDLER_OK;
 }
 
@@ -408,6 +437,7 @@ TDataTable readStatPackageFile(const std::string& fileName, const Progress& prog
   readstat_set_metadata_handler(parser.get(), &onMetadata);
   readstat_set_variable_handler(parser.get(), &onVariable);
   readstat_set_value_handler(parser.get(), &onValue);
+  readstat_set_value_label_handler(parser.get(), &onValueLabel);
   if (progress) readstat_set_progress_handler(parser.get(), &onProgress);
   const readstat_error_t error = parse(parser.get(), fileName.c_str(), &r);
   if (input.fd >= 0) inputClose(&input);
@@ -426,15 +456,19 @@ TDataTable readStatPackageFile(const std::string& fileName, const Progress& prog
 
   TDataTable table;
   table.rows = r.rows;
-  for (TDataColumn& column : r.columns) {
+  for (size_t c = 0; c < r.columns.size(); ++c) {
+    TDataColumn& column = r.columns[c];
     missFrom(column, cellCount(column), r.rows);  // a variable the last rows did not reach
-    if (!column.values.empty()) {
+    const auto labels = r.labelSets.find(r.labelSetOf[c]);
+    if (labels != r.labelSets.end()) column.valueLabels = labels->second;
+    if (!column.values.empty() || !column.texts.empty() || keepingTextCells()) {
       table.columns.push_back(std::move(column));
       continue;
     }
     table.notes.push_back("The variable \"" + column.name + "\" of \"" + fileName +
                           "\" holds no numbers and was left out.");
   }
+  table.textColumns = r.textVariables;
   if (!r.textVariables.empty())
     table.notes.push_back(
         "Left out " +

@@ -160,6 +160,8 @@ class SheetBuilder {
       if (cell != cells.end() && static_cast<size_t>(cell->column) == j) {
         if (cell->isNumber)
           m_table.addNumber(j, row, cell->number);
+        else if (!cell->text.empty() && !isMissingMark(cell->text))
+          m_table.addText(j, row, cell->text);
         else
           m_table.addMissing(j, row, true);
         ++cell;
@@ -629,8 +631,9 @@ class SharedStringsReader : public XmlReader {
       m_tableSeen = true;
     } else if (d == 2 && m_inTable && xmlLocalName(name) == "si") {
       m_inItem = true;
+      // A grouping column needs the texts of every row, not only of the head.
       m_keep =
-          m_wanted.count(m_index) > 0 ||
+          keepingTextCells() || m_wanted.count(m_index) > 0 ||
           (m_early && m_index < static_cast<size_t>(kMaxColumns) && m_kept < kEarlyStringBytes);
       m_item.reset();
     } else if (d > 2 && m_inItem) {

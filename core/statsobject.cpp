@@ -388,17 +388,25 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
 
 void TStatsObject::readCsvObject(const std::string& fileName, const Progress& progress) {
   TDataTable table = readTableFile(fileName, progress);
+  takeTable(table, fileName);
+}
+
+void TStatsObject::takeTable(TDataTable& table, const std::string& fileName) {
   m_names.resize(m_properties.size());
   m_labels.resize(m_properties.size());
   m_missingRows.resize(m_properties.size());
   for (TDataColumn& c : table.columns) {
+    if (c.values.empty()) continue;  // texts only, kept for grouping
     m_properties.emplace_back(std::move(c.values));
-    m_names.push_back(std::move(c.name));
-    m_labels.push_back(std::move(c.label));
+    m_names.push_back(c.name);
+    m_labels.push_back(c.label);
     m_missingRows.push_back(std::move(c.missingRows));
+    c.values = {};
+    c.missingRows = {};
   }
   notes.insert(notes.end(), table.notes.begin(), table.notes.end());
   layout = table.layout;
+  textColumns.insert(textColumns.end(), table.textColumns.begin(), table.textColumns.end());
   name = baseName(fileName);
 }
 

@@ -24,6 +24,8 @@ class TStatsObject {
   /// How the rows of the table it was read from were taken (its header, its sheet); empty for
   /// an object read from anything else or composed.
   TTableLayout layout;
+  /// The named columns of that table left out for holding text (TDataTable::textColumns).
+  std::vector<std::string> textColumns;
 
   int propCount() const { return static_cast<int>(m_properties.size()); }
   /// Appends a copy of `values` and returns the new number of properties.
@@ -70,6 +72,10 @@ class TStatsObject {
   /// named by the header, its missing cells remembered; `notes` receives the reader's notes.
   /// The name becomes the file's name. Fails as the reader does.
   void readCsvObject(const std::string& fileName, const Progress& progress = {});
+  /// What readCsvObject does with the table it read: appends the columns of `table` that hold
+  /// numbers (their values and missing rows moved out, their names and labels copied; a column
+  /// of texts only is none), takes its notes and layout and the name of `fileName`.
+  void takeTable(TDataTable& table, const std::string& fileName);
   /// Writes the statobject file; an existing file is replaced only by a complete new one.
   /// Fails with "Cannot create file ..." or a write error.
   void writeObject(const std::string& fileName) const;

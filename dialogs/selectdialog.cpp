@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -39,6 +41,12 @@ TfrmSelect::TfrmSelect(TPrompter& prompter, QWidget* parent)
   cbFirstRowNames->setObjectName(QStringLiteral("cbFirstRowNames"));
   connect(cbFirstRowNames, &QCheckBox::clicked, this, &TfrmSelect::cbFirstRowNamesClick);
 
+  cbSplitBy = new QComboBox(this);
+  cbSplitBy->setObjectName(QStringLiteral("cbSplitBy"));
+  lSplitBy = new QLabel(QStringLiteral("Split &by"), this);
+  lSplitBy->setObjectName(QStringLiteral("lSplitBy"));
+  lSplitBy->setBuddy(cbSplitBy);
+
   ok = selectionOkButton(this);
   ok->setObjectName(QStringLiteral("ok"));
   BitBtn1 = selectionCancelButton(this);
@@ -56,6 +64,10 @@ TfrmSelect::TfrmSelect(TPrompter& prompter, QWidget* parent)
   auto* right = new QVBoxLayout;
   right->addLayout(groups, 1);
   right->addWidget(cbFirstRowNames);
+  auto* split = new QHBoxLayout;
+  split->addWidget(lSplitBy);
+  split->addWidget(cbSplitBy, 1);
+  right->addLayout(split);
   right->addLayout(buttons);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(datas, 1);
@@ -84,10 +96,14 @@ int TfrmSelect::ShowModal(const statorium::TStatsObject& obj, const statorium::T
   const bool choosable = reread && obj.layout.namesRow.has_value();
   cbFirstRowNames->setVisible(choosable);
   cbFirstRowNames->setChecked(choosable && *obj.layout.namesRow);
+  lSplitBy->setVisible(m_offerSplit);
+  cbSplitBy->setVisible(m_offerSplit);
+  m_split.clear();
 
   const int result = m_prompter.execDialog(this);
   const auto propertyAt = [&](int i) { return &obj.Prop(i < obj.propCount() ? i : 0); };
   if (result == QDialog::Accepted) {
+    if (m_offerSplit) m_split = cbSplitBy->currentData().toString().toStdString();
     if (first && *first && firstIndex() >= 0) *first = &obj.Prop(firstIndex());
     if (second && *second && secondIndex() >= 0) *second = &obj.Prop(secondIndex());
   } else if (m_objectReread) {
@@ -122,6 +138,15 @@ void TfrmSelect::showObject(int firstChoice, int secondChoice) {
   // ends in "..." where it is cut.
   for (int c = 0; c < obj.propCount(); ++c) datas->setColumnWidth(c, 80);
   datas->widenColumnsFor(0, 99);
+  // The columns of texts (names, codes) first, the likely groups; then the named properties.
+  cbSplitBy->clear();
+  cbSplitBy->addItem(QStringLiteral("(none)"), QString());
+  for (const std::string& name : obj.textColumns)
+    cbSplitBy->addItem(QString::fromStdString(name), QString::fromStdString(name));
+  for (int p = 0; p < obj.propCount(); ++p)
+    if (!obj.propName(p).empty())
+      cbSplitBy->addItem(QString::fromStdString(obj.propName(p)),
+                         QString::fromStdString(obj.propName(p)));
 }
 
 void TfrmSelect::cbFirstRowNamesClick(bool checked) {
@@ -156,6 +181,11 @@ void TfrmSelect::setSecondIndex(int index) {
 
 void TfrmSelect::accept() {
   if (rgSecond->itemCount() > 0 && (firstIndex() < 0 || secondIndex() < 0)) return;
+  if (m_offerSplit && m_obj && firstIndex() >= 0 && cbSplitBy->currentIndex() > 0 &&
+      cbSplitBy->currentData().toString().toStdString() == m_obj->propName(firstIndex())) {
+    m_prompter.showMessage(this, QString::fromLatin1(kSplitBySelf));
+    return;  // the dialog stays open for another choice
+  }
   if (m_pairAsked && firstIndex() == secondIndex()) {
     m_prompter.showMessage(this, QString::fromLatin1(kSamePropertyTwice));
     return;  // the dialog stays open for another choice

@@ -3,15 +3,23 @@
 
 #include <QDialog>
 #include <functional>
+#include <string>
 
 #include "core/statsobject.h"
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QPushButton;
 class TPrompter;
 class TRadioGroup;
 class TPropertyGridModel;
 class TStringGrid;
+
+/// The message that refuses the property that splits the rows as the one measured.
+inline constexpr const char* kSplitBySelf =
+    "Choose another column to split by: the property measured is the same in every group of "
+    "its own values.";
 
 /// The message that refuses one property chosen as both of a pair.
 inline constexpr const char* kSamePropertyTwice =
@@ -44,6 +52,17 @@ class TfrmSelect : public QDialog {
   void setFirstIndex(int index);
   void setSecondIndex(int index);
 
+  /// Whether ShowModal offers "Split by": a column (a property, or one of the table's columns of
+  /// texts) whose values split the rows into groups. Off until set; the main window sets it
+  /// around its own opening of a file; either way the column chosen before is forgotten.
+  void offerSplit(bool offer) {
+    m_offerSplit = offer;
+    m_split.clear();
+  }
+  /// The name of the column chosen in "Split by" when ShowModal last closed with OK; "" for
+  /// none.
+  const std::string& splitColumn() const { return m_split; }
+
   /// Closing with OK is refused while a group with items has no chosen item, and, when both
   /// choices are asked, while they are the same property (with kSamePropertyTwice).
   void accept() override;
@@ -58,6 +77,10 @@ class TfrmSelect : public QDialog {
   QPushButton* BitBtn1;
   bool m_pairAsked = false;  // both choices are asked
   QCheckBox* cbFirstRowNames;
+  QLabel* lSplitBy;
+  QComboBox* cbSplitBy;
+  bool m_offerSplit = false;
+  std::string m_split;
   const statorium::TStatsObject* m_obj = nullptr;
   Rereader m_reread;
   bool m_objectReread = false;  // the object shown was read again

@@ -5,7 +5,9 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <vector>
 
+class QListWidget;
 class QPushButton;
 class TRadioGroup;
 
@@ -33,4 +35,24 @@ class TChoiceDialog : public QDialog {
 
  private:
   TRadioGroup* m_items;
+};
+
+/// TChoicesDialog: asks for several of named items, in the same style, with check boxes.
+class TChoicesDialog : public QDialog {
+  Q_OBJECT
+ public:
+  /// A dialog titled `title` whose group `caption` lists `items`, none checked.
+  TChoicesDialog(const QString& title, const QString& caption, const QStringList& items,
+                 QWidget* parent);
+
+  /// The checked items (from 0), ascending.
+  std::vector<int> checked() const;
+  /// Checks the items `indexes` (those outside the items are none) and no other.
+  void check(const std::vector<int>& indexes);
+
+  /// Closing with OK is refused while no item is checked.
+  void accept() override;
+
+ private:
+  QListWidget* m_items;
 };

@@ -229,6 +229,17 @@ std::optional<int> TQtPrompter::chooseItem(QWidget* parent, const QString& title
   return dialog.chosen();
 }
 
+std::optional<std::vector<int>> TQtPrompter::chooseItems(QWidget* parent, const QString& title,
+                                                         const QString& caption,
+                                                         const QStringList& items,
+                                                         const std::vector<int>& initial) {
+  endProgressDisplays();
+  TChoicesDialog dialog(title, caption, items, parent);
+  dialog.check(initial);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.checked();
+}
+
 std::optional<QColor> TQtPrompter::chooseColor(QWidget* parent, const QColor& initial) {
   endProgressDisplays();
   const QColor c = QColorDialog::getColor(initial, parent);

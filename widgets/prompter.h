@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/progress.h"
 
@@ -95,6 +96,13 @@ class TPrompter {
   virtual std::optional<int> chooseItem(QWidget* parent, const QString& title,
                                         const QString& caption, const QStringList& items,
                                         int initial) = 0;
+  /// Several of named items, asked in the same style with check boxes: the items `initial`
+  /// checked at the start. The checked items (from 0, ascending, one at least); nothing when
+  /// cancelled.
+  virtual std::optional<std::vector<int>> chooseItems(QWidget* parent, const QString& title,
+                                                      const QString& caption,
+                                                      const QStringList& items,
+                                                      const std::vector<int>& initial) = 0;
   /// A colour; nothing when cancelled.
   virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
   /// Asks the desktop to open a web address in the user's browser.
@@ -125,6 +133,9 @@ class TQtPrompter : public TPrompter {
   int execDialog(QDialog* dialog) override;
   std::optional<int> chooseItem(QWidget* parent, const QString& title, const QString& caption,
                                 const QStringList& items, int initial) override;
+  std::optional<std::vector<int>> chooseItems(QWidget* parent, const QString& title,
+                                              const QString& caption, const QStringList& items,
+                                              const std::vector<int>& initial) override;
   std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
   void openUrl(const QUrl& url) override;
   std::unique_ptr<TProgress> startProgress(QWidget* parent, const QString& text,

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -423,6 +425,62 @@ class TestSelectDialog : public QObject {
     QVERIFY(!choice.isVisible());
     QCOMPARE(choice.result(), int(QDialog::Accepted));
     QCOMPARE(choice.chosen(), 1);
+  }
+
+  // The choice of several items: check boxes, those given checked; OK is refused with none.
+  void theChoiceOfSeveralItemsRefusesOkWithNone() {
+    TChoicesDialog choice("Open by groups", "Measured properties", {"a", "b", "c"}, nullptr);
+    auto* items = choice.findChild<QListWidget*>("lbItems");
+    QCOMPARE(items->count(), 3);
+    choice.check({0, 2, 7});
+    QCOMPARE(choice.checked(), (std::vector<int>{0, 2}));
+    choice.show();
+    choice.check({});
+    choice.findChild<QPushButton*>("ok")->click();
+    QVERIFY(choice.isVisible());
+    items->item(1)->setCheckState(Qt::Checked);
+    choice.findChild<QPushButton*>("ok")->click();
+    QVERIFY(!choice.isVisible());
+    QCOMPARE(choice.checked(), (std::vector<int>{1}));
+  }
+
+  // "Split by" is offered only when asked for, with the columns of texts first; OK takes the
+  // column chosen, and refuses the property measured as its own split.
+  void splitByOffersTheColumnsOfTexts() {
+    TfrmSelect select(prompter, nullptr);
+    TStatsObject obj;
+    obj.readObject(std::string(STATORIUM_SOURCE_DIR) + "/data/examples/body-towns.csv");
+    const TValues* first = &obj.Prop(0);
+    bool shown = true;
+    prompter.dialogScripts.push_back([&](QDialog* d) {
+      shown = d->findChild<QComboBox*>("cbSplitBy")->isVisible();
+      return int(QDialog::Accepted);
+    });
+    QCOMPARE(select.ShowModal(obj, &first, nullptr), int(QDialog::Accepted));
+    QVERIFY(!shown);
+    QCOMPARE(select.splitColumn(), std::string());
+    select.offerSplit(true);
+    QStringList items;
+    bool refused = false;
+    prompter.dialogScripts.push_back([&](QDialog* d) {
+      auto* split = d->findChild<QComboBox*>("cbSplitBy");
+      shown = split->isVisible();
+      for (int i = 0; i < split->count(); ++i) items << split->itemText(i);
+      split->setCurrentIndex(2);  // height, the property measured
+      d->findChild<QPushButton*>("ok")->click();
+      refused = d->isVisible();
+      split->setCurrentIndex(1);
+      d->findChild<QPushButton*>("ok")->click();
+      return d->result();
+    });
+    QCOMPARE(select.ShowModal(obj, &first, nullptr), int(QDialog::Accepted));
+    QVERIFY(shown);
+    QVERIFY(refused);
+    QCOMPARE(items, QStringList({"(none)", "town", "height", "weight", "chest", "age"}));
+    QCOMPARE(prompter.messages, QStringList{QString::fromLatin1(kSplitBySelf)});
+    QCOMPARE(select.splitColumn(), std::string("town"));
+    select.offerSplit(false);
+    QCOMPARE(select.splitColumn(), std::string());
   }
 };
 

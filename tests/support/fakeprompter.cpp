@@ -126,6 +126,22 @@ std::optional<int> TFakePrompter::chooseItem(QWidget*, const QString& title, con
   return a;
 }
 
+std::optional<std::vector<int>> TFakePrompter::chooseItems(QWidget*, const QString& title,
+                                                           const QString& caption,
+                                                           const QStringList& items,
+                                                           const std::vector<int>&) {
+  if (progressOpen > 0) askedUnderProgress << title;
+  choicesAsked << title + QLatin1Char('|') + caption + QLatin1Char('|') +
+                      items.join(QLatin1Char(';'));
+  if (choicesAnswers.empty()) {
+    unexpected << QStringLiteral("choices: ") + title;
+    return std::nullopt;
+  }
+  const std::optional<std::vector<int>> a = choicesAnswers.front();
+  choicesAnswers.pop_front();
+  return a;
+}
+
 std::optional<QColor> TFakePrompter::chooseColor(QWidget*, const QColor&) {
   if (colorAnswers.empty()) {
     unexpected << QStringLiteral("colour");

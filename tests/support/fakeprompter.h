@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "widgets/prompter.h"
 
@@ -23,6 +24,8 @@ class TFakePrompter : public TPrompter {
   std::deque<DialogScript> dialogScripts;
   std::deque<std::optional<QColor>> colorAnswers;
   std::deque<std::optional<int>> choiceAnswers;  // nullopt answers as a cancel
+  /// Answers of the questions of several items; nullopt answers as a cancel.
+  std::deque<std::optional<std::vector<int>>> choicesAnswers;
   std::deque<bool> yesNoAnswers;                 // an unscripted question is answered No
   std::deque<SaveAnswer> saveAnswers;            // an unscripted question is answered Cancel
 
@@ -69,6 +72,10 @@ class TFakePrompter : public TPrompter {
   int execDialog(QDialog* dialog) override;
   std::optional<int> chooseItem(QWidget* parent, const QString& title, const QString& caption,
                                 const QStringList& items, int initial) override;
+  /// Recorded in choicesAsked as chooseItem is, the initial items' list not.
+  std::optional<std::vector<int>> chooseItems(QWidget* parent, const QString& title,
+                                              const QString& caption, const QStringList& items,
+                                              const std::vector<int>& initial) override;
   std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
   void openUrl(const QUrl& url) override;
   std::unique_ptr<TProgress> startProgress(QWidget* parent, const QString& text,

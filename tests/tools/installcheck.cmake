@@ -23,7 +23,7 @@ endforeach()
 # The example data is the manual's list of files, and nothing else.
 file(GLOB shipped RELATIVE "${examples}" "${examples}/*")
 list(SORT shipped)
-set(documented body-north.csv body-south.csv diameters.txt field-trial.csv lifetimes.txt
+set(documented body-north.csv body-south.csv body-towns.csv diameters.txt field-trial.csv lifetimes.txt
     line-a.txt line-b.txt line-c.txt waiting-times.txt)
 if(NOT shipped STREQUAL documented)
   message(FATAL_ERROR "the examples installed are \"${shipped}\", not \"${documented}\"")

@@ -1,0 +1,114 @@
+// The groups of one table as entries of a similarity check's list: opened through the group
+// questions, kept by the window, read by the runs in place of files.
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "checks/boxplotpage.h"
+#include "checks/checkwidgets.h"
+#include "checks/checkwindow.h"
+#include "core/checkseries.h"
+#include "core/errors.h"
+#include "core/ndsimilarity.h"
+#include "widgets/groupquestion.h"
+#include "widgets/prompter.h"
+#include "widgets/readnotes.h"
+
+void TSeriesCheckWindow::OpenGroupsClick() {
+  guarded([this] {
+    TFileDialogOptions o;
+    o.title = groupQuestionTitle();
+    o.filter = dataFileFilter();
+    const QString path = m_prompter.getOpenFileName(this, o);
+    if (path.isEmpty()) return;
+    statorium::TGroupTable table;
+    try {
+      table = readTableForGroups(m_prompter, this, path, &m_sheets);
+    } catch (const statorium::Cancelled&) {
+      return;  // the reading stopped, or its sheet was not chosen: nothing changes
+    }
+    const std::optional<TGroupAnswer> answer =
+        askGroupColumns(m_prompter, this, table, groupsOfObjects());
+    if (!answer) return;
+    statorium::TGrouping grouping =
+        statorium::splitByGroups(table, answer->column, answer->measured);
+    if (groupsTaken() == 2 && !askTwoGroups(m_prompter, this, grouping)) return;
+
+    // The groups take the place of the entries checked before, so that the check shows them.
+    std::vector<QListWidgetItem*> wereChecked;
+    const int before = data->count();
+    const size_t groupsBefore = m_groups.size();
+    {
+      const QSignalBlocker block(data);
+      for (int i = 0; i < data->count(); ++i)
+        if (data->item(i)->checkState() == Qt::Checked) {
+          wereChecked.push_back(data->item(i));
+          data->item(i)->setCheckState(Qt::Unchecked);
+        }
+      const QString source = QString::fromStdString(" (" + grouping.column + " of ") +
+                             QFileInfo(path).fileName() + QStringLiteral(")");
+      for (statorium::TGroup& g : grouping.groups) {
+        auto* item = new QListWidgetItem(QString::fromStdString(g.name) + source, data);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        m_groups.push_back(std::move(g.object));
+        item->setData(Qt::UserRole, static_cast<int>(m_groups.size()));
+      }
+    }
+    showReadNotes(m_prompter, this, grouping.notes);
+    rerunAfter([this, before, groupsBefore, wereChecked] {
+      const QSignalBlocker block(data);
+      while (data->count() > before) delete data->takeItem(data->count() - 1);
+      m_groups.resize(groupsBefore);
+      for (QListWidgetItem* item : wereChecked) item->setCheckState(Qt::Checked);
+    });
+  });
+}
+
+const statorium::TStatsObject* TSeriesCheckWindow::checkedGroup(std::size_t i) const {
+  for (int row = 0; row < data->count(); ++row) {
+    const QListWidgetItem* item = data->item(row);
+    if (item->checkState() != Qt::Checked) continue;
+    if (i-- > 0) continue;
+    const int group = item->data(Qt::UserRole).toInt();
+    return group > 0 ? &m_groups[static_cast<size_t>(group - 1)] : nullptr;
+  }
+  return nullptr;
+}
+
+std::optional<statorium::TValues> TSeriesCheckWindow::readCheckedSeries(
+    std::size_t i, const statorium::Progress& progress, statorium::ReadNotes* notes,
+    std::string* failure) const {
+  const statorium::TStatsObject* group = checkedGroup(i);
+  if (!group) return statorium::readCheckSeries(checkedPaths(data)[i], progress, notes, failure);
+  try {
+    statorium::requireComparableSeries(group->Prop(0), group->name);
+  } catch (const statorium::Error& e) {
+    if (failure) *failure = e.what();
+    return std::nullopt;
+  }
+  return group->Prop(0);
+}
+
+std::string TSeriesCheckWindow::checkedSeriesName(std::size_t i) const {
+  const statorium::TStatsObject* group = checkedGroup(i);
+  return group ? group->name : boxName(checkedPaths(data)[i]);
+}
+
+statorium::TValues TSeriesCheckWindow::loadCheckedSeries(std::size_t i,
+                                                         const statorium::Progress& progress,
+                                                         statorium::ReadNotes* notes) const {
+  const statorium::TStatsObject* group = checkedGroup(i);
+  if (!group) return statorium::loadCheckSeries(checkedPaths(data)[i], progress, notes);
+  statorium::requireComparableSeries(group->Prop(0), group->name);
+  return group->Prop(0);
+}
+
+std::optional<statorium::TStatsObject> TSeriesCheckWindow::readCheckedObject(
+    std::size_t i, const statorium::Progress& progress, statorium::ReadNotes* notes,
+    std::string* failure) const {
+  const statorium::TStatsObject* group = checkedGroup(i);
+  if (!group) return statorium::readNCheckObject(checkedPaths(data)[i], progress, notes, failure);
+  return *group;
+}
