@@ -69,11 +69,15 @@ std::optional<statorium::ReportEntry> TfrmMain::reportEntry() {
   e.grids.push_back(reportGrid(QStringLiteral("Characteristics"), sgQuantityCharacteristics));
   const std::string lawName =
       law >= 0 && law < statorium::kLawCount ? statorium::kLawItems[law] : "";
-  e.texts.push_back({"Distribution law",
-                     {"Law: " + lawName, DistributionLawParams->text().toStdString(),
-                      lCriterias1->text().toStdString(), lCriterias2->text().toStdString()}});
-  addVerdicts(e, lCriterias1->text(), lCriterias1->toolTip());
-  addVerdicts(e, lCriterias2->text(), lCriterias2->toolTip());
+  // A criterion's label holds its p-value on a second line when the user asked for p-values.
+  statorium::ReportText lawText{"Distribution law",
+                                {"Law: " + lawName, DistributionLawParams->text().toStdString()}};
+  for (const QLabel* criterion : {lCriterias1, lCriterias2}) {
+    const QStringList lines = criterion->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines) lawText.lines.push_back(line.toStdString());
+    addVerdicts(e, lines.first(), criterion->toolTip());
+  }
+  e.texts.push_back(std::move(lawText));
   e.pictures.push_back(reportPicture(
       pcDataDisplay->tabText(std::min(pcDataDisplay->currentIndex(), 1)), chSampleChat));
   e.command = settings ? statorium::cliCommandLine(statorium::describeArguments(*settings))

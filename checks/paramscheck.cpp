@@ -232,8 +232,12 @@ std::optional<statorium::ReportEntry> TfrmParamsCheck::reportEntry() const {
   statorium::ReportText results{"Result, avg parameters", {}};
   for (QLabel* label : {result1, result2}) {
     if (label->text().isEmpty()) continue;
-    results.lines.push_back(label->text().toStdString());
-    addVerdicts(e, label->text(), label->toolTip());
+    // The verdict without the p-value line the label may show: the batch program's --p-values
+    // would also add rows to the grids, which the window keeps in its hints; the entry's
+    // verdicts carry the p-values.
+    const QString verdict = label->text().section(QLatin1Char('\n'), 0, 0);
+    results.lines.push_back(verdict.toStdString());
+    addVerdicts(e, verdict, label->toolTip());
   }
   e.texts.push_back(results);
   if (m_pairMatch)

@@ -616,6 +616,23 @@ std::string notRepeatable(const std::string& why) {
   return "Not repeatable from the file alone: " + why + ".";
 }
 
+std::string withPValuesOption(const std::string& command) {
+  // The experiment's --p-values adds rows to its grids, which the window keeps in the hints: its
+  // entry holds the verdicts alone, and its command prints them so.
+  static const char* const kWithVerdicts[] = {"describe", "two-series", "many-series",
+                                              "nd-similarity", "twod", "regression",
+                                              "generate"};
+  const std::string program = "statorium-cli ";
+  const size_t at = command.find(program);
+  if (at == std::string::npos) return command;
+  const size_t begin = at + program.size();
+  const std::string name = command.substr(begin, command.find(' ', begin) - begin);
+  for (const char* known : kWithVerdicts)
+    // The command ends the text (a sentence before it, when it repeats a like run).
+    if (name == known) return command + " --p-values";
+  return command;
+}
+
 std::string transformText(const std::vector<DescribeStep>& steps) {
   std::string text;
   for (const DescribeStep& s : steps) {

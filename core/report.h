@@ -128,6 +128,12 @@ std::string cliCommandLine(const std::vector<std::string>& arguments);
 /// the file alone: "Not repeatable from the file alone: " + `why` + ".".
 std::string notRepeatable(const std::string& why);
 
+/// The entry's command with --p-values added, for an entry made while the windows show each
+/// verdict's p-value: the command then prints the p-value lines the entry's texts hold. A command
+/// without verdict lines (nd, compose), the experiment's (whose --p-values adds grid rows the
+/// window does not show) and a text without a command stay as they are.
+std::string withPValuesOption(const std::string& command);
+
 // The command lines of the windows, from the settings they ran with. Each returns the arguments
 // after "statorium-cli" (cliCommandLine turns them into the line).
 

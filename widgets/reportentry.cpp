@@ -11,6 +11,7 @@
 
 #include "charts/chartview.h"
 #include "widgets/copyexport.h"
+#include "widgets/pvaluesetting.h"
 
 TReportAction::TReportAction(QWidget* window, Gather gather)
     : QAction(QStringLiteral("&Add to report"), window), m_gather(std::move(gather)) {
@@ -20,7 +21,11 @@ TReportAction::TReportAction(QWidget* window, Gather gather)
   setShortcutContext(Qt::WindowShortcut);
   connect(this, &QAction::triggered, this, [this] {
     if (!m_sink) return;
-    if (std::optional<statorium::ReportEntry> entry = m_gather()) m_sink->addEntry(*entry);
+    if (std::optional<statorium::ReportEntry> entry = m_gather()) {
+      // The texts hold the verdicts' p-values: the command prints them too.
+      if (pValuesShown()) entry->command = statorium::withPValuesOption(entry->command);
+      m_sink->addEntry(*entry);
+    }
   });
 }
 

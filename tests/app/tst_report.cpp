@@ -27,6 +27,7 @@
 #include "dialogs/selectdialog.h"
 #include "tests/cli/clirunner.h"
 #include "tests/support/appfixture.h"
+#include "widgets/pvaluesetting.h"
 #include "widgets/radiogroup.h"
 #include "widgets/reportdocument.h"
 #include "widgets/reportwindow.h"
@@ -439,25 +440,28 @@ class TestReport : public QObject, public TAppFixture<> {
     QCOMPARE(statorium::test::TempDir::read(path.toStdString()), std::string("kept"));
   }
 
-  // Every entry's command prints the entry's texts (an entry with describe --transform is left
-  // out, and said so, while the batch program does not know the option).
+  // Every entry's command prints the entry's texts; with the verdicts' p-values shown, the
+  // commands carry --p-values and print those lines too.
+  void theCommandsPrintTheEntriesTexts_data() {
+    QTest::addColumn<bool>("pValues");
+    QTest::newRow("verdicts") << false;
+    QTest::newRow("with p-values") << true;
+  }
   void theCommandsPrintTheEntriesTexts() {
+    QFETCH(bool, pValues);
+    TPValueSetting::instance().setShown(pValues);
     makeWorkedExamples();
     const statorium::DecimalSeparatorScope separator('.');
     QDir::setCurrent(QString::fromStdString(dir->path().string()));
-    int run = 0;
+    int run = 0, withP = 0;
     for (const ReportEntry& e : doc().entries()) {
       std::istringstream lines(e.command);
       for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> words = shellWords(line);
         QCOMPARE(words.at(0), std::string("statorium-cli"));
         words.erase(words.begin());
+        withP += words.back() == "--p-values";
         const statorium::test::CliOutcome outcome = statorium::test::runCli(words);
-        // Until the batch program has describe --transform, its entry is left out, and said so.
-        if (outcome.code == 2 && outcome.err.find("--transform") != std::string::npos) {
-          qInfo("Left out: this statorium-cli has no describe --transform: %s", line.c_str());
-          continue;
-        }
         QVERIFY2(outcome.code == 0, (line + "\n" + outcome.err).c_str());
         const std::vector<std::string> printed = trimmed(statorium::test::linesOf(outcome.out));
         const std::vector<std::string> expected = expectedOutput(e, words[0]);
@@ -467,12 +471,15 @@ class TestReport : public QObject, public TAppFixture<> {
           for (const auto& l : printed) both += l + "\n";
           both += "--- entry\n";
           for (const auto& l : expected) both += l + "\n";
-          QFAIL(both.c_str());
+          std::fprintf(stderr, "%s", both.c_str());
+          QFAIL("the command does not print the entry's texts");
         }
         ++run;
       }
     }
-    QVERIFY(run >= 12);  // 13 once describe --transform runs
+    QCOMPARE(run, 13);
+    QCOMPARE(withP > 0, pValues);
+    TPValueSetting::instance().setShown(false);
   }
 };
 

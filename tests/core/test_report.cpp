@@ -183,6 +183,29 @@ TEST(Report, ShellQuotingSurvivesAPosixShell) {
             "statorium-cli describe 'a b.csv' --level 0.05");
 }
 
+// An entry made while the windows show p-values: the commands that print verdicts print them too.
+TEST(Report, PValuesOptionFollowsTheCommandsThatPrintVerdicts) {
+  const struct {
+    const char* command;
+    const char* expected;
+  } cases[] = {
+      {"statorium-cli describe a.txt", "statorium-cli describe a.txt --p-values"},
+      {"statorium-cli two-series a.txt b.txt --effects",
+       "statorium-cli two-series a.txt b.txt --effects --p-values"},
+      {"statorium-cli regression b.csv 2", "statorium-cli regression b.csv 2 --p-values"},
+      {"statorium-cli nd b.csv --components c.sta", "statorium-cli nd b.csv --components c.sta"},
+      {"statorium-cli experiment --law normal --size 50 --checks 20 --seed 4",
+       "statorium-cli experiment --law normal --size 50 --checks 20 --seed 4"},
+      {"Not repeatable from the file alone: values typed by hand.",
+       "Not repeatable from the file alone: values typed by hand."},
+      {"Not repeatable from the file alone: a clock. A like series: statorium-cli generate --law "
+       "normal --size 10 --out s.txt",
+       "Not repeatable from the file alone: a clock. A like series: statorium-cli generate --law "
+       "normal --size 10 --out s.txt --p-values"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withPValuesOption(c.command), c.expected) << c.command;
+}
+
 TEST(Report, CommandsOfEveryKindOfWindow) {
   DescribeSettings d;
   d.file = "data/examples/body-north.csv";
