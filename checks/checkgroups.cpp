@@ -9,6 +9,7 @@
 #include "checks/checkwidgets.h"
 #include "checks/checkwindow.h"
 #include "core/checkseries.h"
+#include "core/report.h"
 #include "core/errors.h"
 #include "core/ndsimilarity.h"
 #include "widgets/groupquestion.h"
@@ -48,7 +49,16 @@ void TSeriesCheckWindow::OpenGroupsClick() {
         }
       const QString source = QString::fromStdString(" (" + grouping.column + " of ") +
                              QFileInfo(path).fileName() + QStringLiteral(")");
+      // What the batch program takes to read the same groups: the column by its name (or its
+      // number, "#N", for one the file does not name), each property by its name or number.
+      GroupSource from{path.toStdString(), grouping.column, {}};
+      if (!from.column.empty() && from.column[0] == '#') from.column.erase(0, 1);
+      for (int m : answer->measured) {
+        const std::string name = table.numeric.propName(m);
+        from.properties.push_back(name.empty() ? std::to_string(m + 1) : name);
+      }
       for (statorium::TGroup& g : grouping.groups) {
+        m_groupSources.push_back(from);
         auto* item = new QListWidgetItem(QString::fromStdString(g.name) + source, data);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
@@ -61,6 +71,7 @@ void TSeriesCheckWindow::OpenGroupsClick() {
       const QSignalBlocker block(data);
       while (data->count() > before) delete data->takeItem(data->count() - 1);
       m_groups.resize(groupsBefore);
+      m_groupSources.resize(groupsBefore);
       for (QListWidgetItem* item : wereChecked) item->setCheckState(Qt::Checked);
     });
   });
@@ -89,6 +100,68 @@ std::optional<statorium::TValues> TSeriesCheckWindow::readCheckedSeries(
     return std::nullopt;
   }
   return group->Prop(0);
+}
+
+TSeriesCheckWindow::CheckedSource TSeriesCheckWindow::checkedSource(std::size_t count,
+                                                                  GroupsCommand* by) const {
+  const std::size_t checked = checkedPaths(data).size();
+  if (count == 0 || count > checked) count = checked;
+  std::size_t groups = 0;
+  const GroupSource* first = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    const statorium::TStatsObject* group = checkedGroup(i);
+    if (!group) continue;
+    const GroupSource& from = m_groupSources[static_cast<std::size_t>(group - m_groups.data())];
+    if (first && (from.file != first->file || from.column != first->column ||
+                  from.properties != first->properties))
+      return CheckedSource::Mixed;
+    first = &from;
+    ++groups;
+    if (by) by->groups.push_back(group->name);
+  }
+  if (groups == 0) return CheckedSource::Files;
+  if (groups < count) return CheckedSource::Mixed;
+  if (by) {
+    by->file = first->file;
+    by->column = first->column;
+    by->properties = first->properties;
+  }
+  return CheckedSource::Groups;
+}
+
+std::string TSeriesCheckWindow::checkedCommand(
+    std::size_t count, const std::function<std::vector<std::string>()>& files,
+    const std::string& command, const std::vector<std::string>& options) const {
+  GroupsCommand by;
+  switch (checkedSource(count, &by)) {
+    case CheckedSource::Files:
+      return statorium::cliCommandLine(files());
+    case CheckedSource::Mixed:
+      return statorium::notRepeatable(
+          "the checked series are groups of a table together with other files or groups, which "
+          "no one command reads");
+    case CheckedSource::Groups:
+      break;
+  }
+  // --groups and --properties are lists separated by commas: a name holding one cannot be given.
+  for (const std::vector<std::string>* names : {&by.groups, &by.properties})
+    for (const std::string& name : *names)
+      if (name.find(',') != std::string::npos)
+        return statorium::notRepeatable("the name \"" + name +
+                                        "\" holds a comma, which the command's lists cannot give");
+  std::vector<std::string> arguments = {command, by.file, "--by", by.column};
+  if (by.properties.size() == 1 && !groupsOfObjects()) {
+    arguments.insert(arguments.end(), {"--property", by.properties[0]});
+  } else {
+    std::string list;
+    for (const std::string& p : by.properties) list += (list.empty() ? "" : ",") + p;
+    arguments.insert(arguments.end(), {"--properties", list});
+  }
+  std::string groups;
+  for (const std::string& g : by.groups) groups += (groups.empty() ? "" : ",") + g;
+  arguments.insert(arguments.end(), {"--groups", groups});
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return statorium::cliCommandLine(arguments);
 }
 
 std::string TSeriesCheckWindow::checkedSeriesName(std::size_t i) const {

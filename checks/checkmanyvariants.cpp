@@ -99,6 +99,8 @@ std::optional<statorium::ReportEntry> TfrmCheckManyVariants::reportEntry() const
     addVerdicts(e, caption, memo->toolTip());
   }
   e.texts.push_back(reportText(QStringLiteral("Effect sizes"), effectResults));
-  e.command = statorium::cliCommandLine(statorium::manySeriesArguments(paths, "", true));
+  e.command = checkedCommand(
+      0, [&] { return statorium::manySeriesArguments(paths, "", true); }, "many-series",
+      {"--effects"});
   return e;
 }

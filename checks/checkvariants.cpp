@@ -137,7 +137,12 @@ std::optional<statorium::ReportEntry> TfrmCheckVariants::reportEntry() const {
   e.texts.push_back(reportText(QStringLiteral("Effect sizes"), effectResults));
   addVerdicts(e, QStringLiteral("U-criteria results"), textResults->toolTip());
   addVerdicts(e, QStringLiteral("Normal law check results"), normalResults->toolTip());
-  e.command = statorium::cliCommandLine(
-      statorium::twoSeriesArguments(paths[0], paths[1], isLock->isChecked(), "", true));
+  std::vector<std::string> options;
+  if (isLock->isChecked()) options.push_back("--dependent");
+  options.push_back("--effects");
+  e.command = checkedCommand(
+      2,
+      [&] { return statorium::twoSeriesArguments(paths[0], paths[1], isLock->isChecked(), "", true); },
+      "two-series", options);
   return e;
 }

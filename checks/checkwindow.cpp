@@ -141,5 +141,6 @@ void TSeriesCheckWindow::ClearListClick() {
   data->clear();
   m_sheets.clear();
   m_groups.clear();
+  m_groupSources.clear();
   goCheckClick();
 }

@@ -111,6 +111,25 @@ class TSeriesCheckWindow : public QDialog {
                                                       std::string* failure) const;
   /// The name of checked entry `i` on the box plots: a group's own name, or the file's name.
   std::string checkedSeriesName(std::size_t i) const;
+  /// What the batch program needs to repeat a run on groups of one table: the table, its grouping
+  /// column, the measured properties and the groups, as --by, --property(ies) and --groups give
+  /// them.
+  struct GroupsCommand {
+    std::string file, column;
+    std::vector<std::string> properties, groups;
+  };
+  /// Where the first `count` checked entries (all when 0) come from: files only, groups of one
+  /// table read with one grouping and one measured choice (`by` then says which), or a mix that
+  /// no one command of the batch program reads.
+  enum class CheckedSource { Files, Groups, Mixed };
+  CheckedSource checkedSource(std::size_t count, GroupsCommand* by) const;
+  /// The report's command for the first `count` checked entries (all when 0): `files` made of
+  /// the checked files, or `command` FILE --by ... of their groups (`options` after them), or
+  /// the sentence that it cannot be repeated.
+  std::string checkedCommand(std::size_t count,
+                             const std::function<std::vector<std::string>()>& files,
+                             const std::string& command,
+                             const std::vector<std::string>& options) const;
   /// readCheckedSeries that fails as statorium::loadCheckSeries does.
   statorium::TValues loadCheckedSeries(std::size_t i, const statorium::Progress& progress,
                                        statorium::ReadNotes* notes) const;
@@ -134,6 +153,12 @@ class TSeriesCheckWindow : public QDialog {
   QPushButton* OpenGroups;
   /// The groups in the list, by the number their entries keep (Qt::UserRole, from 1).
   std::vector<statorium::TStatsObject> m_groups;
+  /// Where each group of m_groups comes from, by the same number.
+  struct GroupSource {
+    std::string file, column;
+    std::vector<std::string> properties;
+  };
+  std::vector<GroupSource> m_groupSources;
 
   /// The group of checked entry `i`; null for a file.
   const statorium::TStatsObject* checkedGroup(std::size_t i) const;

@@ -84,6 +84,7 @@ std::optional<statorium::ReportEntry> TfrmNCheck::reportEntry() const {
   e.texts.push_back(reportText(QStringLiteral("Normal law check results"), normalResults));
   addVerdicts(e, QStringLiteral("Many series check results"), textResults->toolTip());
   addVerdicts(e, QStringLiteral("Normal law check results"), normalResults->toolTip());
-  e.command = statorium::cliCommandLine(statorium::ndSimilarityArguments(paths));
+  e.command = checkedCommand(
+      0, [&] { return statorium::ndSimilarityArguments(paths); }, "nd-similarity", {});
   return e;
 }

@@ -37,37 +37,6 @@ using statorium::ReportEntry;
 
 namespace {
 
-// The words of a command line as a POSIX shell splits them, for the lines cliCommandLine writes:
-// blanks part words, single quotes quote everything up to the next one, '\'' is a quote.
-std::vector<std::string> shellWords(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false, quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '\'')
-        quoted = false;
-      else
-        word += c;
-    } else if (c == '\'') {
-      quoted = inWord = true;
-    } else if (c == '\\' && i + 1 < line.size()) {
-      word += line[++i];
-      inWord = true;
-    } else if (c == ' ') {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(word);
-  return words;
-}
-
 std::string joined(const std::vector<std::string>& cells) {
   std::string line;
   for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "\t" : "") + cells[i];
@@ -457,7 +426,7 @@ class TestReport : public QObject, public TAppFixture<> {
     for (const ReportEntry& e : doc().entries()) {
       std::istringstream lines(e.command);
       for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> words = shellWords(line);
+        std::vector<std::string> words = statorium::test::shellWords(line);
         QCOMPARE(words.at(0), std::string("statorium-cli"));
         words.erase(words.begin());
         withP += words.back() == "--p-values";

@@ -11,7 +11,10 @@
 #include "checks/checkmanyvariants.h"
 #include "checks/checkvariants.h"
 #include "checks/ncheck.h"
+#include "core/report.h"
+#include "tests/cli/clirunner.h"
 #include "tests/support/windowfixture.h"
+#include "widgets/reportentry.h"
 
 namespace {
 
@@ -37,6 +40,30 @@ QStringList entries(QWidget* w) {
     out << list(w)->item(i)->text() +
                (list(w)->item(i)->checkState() == Qt::Checked ? "[x]" : "[ ]");
   return out;
+}
+
+// Takes the entries a window's "Add to report" makes.
+struct TEntries : TReportSink {
+  std::vector<statorium::ReportEntry> entries;
+  void addEntry(statorium::ReportEntry entry) override { entries.push_back(std::move(entry)); }
+};
+
+// The entry of `w` as "Add to report" makes it.
+statorium::ReportEntry entryOf(QWidget* w) {
+  TEntries sink;
+  connectReport(w, &sink);
+  w->findChild<TReportAction*>()->trigger();
+  return sink.entries.empty() ? statorium::ReportEntry() : sink.entries.front();
+}
+
+// What the entry's command prints: its exit code, then the lines after the "Groups:" line.
+QString printedAfterGroups(const std::string& command) {
+  std::vector<std::string> words = statorium::test::shellWords(command);
+  if (words.empty() || words[0] != "statorium-cli") return "no command: " + QString::fromStdString(command);
+  words.erase(words.begin());
+  const statorium::test::CliOutcome o = statorium::test::runCli(words);
+  const std::string out = o.out.substr(o.out.find('\n') + 1);
+  return QString::number(o.code) + "\n" + QString::fromStdString(out);
 }
 
 }  // namespace
@@ -128,6 +155,47 @@ class TestCheckGroups : public QObject, public TPrompterFixture<> {
     QCOMPARE(prompter->messages,
              QStringList({"Left out 2 rows of \"" + exportFile("lines-haven.sav") +
                           "\" with missing values."}));
+    expectClean();
+  }
+
+  // The report's command of a check on groups reads the same groups with --by and prints, after
+  // its "Groups:" line, what the window shows; groups and files together have no command.
+  void theReportsCommandReadsTheSameGroups() {
+    {
+      TfrmCheckVariants w(*prompter, nullptr);
+      openGroups(&w, exportFile("lines-haven.sav"), {0, 0, 1, 1});
+      const statorium::ReportEntry e = entryOf(&w);
+      QVERIFY2(e.command.find(" --by line --property grams --groups 'line A,line C'") !=
+                   std::string::npos,
+               e.command.c_str());
+      QCOMPARE(printedAfterGroups(e.command),
+               "0\n" + memo(&w, "textResults") + "\n\n" + memo(&w, "normalResults") + "\n\n" +
+                   memo(&w, "effectResults") + "\n");
+      // A file checked with the groups: no one command reads them.
+      prompter->openFilesAnswers.push_back({example("line-b.txt")});
+      w.findChild<QPushButton*>("Select")->click();
+      list(&w)->item(1)->setCheckState(Qt::Unchecked);
+      list(&w)->item(2)->setCheckState(Qt::Checked);
+      QCOMPARE(entryOf(&w).command.rfind("Not repeatable", 0), size_t{0});
+    }
+    {
+      TfrmCheckManyVariants w(*prompter, nullptr);
+      openGroups(&w, exportFile("lines-haven.sav"), {0, 0});
+      const statorium::ReportEntry e = entryOf(&w);
+      QCOMPARE(printedAfterGroups(e.command),
+               "0\n" + memo(&w, "normalResults") + "\n\n" + memo(&w, "univariateAnalysisResults") +
+                   "\n\n" + memo(&w, "textResults") + "\n\n" + memo(&w, "effectResults") + "\n");
+    }
+    {
+      TfrmNCheck w(*prompter, nullptr);
+      prompter->choicesAnswers.push_back(std::vector<int>{1, 3});
+      openGroups(&w, example("body-towns.csv"), {0});
+      const statorium::ReportEntry e = entryOf(&w);
+      QVERIFY2(e.command.find("--properties weight,age") != std::string::npos, e.command.c_str());
+      QCOMPARE(printedAfterGroups(e.command),
+               "0\n" + memo(&w, "textResults") + "\n\n" + memo(&w, "normalResults") + "\n");
+    }
+    prompter->messages.clear();  // the rows left out of the file of lines
     expectClean();
   }
 
