@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -172,51 +173,47 @@ void writeEntry(std::string& out, const ReportEntry& e) {
     writeStrings(out, {e.settings[i].first, e.settings[i].second});
   }
   out += ']';
-  member(out, "texts");
-  out += '[';
-  for (std::size_t i = 0; i < e.texts.size(); ++i) {
-    out += i ? ",\n      {\"caption\": " : "\n      {\"caption\": ";
+  // The objects of a list member, one per line: `{"caption": ...` and what `rest` writes.
+  const auto objects = [&out](const char* name, std::size_t count, const char* firstKey,
+                              const std::function<void(std::size_t)>& rest) {
+    member(out, name);
+    out += '[';
+    for (std::size_t i = 0; i < count; ++i) {
+      out += i ? ",\n      {\"" : "\n      {\"";
+      out += firstKey;
+      out += "\": ";
+      rest(i);
+      out += '}';
+    }
+    out += ']';
+  };
+  objects("texts", e.texts.size(), "caption", [&](std::size_t i) {
     writeString(out, e.texts[i].caption);
     out += ", \"lines\": ";
     writeStrings(out, e.texts[i].lines);
-    out += '}';
-  }
-  out += ']';
-  member(out, "grids");
-  out += '[';
-  for (std::size_t i = 0; i < e.grids.size(); ++i) {
-    out += i ? ",\n      {\"caption\": " : "\n      {\"caption\": ";
+  });
+  objects("grids", e.grids.size(), "caption", [&](std::size_t i) {
     writeString(out, e.grids[i].caption);
     out += ", \"cells\": [";
     for (std::size_t r = 0; r < e.grids[i].cells.size(); ++r) {
       out += r ? ",\n        " : "\n        ";
       writeStrings(out, e.grids[i].cells[r]);
     }
-    out += "]}";
-  }
-  out += ']';
-  member(out, "verdicts");
-  out += '[';
-  for (std::size_t i = 0; i < e.verdicts.size(); ++i) {
-    out += i ? ",\n      {\"text\": " : "\n      {\"text\": ";
+    out += ']';
+  });
+  objects("verdicts", e.verdicts.size(), "text", [&](std::size_t i) {
     writeString(out, e.verdicts[i].text);
     out += ", \"p\": ";
     writeString(out, e.verdicts[i].p);
-    out += '}';
-  }
-  out += ']';
-  member(out, "pictures");
-  out += '[';
-  for (std::size_t i = 0; i < e.pictures.size(); ++i) {
-    out += i ? ",\n      {\"caption\": " : "\n      {\"caption\": ";
+  });
+  objects("pictures", e.pictures.size(), "caption", [&](std::size_t i) {
     writeString(out, e.pictures[i].caption);
     out += ", \"format\": ";
     writeString(out, e.pictures[i].format);
     out += ", \"base64\": ";
     writeString(out, toBase64(e.pictures[i].data));
-    out += '}';
-  }
-  out += "]\n  }";
+  });
+  out += "\n  }";
 }
 
 }  // namespace
