@@ -1,6 +1,7 @@
 #include "charts/chartview.h"
 
 #include <QBuffer>
+#include <QPicture>
 #include <QLocale>
 #include <QPdfWriter>
 #include <algorithm>
@@ -147,6 +148,22 @@ QImage TChartView::picture() {
   return toPixmap(std::max(1, width()), std::max(1, height())).toImage();
 }
 
+QByteArray TChartView::vectorPicture() {
+  KeepFpFlags keep;
+  redraw();
+  const int w = std::max(1, width()), h = std::max(1, height());
+  QPicture picture;
+  QCPPainter painter;
+  if (!painter.begin(&picture)) return {};
+  painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNoCaching);  // texts as texts, not cached pixmaps of them
+  toPainter(&painter, w, h);
+  painter.end();
+  // The chart's whole area, also where nothing is drawn, so that it keeps its size and place.
+  picture.setBoundingRect(QRect(0, 0, w, h));
+  return QByteArray(picture.data(), static_cast<qsizetype>(picture.size()));
+}
+
 bool TChartView::savePicture(const QString& fileName, int width, int height) {
   KeepFpFlags keep;
   redraw();
@@ -165,6 +182,7 @@ bool TChartView::savePicture(const QString& fileName, int width, int height) {
     QCPPainter painter;
     if (!painter.begin(&pdf)) return false;
     painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);  // texts as texts, not cached pixmaps of them
     painter.setWindow(0, 0, width, height);
     toPainter(&painter, width, height);
     painter.end();

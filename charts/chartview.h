@@ -47,6 +47,9 @@ class TChartView : public QCustomPlot {
   /// The chart as it stands drawn into an image of its own size on screen (at least 1 x 1), as
   /// the chart's Copy puts it on the clipboard.
   QImage picture();
+  /// The same chart as drawing commands (a QPicture's data) of the same size, for documents
+  /// that keep lines as lines; empty when it cannot be drawn.
+  QByteArray vectorPicture();
 
   /// The plottable that draws the series at `index` (a TArrowPlottable for an arrow series, a
   /// TPointPlottable for a point series, a QCPStatisticalBox for a box series, a QCPGraph

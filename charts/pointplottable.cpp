@@ -68,8 +68,24 @@ void TPointPlottable::draw(QCPPainter* painter) {
     word |= bit;
     spots.emplace_back(px - size / 2, py - size / 2);
   }
-  const QPixmap& sprite = marker(painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
-  for (const QPoint& p : spots) painter->drawPixmap(p, sprite);
+  if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
+    // A PDF or a report keeps each marker as a shape, sharp at any zoom, not as the sprite's
+    // pixels; the markers are those the screen would show, one a pixel.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(toQColor(m_series.seriesColor()));
+    const bool square = m_series.pointStyle() == statorium::TPointStyle::Square;
+    for (const QPoint& p : spots) {
+      const QRectF shape(p, QSizeF(size, size));
+      if (square)
+        painter->drawRect(shape);
+      else
+        painter->drawEllipse(shape);
+    }
+  } else {
+    const QPixmap& sprite =
+        marker(painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
+    for (const QPoint& p : spots) painter->drawPixmap(p, sprite);
+  }
   m_lastShapes = static_cast<int>(spots.size());
 }
 

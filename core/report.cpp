@@ -212,6 +212,9 @@ void writeEntry(std::string& out, const ReportEntry& e) {
     writeString(out, e.pictures[i].format);
     out += ", \"base64\": ";
     writeString(out, toBase64(e.pictures[i].data));
+    if (e.pictures[i].vector.empty()) return;
+    out += ", \"vector\": ";
+    writeString(out, toBase64(e.pictures[i].vector));
   });
   out += "\n  }";
 }
@@ -456,6 +459,10 @@ class Members {
   }
 
   std::string string(const std::string& name) { return take(name, Json::Kind::String).text; }
+  /// A string member that may be left out: "" then.
+  std::string optionalString(const std::string& name) {
+    return m_left.count(name) ? string(name) : std::string();
+  }
 
   const std::vector<Json>& array(const std::string& name) {
     return take(name, Json::Kind::Array).items;
@@ -522,7 +529,8 @@ ReportEntry entryOf(const Json& v, std::size_t index) {
     ReportPicture picture;
     picture.caption = pm.string("caption");
     picture.format = pm.string("format");
-    if (!fromBase64(pm.string("base64"), picture.data))
+    if (!fromBase64(pm.string("base64"), picture.data) ||
+        !fromBase64(pm.optionalString("vector"), picture.vector))
       throw Failure{"a picture of " + what + " is not valid base64"};
     pm.done();
     e.pictures.push_back(std::move(picture));

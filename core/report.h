@@ -9,7 +9,8 @@
 // each entry an object with the string members "title", "file", "property", "time", "note",
 // "command", "sha256", the array "settings" of [name, value] pairs, "texts" of
 // {"caption", "lines": [...]}, "grids" of {"caption", "cells": [[...], ...]}, "verdicts" of
-// {"text", "p"} and "pictures" of {"caption", "format", "base64"}. Members may come in any
+// {"text", "p"} and "pictures" of {"caption", "format", "base64"} and, for a chart also kept as
+// drawing commands, "vector" (base64 too; optional). Members may come in any
 // order; unknown members are refused, so that a file of another program is never half read.
 
 #include <cstddef>
@@ -47,6 +48,9 @@ struct ReportPicture {
   std::string caption;
   std::string format;
   std::string data;
+  /// The same picture as drawing commands, for the formats that keep lines as lines (PDF):
+  /// opaque bytes of the window layer ("" when there are none; the picture is then `data`).
+  std::string vector;
   bool operator==(const ReportPicture&) const = default;
 };
 

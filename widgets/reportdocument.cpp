@@ -1,13 +1,23 @@
 #include "widgets/reportdocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
+#include <QTextObjectInterface>
 #include <QUrl>
+#include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/safefile.h"
@@ -133,7 +143,82 @@ QString reportHtml(const Report& report, bool resources) {
   return html;
 }
 
-std::unique_ptr<QTextDocument> reportDocument(const Report& report) {
+namespace {
+
+constexpr int kVectorPictureObject = QTextFormat::UserObject + 1;
+constexpr int kVectorPictureProperty = QTextFormat::UserProperty + 1;
+
+// A chart in the document drawn from its drawing commands: printed to a PDF, its lines and
+// texts stay lines and texts, sharp at any zoom, where the picture's pixels would blur.
+class TVectorPictureObject : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+ public:
+  using QObject::QObject;
+
+  QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override {
+    const QPicture picture = format.property(kVectorPictureProperty).value<QPicture>();
+    QSizeF size = picture.boundingRect().size();
+    // As an image is sized: its pixels at the screen's resolution, scaled to the device's.
+    if (const QPaintDevice* device = doc->documentLayout()->paintDevice()) {
+      const QScreen* screen = QGuiApplication::primaryScreen();
+      const qreal dpi = screen ? screen->logicalDotsPerInchX() : 96;
+      size *= device->logicalDpiX() / dpi;
+    }
+    return size;
+  }
+
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                  const QTextFormat& format) override {
+    const QPicture picture = format.property(kVectorPictureProperty).value<QPicture>();
+    const QRect bounds = picture.boundingRect();
+    if (bounds.isEmpty()) return;
+    painter->save();
+    painter->translate(rect.topLeft());
+    painter->scale(rect.width() / bounds.width(), rect.height() / bounds.height());
+    painter->translate(-bounds.topLeft());
+    painter->drawPicture(0, 0, picture);
+    painter->restore();
+  }
+};
+
+// Replaces each picture of `report` that has drawing commands by an object that draws them.
+void drawChartsAsVectors(QTextDocument& doc, const Report& report) {
+  doc.documentLayout()->registerHandler(kVectorPictureObject, new TVectorPictureObject(&doc));
+  std::vector<std::pair<int, QTextCharFormat>> replaced;  // position and the object's format
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isImageFormat()) continue;
+      const QString name = fragment.charFormat().toImageFormat().name();
+      for (std::size_t i = 0; i < report.size(); ++i) {
+        const ReportEntry& e = report.entries()[i];
+        for (std::size_t p = 0; p < e.pictures.size(); ++p) {
+          if (e.pictures[p].vector.empty() || name != pictureName(i, p)) continue;
+          QPicture picture;
+          const QByteArray bytes = QByteArray::fromStdString(e.pictures[p].vector);
+          // Bytes that are no picture (a damaged report file) leave the image where it is.
+          picture.setData(bytes.constData(), static_cast<uint>(bytes.size()));
+          if (picture.isNull() || picture.boundingRect().isEmpty()) continue;
+          QTextCharFormat object;
+          object.setObjectType(kVectorPictureObject);
+          object.setProperty(kVectorPictureProperty, QVariant::fromValue(picture));
+          replaced.emplace_back(fragment.position(), object);
+        }
+      }
+    }
+  for (const auto& [position, object] : replaced) {
+    QTextCursor cursor(&doc);
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> reportDocument(const Report& report, bool vectorCharts) {
   auto doc = std::make_unique<QTextDocument>();
   for (std::size_t i = 0; i < report.size(); ++i) {
     const ReportEntry& e = report.entries()[i];
@@ -145,6 +230,7 @@ std::unique_ptr<QTextDocument> reportDocument(const Report& report) {
     }
   }
   doc->setHtml(reportHtml(report, true));
+  if (vectorCharts) drawChartsAsVectors(*doc, report);
   return doc;
 }
 
@@ -165,7 +251,7 @@ void writeReport(const Report& report, const QString& fileName) {
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setTitle(QStringLiteral("Statorium report"));
         writer.setCreator(QStringLiteral("Statorium"));
-        std::unique_ptr<QTextDocument> doc = reportDocument(report);
+        std::unique_ptr<QTextDocument> doc = reportDocument(report, true);
         doc->print(&writer);
       }
       writeBytes(fileName, bytes);
@@ -190,3 +276,5 @@ void writeReport(const Report& report, const QString& fileName) {
   throw statorium::Error("Cannot save a report as \"" + fileName.toStdString() +
                          "\": use .html, .pdf, .odt or .json.");
 }
+
+#include "reportdocument.moc"

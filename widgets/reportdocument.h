@@ -24,7 +24,10 @@ QString reportHtml(const statorium::Report& report, bool resources = false);
 
 /// The report as a text document with its pictures as resources, for the PDF and ODF writers
 /// and for showing in a window.
-std::unique_ptr<QTextDocument> reportDocument(const statorium::Report& report);
+/// With `vectorCharts`, a picture kept also as drawing commands (ReportPicture::vector) is drawn
+/// from them, so that a PDF printed from the document keeps the chart's lines as lines.
+std::unique_ptr<QTextDocument> reportDocument(const statorium::Report& report,
+                                              bool vectorCharts = false);
 
 /// Writes the report to `fileName` in the format its extension names: HTML, PDF, ODF (.odt) or
 /// the report's own JSON. An existing file is replaced only by a complete new one. Fails with

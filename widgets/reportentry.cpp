@@ -83,6 +83,18 @@ statorium::ReportText reportText(const QString& caption, const QWidget* memo) {
 statorium::ReportGrid reportGrid(const QString& caption, const QTableView* grid) {
   statorium::ReportGrid g;
   g.caption = caption.toStdString();
+  // The rows and columns shown are counted before any cell is read: the pair table of thousands
+  // of checks holds millions, which no document page shows and whose texts alone would keep the
+  // window busy for minutes.
+  const QAbstractItemModel* model = grid->model();
+  const long long rows = model ? model->rowCount() : 0, columns = model ? model->columnCount() : 0;
+  if ((rows + 1) * columns > kMaxReportGridCells) {
+    g.cells = {{"This grid of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
+                 " columns holds more cells than a report takes (" +
+                 std::to_string(kMaxReportGridCells) +
+                 "): export it from its window, or run the entry's command."}};
+    return g;
+  }
   const statorium::TableSource table = gridTable(grid, true);
   if (!table.header.empty()) g.cells.push_back(table.header);
   for (int r = 0; r < table.rows; ++r) {
@@ -98,7 +110,7 @@ statorium::ReportPicture reportPicture(const QString& caption, TChartView* chart
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   chart->picture().save(&buffer, "PNG");
-  return {caption.toStdString(), "png", bytes.toStdString()};
+  return {caption.toStdString(), "png", bytes.toStdString(), chart->vectorPicture().toStdString()};
 }
 
 void addVerdicts(statorium::ReportEntry& entry, const QString& text, const QString& hint) {

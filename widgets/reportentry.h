@@ -62,7 +62,11 @@ std::string fileSha256(const QString& fileName);
 statorium::ReportText reportText(const QString& caption, const QWidget* memo);
 /// A grid's cells as shown, the visible header row and column included.
 statorium::ReportGrid reportGrid(const QString& caption, const QTableView* grid);
-/// A chart as it stands, as a PNG picture.
+
+/// A grid of more cells than this (its header row counted) goes into a report as one cell that
+/// says so, instead of its cells.
+inline constexpr long long kMaxReportGridCells = 100000;
+/// A chart as it stands, as a PNG picture and as drawing commands (for the PDF).
 statorium::ReportPicture reportPicture(const QString& caption, TChartView* chart);
 /// The verdicts of a hint ("u = 1.234, p = 0.0123" one per line), each after `text`; nothing for
 /// an empty hint.

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -368,6 +370,11 @@ class TestReport : public QObject, public TAppFixture<> {
     QVERIFY(p.open(QIODevice::ReadOnly));
     QVERIFY(p.read(5) == "%PDF-");
     QVERIFY(p.size() > 10000);
+    // The charts drawn as lines and texts, not as images: the PDF holds no image of them.
+    p.seek(0);
+    QCOMPARE(p.readAll().count("/Subtype /Image"), 0);
+    for (const ReportEntry& e : doc().entries())
+      for (const auto& picture : e.pictures) QVERIFY(!picture.vector.empty());
 
     const std::string content = zipEntry(odt, "content.xml");
     QVERIFY(!content.empty());
@@ -397,6 +404,22 @@ class TestReport : public QObject, public TAppFixture<> {
   }
 
   // A name of another kind is refused with what to use, and the file it names is left alone.
+  // A grid of millions of cells (the pair table of thousands of checks) goes in as one cell that
+  // says so, at once; one within the bound goes in whole.
+  void aHugeGridIsNamedNotCopied() {
+    QTableView view;
+    QStandardItemModel small(300, 300), huge(2000, 2000);
+    small.setItem(299, 299, new QStandardItem("last"));
+    view.setModel(&small);
+    const statorium::ReportGrid kept = reportGrid("Pair match", &view);
+    QVERIFY(kept.cells.size() >= 300);
+    QCOMPARE(kept.cells.back().back(), std::string("last"));
+    view.setModel(&huge);
+    const statorium::ReportGrid named = reportGrid("Pair match", &view);
+    QCOMPARE(named.cells.size(), size_t{1});
+    QVERIFY(named.cells[0][0].find("2000 rows and 2000 columns") != std::string::npos);
+  }
+
   void anotherExtensionIsRefused() {
     openInMain(example("diameters.txt"));
     addFrom(main());
