@@ -613,7 +613,10 @@ std::string shellQuote(const std::string& argument) {
 
 std::string cliCommandLine(const std::vector<std::string>& arguments) {
   std::string line = "statorium-cli";
-  for (const std::string& a : arguments) line += " " + shellQuote(a);
+  for (const std::string& a : arguments) {
+    line += ' ';
+    line += shellQuote(a);
+  }
   return line;
 }
 
