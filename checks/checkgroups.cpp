@@ -34,7 +34,18 @@ void TSeriesCheckWindow::OpenGroupsClick() {
     if (!answer) return;
     statorium::TGrouping grouping =
         statorium::splitByGroups(table, answer->column, answer->measured);
-    if (groupsTaken() == 2 && !askTwoGroups(m_prompter, this, grouping)) return;
+    if (groupsTaken() == 2 && grouping.groups.size() > 2) {
+      // The two chosen come in the order chosen.
+      if (!askTwoGroups(m_prompter, this, grouping)) return;
+    } else {
+      const std::optional<bool> sorted = askGroupsSorted(m_prompter, this, grouping);
+      if (!sorted) return;
+      if (*sorted) {
+        statorium::TGroupChoice choice;
+        choice.sorted = true;
+        grouping = statorium::splitByGroups(table, answer->column, answer->measured, choice);
+      }
+    }
 
     // The groups take the place of the entries checked before, so that the check shows them.
     std::vector<QListWidgetItem*> wereChecked;

@@ -65,6 +65,16 @@ std::optional<TGroupAnswer> askGroupColumns(TPrompter& prompter, QWidget* parent
   return answer;
 }
 
+std::optional<bool> askGroupsSorted(TPrompter& prompter, QWidget* parent,
+                                    const statorium::TGrouping& grouping) {
+  if (grouping.groups.size() < 2) return false;
+  const std::optional<int> order = prompter.chooseItem(
+      parent, groupQuestionTitle(), QStringLiteral("Order of the groups"),
+      {QStringLiteral("As the rows show them"), QStringLiteral("Sorted")}, 0);
+  if (!order) return std::nullopt;
+  return *order == 1;
+}
+
 bool askTwoGroups(TPrompter& prompter, QWidget* parent, statorium::TGrouping& grouping) {
   if (grouping.groups.size() <= 2) return true;
   QStringList names;

@@ -43,3 +43,9 @@ std::optional<TGroupAnswer> askGroupColumns(TPrompter& prompter, QWidget* parent
 /// the others) and keeps those, in that order; two groups stay as they are. False when a
 /// question is cancelled.
 bool askTwoGroups(TPrompter& prompter, QWidget* parent, statorium::TGrouping& grouping);
+
+/// Asks "Order of the groups": as the rows show them (first appearance, the default) or sorted
+/// (numbers by their value, then texts). Nothing is asked of fewer than two groups. Nothing
+/// when the user cancels; whether to sort otherwise.
+std::optional<bool> askGroupsSorted(TPrompter& prompter, QWidget* parent,
+                                    const statorium::TGrouping& grouping);

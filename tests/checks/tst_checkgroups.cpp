@@ -123,10 +123,11 @@ class TestCheckGroups : public QObject, public TPrompterFixture<> {
     w.findChild<QPushButton*>("Select")->click();
     list(&w)->item(0)->setCheckState(Qt::Checked);
     // The town (the column without numbers) is offered first; height is the first property.
-    openGroups(&w, example("body-towns.csv"), {0, 0});
+    openGroups(&w, example("body-towns.csv"), {0, 0, 0});
     QCOMPARE(prompter->choicesAsked,
              QStringList({"Open by groups|Grouping column|town;height;weight;chest;age",
-                          "Open by groups|Measured property|height;weight;chest;age"}));
+                          "Open by groups|Measured property|height;weight;chest;age",
+                          "Open by groups|Order of the groups|As the rows show them;Sorted"}));
     QCOMPARE(entries(&w), QStringList({"lifetimes.txt[ ]", "north (town of body-towns.csv)[x]",
                                        "south (town of body-towns.csv)[x]"})
                               .replaceInStrings("lifetimes.txt", example("lifetimes.txt")));
@@ -180,7 +181,7 @@ class TestCheckGroups : public QObject, public TPrompterFixture<> {
     }
     {
       TfrmCheckManyVariants w(*prompter, nullptr);
-      openGroups(&w, exportFile("lines-haven.sav"), {0, 0});
+      openGroups(&w, exportFile("lines-haven.sav"), {0, 0, 0});
       const statorium::ReportEntry e = entryOf(&w);
       QCOMPARE(printedAfterGroups(e.command),
                "0\n" + memo(&w, "normalResults") + "\n\n" + memo(&w, "univariateAnalysisResults") +
@@ -189,7 +190,7 @@ class TestCheckGroups : public QObject, public TPrompterFixture<> {
     {
       TfrmNCheck w(*prompter, nullptr);
       prompter->choicesAnswers.push_back(std::vector<int>{1, 3});
-      openGroups(&w, example("body-towns.csv"), {0});
+      openGroups(&w, example("body-towns.csv"), {0, 0});
       const statorium::ReportEntry e = entryOf(&w);
       QVERIFY2(e.command.find("--properties weight,age") != std::string::npos, e.command.c_str());
       QCOMPARE(printedAfterGroups(e.command),
@@ -216,11 +217,26 @@ class TestCheckGroups : public QObject, public TPrompterFixture<> {
     const QStringList files = fromFiles<TfrmCheckManyVariants>(
         {example("line-b.txt"), example("line-a.txt"), example("line-c.txt")}, memos);
     TfrmCheckManyVariants w(*prompter, nullptr);
-    openGroups(&w, exportFile("lines-haven.sav"), {0, 0});
+    openGroups(&w, exportFile("lines-haven.sav"), {0, 0, 0});
     QCOMPARE(list(&w)->count(), 3);
     QStringList shown;
     for (const char* m : memos) shown << memo(&w, m);
     QCOMPARE(shown, files);
+    expectClean();
+  }
+
+  // Sorted, the groups come by their names (the rows show line B first); the verdicts do not
+  // depend on the order, the list and the box plots do.
+  void groupsSortedOnRequest() {
+    TfrmCheckManyVariants w(*prompter, nullptr);
+    openGroups(&w, exportFile("lines-haven.sav"), {0, 0, 1});
+    QCOMPARE(entries(&w), QStringList({"line A (line of lines-haven.sav)[x]",
+                                       "line B (line of lines-haven.sav)[x]",
+                                       "line C (line of lines-haven.sav)[x]"}));
+    TfrmCheckManyVariants asShown(*prompter, nullptr);
+    openGroups(&asShown, exportFile("lines-haven.sav"), {0, 0, 0});
+    QCOMPARE(entries(&asShown).first(), QString("line B (line of lines-haven.sav)[x]"));
+    prompter->messages.clear();  // the rows left out of the file of lines, told twice
     expectClean();
   }
 
@@ -231,15 +247,16 @@ class TestCheckGroups : public QObject, public TPrompterFixture<> {
         fromFiles<TfrmNCheck>({example("body-north.csv"), example("body-south.csv")}, memos);
     TfrmNCheck w(*prompter, nullptr);
     prompter->choicesAnswers.push_back(std::vector<int>{0, 1, 2, 3});
-    openGroups(&w, example("body-towns.csv"), {0});
-    QCOMPARE(prompter->choicesAsked.last(),
-             QString("Open by groups|Measured properties|height;weight;chest;age"));
+    openGroups(&w, example("body-towns.csv"), {0, 0});
+    QCOMPARE(prompter->choicesAsked.mid(prompter->choicesAsked.size() - 2),
+             QStringList({"Open by groups|Measured properties|height;weight;chest;age",
+                          "Open by groups|Order of the groups|As the rows show them;Sorted"}));
     QCOMPARE(QStringList({memo(&w, "textResults"), memo(&w, "normalResults")}), files);
     w.findChild<QPushButton*>("ClearList")->click();
     QCOMPARE(list(&w)->count(), 0);
     // Two of the four: the check of those two, as of files that hold only them.
     prompter->choicesAnswers.push_back(std::vector<int>{1, 3});
-    openGroups(&w, example("body-towns.csv"), {0});
+    openGroups(&w, example("body-towns.csv"), {0, 0});
     const QStringList two = fromFiles<TfrmNCheck>(
         {columnsOf("body-north.csv", 1, 3), columnsOf("body-south.csv", 1, 3)}, memos);
     QCOMPARE(QStringList({memo(&w, "textResults"), memo(&w, "normalResults")}), two);
