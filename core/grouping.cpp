@@ -18,7 +18,10 @@ namespace {
 // The name a message gives column `j`: its name, or "#N" when the file names none.
 std::string columnName(const TGroupTable& t, size_t j) {
   const std::string& name = t.table.columns[j].name;
-  return name.empty() ? "#" + std::to_string(j + 1) : name;
+  if (!name.empty()) return name;
+  std::string numbered = "#";
+  numbered += std::to_string(j + 1);
+  return numbered;
 }
 
 // One cell of a column, row by row: a number, a text, or nothing (missing).

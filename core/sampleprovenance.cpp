@@ -37,13 +37,18 @@ void TSampleProvenance::push(State state) {
 }
 
 void TSampleProvenance::loaded(const std::string& fileName, const TOpenChoice& choice) {
-  m_done.assign(1, State{fileName, choice});
+  State start;
+  start.file = fileName;
+  start.choice = choice;
+  m_done.assign(1, std::move(start));
   m_undone.clear();
 }
 
 void TSampleProvenance::saved(const std::string& fileName) {
   // The file holds the working sample as it is: opening it is all the command needs.
-  m_done.back() = State{fileName, TOpenChoice{}};
+  State opened;
+  opened.file = fileName;
+  m_done.back() = std::move(opened);
 }
 
 void TSampleProvenance::transformed(DescribeStep step) {
@@ -55,7 +60,9 @@ void TSampleProvenance::transformed(DescribeStep step) {
 void TSampleProvenance::modeChanged(AbnormalMode mode, const std::string& left,
                                     const std::string& right) {
   // Every mode starts again from the values loaded: transformations and edits are gone.
-  State next{current().file, current().choice};
+  State next;
+  next.file = current().file;
+  next.choice = current().choice;
   if (mode != AbnormalMode::DontDrop) {
     next.drop = mode == AbnormalMode::GammaDrop ? DescribeSettings::Drop::Gamma
                                                 : DescribeSettings::Drop::Interval;
