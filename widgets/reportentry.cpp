@@ -110,7 +110,11 @@ statorium::ReportPicture reportPicture(const QString& caption, TChartView* chart
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   chart->picture().save(&buffer, "PNG");
-  return {caption.toStdString(), "png", bytes.toStdString(), chart->vectorPicture().toStdString()};
+  // A chart of hundreds of thousands of markers or steps would be as many drawing commands, which
+  // a PDF writer takes minutes over: such a chart stays a picture of its pixels.
+  QByteArray vector = chart->vectorPicture();
+  if (vector.size() > kMaxVectorPictureBytes) vector.clear();
+  return {caption.toStdString(), "png", bytes.toStdString(), vector.toStdString()};
 }
 
 void addVerdicts(statorium::ReportEntry& entry, const QString& text, const QString& hint) {

@@ -66,6 +66,9 @@ statorium::ReportGrid reportGrid(const QString& caption, const QTableView* grid)
 /// A grid of more cells than this (its header row counted) goes into a report as one cell that
 /// says so, instead of its cells.
 inline constexpr long long kMaxReportGridCells = 100000;
+
+/// A chart whose drawing commands take more bytes than this is kept as its pixels only.
+inline constexpr qsizetype kMaxVectorPictureBytes = 1 << 20;
 /// A chart as it stands, as a PNG picture and as drawing commands (for the PDF).
 statorium::ReportPicture reportPicture(const QString& caption, TChartView* chart);
 /// The verdicts of a hint ("u = 1.234, p = 0.0123" one per line), each after `text`; nothing for

@@ -135,11 +135,20 @@ class TestPValues : public QObject, public TAppFixture<> {
 
   // The two-dimensional report: each verdict the run reached, then its p-value.
   void twoDimensionalReport() {
-    const std::string north = std::string(STATORIUM_SOURCE_DIR) + "/data/examples/body-northi.sta";
+    // Two properties of the example, as a statobject file of the test's own.
+    statorium::TStatsObject body;
+    statorium::readObjectOfCompleteRows(
+        body, std::string(STATORIUM_SOURCE_DIR) + "/data/examples/body-north.csv");
+    statorium::TStatsObject pair;  // height and weight: the window asks for no pair
+    pair.addValues(body.Prop(0));
+    pair.addValues(body.Prop(1));
+    const std::string north = dir->file("body-north.sta");
+    pair.writeObject(north);
     prompter->openFileAnswers.push_back(QString::fromStdString(north));
     prompter->dialogScripts.push_back([](QDialog*) { return int(QDialog::Accepted); });
     windows->frm2D->findChild<QAction*>("Open1")->trigger();
     auto* report = windows->frm2D->findChild<QTextEdit*>("myout");
+    QVERIFY(!report->toPlainText().isEmpty());
     for (const bool shown : {true, false}) {
       setShown(shown);
       QCOMPARE(report->toPlainText() + "\n",
