@@ -7,24 +7,12 @@
 #include <string>
 
 #include "core/xmlstream.h"
+#include "tests/core/xmlevents.h"
 
 namespace statorium {
 namespace {
 
-// Writes down every event as text: "<name a=v>", "[text]", "</>".
-class EventLog : public XmlReader {
- public:
-  void start(std::string_view name, const char** attributes) override {
-    log += "<" + std::string(name);
-    for (const char** a = attributes; *a; a += 2) log += " " + std::string(a[0]) + "=" + a[1];
-    log += ">";
-  }
-  void end() override { log += "</>"; }
-  void text(std::string_view run) override { log += "[" + std::string(run) + "]"; }
-  bool wantsText() const override { return true; }
-
-  std::string log;
-};
+using test::EventLog;
 
 // Parses `document` in blocks of `block` bytes written at buffer(); returns the log and the
 // damage end() reports.
