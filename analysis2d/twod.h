@@ -1,6 +1,6 @@
 #pragma once
 // Tfrm2D: the two-dimensional analysis window. The user opens or composes a statobject and
-// picks two of its properties; the analysis (core/twodanalysis.h) writes the report, and the
+// picks two of its properties; the analysis (core/stats/twodanalysis.h) writes the report, and the
 // window draws the correlation field with the regression lines and, on the "Histogram" page,
 // the coloured correlation table between axes marked with the class edges.
 
@@ -12,8 +12,8 @@
 #include <optional>
 #include <utility>
 
-#include "core/report.h"
-#include "core/twodanalysis.h"
+#include "core/session/report.h"
+#include "core/stats/twodanalysis.h"
 
 class QAction;
 class QCheckBox;

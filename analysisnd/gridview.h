@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "core/ndanalysis.h"
+#include "core/stats/ndanalysis.h"
 
 class QLabel;
 class QWidget;

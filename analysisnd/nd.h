@@ -1,6 +1,6 @@
 #pragma once
 // TfrmND: the multi-dimensional analysis window. The user opens or composes a statobject; the
-// analysis (core/ndanalysis.h) fills the "Prime analysis" and "MMC" pages and writes the main
+// analysis (core/stats/ndanalysis.h) fills the "Prime analysis" and "MMC" pages and writes the main
 // components file; the "Properies dependence" page evaluates partial and multiple correlations
 // and opens the regression window for a significant multiple correlation.
 
@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/dependence.h"
-#include "core/ndanalysis.h"
-#include "core/report.h"
+#include "core/session/report.h"
+#include "core/stats/dependence.h"
+#include "core/stats/ndanalysis.h"
 
 class QAction;
 class QPushButton;

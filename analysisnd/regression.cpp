@@ -8,7 +8,7 @@
 
 #include "analysisnd/gridview.h"
 #include "charts/chartview.h"
-#include "core/pvaluelines.h"
+#include "core/stats/pvaluelines.h"
 #include "widgets/copyexport.h"
 #include "widgets/functiongridmodel.h"
 #include "widgets/pvaluesetting.h"

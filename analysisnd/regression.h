@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/dependence.h"
-#include "core/report.h"
+#include "core/session/report.h"
+#include "core/stats/dependence.h"
 
 class QPlainTextEdit;
 class TChartView;

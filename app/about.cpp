@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/programicon.h"
-#include "core/version.h"
+#include "core/base/version.h"
 #include "widgets/prompter.h"
 
 namespace {

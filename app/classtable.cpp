@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/classtable.h"
+#include "core/model/classtable.h"
 #include "widgets/copyexport.h"
 #include "widgets/prompter.h"
 #include "widgets/stringgrid.h"

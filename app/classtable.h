@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "core/variants.h"
+#include "core/model/variants.h"
 
 class QLabel;
 class TPrompter;

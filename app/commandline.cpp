@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "core/version.h"
+#include "core/base/version.h"
 
 TDesktopCommand parseDesktopCommand(const std::vector<std::string>& args) {
   TDesktopCommand command;

@@ -8,7 +8,7 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/windows.h"
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 #include "widgets/prompter.h"
 
 int main(int argc, char** argv) {

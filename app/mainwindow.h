@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/recentfiles.h"
-#include "core/sampleanalysis.h"
-#include "core/samplehistory.h"
-#include "core/sampleprovenance.h"
-#include "core/samplesession.h"
+#include "core/session/recentfiles.h"
+#include "core/session/sampleanalysis.h"
+#include "core/session/samplehistory.h"
+#include "core/session/sampleprovenance.h"
+#include "core/session/samplesession.h"
 
 class QAction;
 class QCheckBox;

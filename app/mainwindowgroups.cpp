@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "app/mainwindow.h"
-#include "core/errors.h"
-#include "core/grouping.h"
-#include "core/packagefiles.h"
-#include "core/tableheader.h"
+#include "core/base/errors.h"
+#include "core/io/packagefiles.h"
+#include "core/io/tableheader.h"
+#include "core/session/grouping.h"
 #include "widgets/guard.h"
 #include "widgets/naming.h"
 #include "widgets/prompter.h"

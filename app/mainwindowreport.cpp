@@ -11,7 +11,7 @@
 #include "app/mainwindow.h"
 #include "app/settings.h"
 #include "app/windows.h"
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 #include "widgets/prompter.h"
 #include "widgets/radiogroup.h"
 #include "widgets/reportentry.h"

@@ -4,8 +4,8 @@
 
 #include <QAbstractTableModel>
 
-#include "core/samplegrid.h"
-#include "core/values.h"
+#include "core/model/values.h"
+#include "core/session/samplegrid.h"
 
 class TSampleGridModel : public QAbstractTableModel {
   Q_OBJECT

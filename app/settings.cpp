@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 #include "widgets/prompter.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/statsobject.h"
-#include "core/values.h"
+#include "core/model/statsobject.h"
+#include "core/model/values.h"
 
 namespace statorium::bench {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bench/benchdata.h"
-#include "core/experiment.h"
-#include "core/manyseries.h"
-#include "core/twoseries.h"
+#include "core/session/experiment.h"
+#include "core/stats/manyseries.h"
+#include "core/stats/twoseries.h"
 
 namespace statorium::bench {
 namespace {

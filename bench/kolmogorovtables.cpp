@@ -1,11 +1,11 @@
-// Writes core/fittedlawtables.cpp: the quantiles of sqrt(N) D, D the largest |F - Fn| of a
+// Writes core/model/fittedlawtables.cpp: the quantiles of sqrt(N) D, D the largest |F - Fn| of a
 // sample from the law fitted to it by the program's own estimates, for the exponential, uniform
 // and Weibull laws (scripts/kolmogorov-tables). Those estimates move with the scale (and the
 // place, and for the Weibull law the power) of the sample, so the law of D depends on N alone:
 // it is simulated from samples of one member of each family, with a fixed seed per law and
 // size, through the very TValues, TVariants, law and EdfDistance the criterion runs.
 //
-//   statorium_kolmogorov_tables > core/fittedlawtables.cpp
+//   statorium_kolmogorov_tables > core/model/fittedlawtables.cpp
 //   statorium_kolmogorov_tables --law weibull [--from N]   (that law's rows alone, from size N
 //                                                            on: a run in parts)
 
@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/exponentlaw.h"
-#include "core/fitcriteria.h"
-#include "core/fittedlaws.h"
-#include "core/fpfault.h"
-#include "core/uniformlaw.h"
-#include "core/values.h"
-#include "core/variants.h"
-#include "core/weibulllaw.h"
+#include "core/base/errors.h"
+#include "core/base/fpfault.h"
+#include "core/model/exponentlaw.h"
+#include "core/model/fittedlaws.h"
+#include "core/model/uniformlaw.h"
+#include "core/model/values.h"
+#include "core/model/variants.h"
+#include "core/model/weibulllaw.h"
+#include "core/stats/fitcriteria.h"
 
 using namespace statorium;
 
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         "// Written by bench/kolmogorovtables.cpp (scripts/kolmogorov-tables); do not edit.\n"
         "// The quantiles of sqrt(N) D of the laws fitted by the program's estimates, simulated:\n"
         "// %d samples per size up to 30 values, %d up to 100, %d above, seed %llu.\n\n"
-        "#include \"core/fittedlaws.h\"\n\n"
+        "#include \"core/model/fittedlaws.h\"\n\n"
         "namespace statorium::fittedtables {\n\n"
         "// kQuantiles[law][size][level]: the value sqrt(N) D exceeds with probability\n"
         "// kFittedLevels[level] at N = kFittedSizes[size].\n"

@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "bench/benchdata.h"
-#include "core/dependence.h"
-#include "core/eigenpairs.h"
-#include "core/ndanalysis.h"
-#include "core/ndsimilarity.h"
-#include "core/objectmeasures.h"
+#include "core/numeric/eigenpairs.h"
+#include "core/stats/dependence.h"
+#include "core/stats/ndanalysis.h"
+#include "core/stats/ndsimilarity.h"
+#include "core/stats/objectmeasures.h"
 
 namespace statorium::bench {
 namespace {

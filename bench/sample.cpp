@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "bench/benchdata.h"
-#include "core/boxstats.h"
-#include "core/qqplot.h"
-#include "core/sampleanalysis.h"
-#include "core/sampleopening.h"
-#include "core/weibulllaw.h"
+#include "core/model/weibulllaw.h"
+#include "core/session/sampleanalysis.h"
+#include "core/session/sampleopening.h"
+#include "core/stats/boxstats.h"
+#include "core/stats/qqplot.h"
 
 namespace statorium::bench {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/benchdata.h"
-#include "core/packagefiles.h"
+#include "core/io/packagefiles.h"
 
 namespace statorium::bench {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/benchdata.h"
-#include "core/extendedsort.h"
+#include "core/numeric/extendedsort.h"
 
 namespace statorium::bench {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench/benchdata.h"
-#include "core/twodanalysis.h"
+#include "core/stats/twodanalysis.h"
 
 namespace statorium::bench {
 namespace {

@@ -1,5 +1,5 @@
 // Simulates the bias of the Weibull law's estimates by the probability plot, for the tables of
-// core/series.cpp (weibullShapeBias, weibullScaleBias): at each size, series of the program's
+// core/session/series.cpp (weibullShapeBias, weibullScaleBias): at each size, series of the program's
 // own generator, E(beta^ / beta) and E(beta ln(alpha^ / alpha)). Both depend on N alone: the
 // plot's line moves with any power and scale of the values. Prints one line per size.
 //
@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/errors.h"
-#include "core/fpfault.h"
-#include "core/randomsource.h"
-#include "core/series.h"
-#include "core/variants.h"
-#include "core/weibulllaw.h"
+#include "core/base/errors.h"
+#include "core/base/fpfault.h"
+#include "core/base/randomsource.h"
+#include "core/model/variants.h"
+#include "core/model/weibulllaw.h"
+#include "core/session/series.h"
 
 using namespace statorium;
 

@@ -1,13 +1,13 @@
 #include "charts/chartmodel.h"
 
-#include "core/largearray.h"
+#include "core/base/largearray.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
-#include "core/errors.h"
+#include "core/base/errors.h"
 
 namespace statorium {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/boxstats.h"
+#include "core/stats/boxstats.h"
 
 namespace statorium {
 

@@ -10,9 +10,9 @@
 #include "charts/graph.h"
 #include "charts/numberpattern.h"
 #include "charts/paintbuffer.h"
-#include "core/fpfault.h"
-#include "core/numtext.h"
-#include "core/safefile.h"
+#include "core/base/fpfault.h"
+#include "core/base/numtext.h"
+#include "core/io/safefile.h"
 
 using statorium::KeepFpFlags;
 using statorium::TAxisKind;

@@ -1,11 +1,11 @@
 #pragma once
-// TEmpiricalArrows: the steps of an empirical distribution function (core/empiricalsteps.h) as
+// TEmpiricalArrows: the steps of an empirical distribution function (core/model/empiricalsteps.h) as
 // the arrows of a chart series, made as the chart draws them.
 
 #include <memory>
 
 #include "charts/chartmodel.h"
-#include "core/empiricalsteps.h"
+#include "core/model/empiricalsteps.h"
 
 namespace statorium {
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/largearray.h"
+#include "core/base/largearray.h"
 
 void THugePagePaintBuffer::reallocateBuffer() {
   setInvalidated();

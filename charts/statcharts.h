@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "charts/chartmodel.h"
-#include "core/boxstats.h"
-#include "core/qqplot.h"
-#include "core/values.h"
+#include "core/model/values.h"
+#include "core/stats/boxstats.h"
+#include "core/stats/qqplot.h"
 
 namespace statorium {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "checks/checkwindow.h"
-#include "core/manyseries.h"
-#include "core/report.h"
+#include "core/session/report.h"
+#include "core/stats/manyseries.h"
 
 class TfrmCheckManyVariants : public TSeriesCheckWindow {
   Q_OBJECT

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "checks/checkwindow.h"
-#include "core/report.h"
-#include "core/twoseries.h"
+#include "core/session/report.h"
+#include "core/stats/twoseries.h"
 
 class QCheckBox;
 

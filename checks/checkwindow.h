@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/packagefiles.h"
-#include "core/progress.h"
-#include "core/statsobject.h"
-#include "core/values.h"
+#include "core/base/progress.h"
+#include "core/io/packagefiles.h"
+#include "core/model/statsobject.h"
+#include "core/model/values.h"
 #include "widgets/sheetquestion.h"
 
 class QListWidget;

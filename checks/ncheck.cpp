@@ -3,9 +3,9 @@
 #include <QPlainTextEdit>
 
 #include "checks/checkwidgets.h"
-#include "core/checkseries.h"
-#include "core/ndsimilarity.h"
-#include "core/pvaluelines.h"
+#include "core/session/checkseries.h"
+#include "core/stats/ndsimilarity.h"
+#include "core/stats/pvaluelines.h"
 #include "widgets/pvaluesetting.h"
 #include "widgets/readnotes.h"
 #include "widgets/reportentry.h"

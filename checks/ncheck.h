@@ -4,8 +4,8 @@
 // first two under normal laws with a common covariance matrix).
 
 #include "checks/checkwindow.h"
-#include "core/ndsimilarity.h"
-#include "core/report.h"
+#include "core/session/report.h"
+#include "core/stats/ndsimilarity.h"
 
 class TfrmNCheck : public TSeriesCheckWindow {
   Q_OBJECT

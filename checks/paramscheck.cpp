@@ -11,9 +11,9 @@
 
 #include "checks/checkwidgets.h"
 #include "checks/pairmatch.h"
-#include "core/experiment.h"
-#include "core/memorylimits.h"
-#include "core/pvaluelines.h"
+#include "core/base/memorylimits.h"
+#include "core/session/experiment.h"
+#include "core/stats/pvaluelines.h"
 #include "dialogs/lawpanels.h"
 #include "widgets/copyexport.h"
 #include "widgets/guard.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/report.h"
+#include "core/session/report.h"
 
 class QLabel;
 class QLineEdit;

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "cli/cliapp.h"
-#include "core/checkseries.h"
-#include "core/numtext.h"
+#include "core/base/numtext.h"
+#include "core/session/checkseries.h"
 
 namespace statorium::cli {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/values.h"
+#include "core/model/values.h"
 
 namespace statorium::cli {
 

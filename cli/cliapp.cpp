@@ -21,10 +21,10 @@
 #include "cli/regression.h"
 #include "cli/twod.h"
 #include "cli/twoseries.h"
-#include "core/errors.h"
-#include "core/memorylimits.h"
-#include "core/tableheader.h"
-#include "core/version.h"
+#include "core/base/errors.h"
+#include "core/base/memorylimits.h"
+#include "core/base/version.h"
+#include "core/io/tableheader.h"
 
 namespace statorium::cli {
 

@@ -5,8 +5,8 @@
 
 #include "cli/arguments.h"
 #include "cli/output.h"
-#include "core/composition.h"
-#include "core/errors.h"
+#include "core/base/errors.h"
+#include "core/session/composition.h"
 
 namespace statorium::cli {
 

@@ -2,8 +2,8 @@
 #include "cli/output.h"
 
 #include "cli/nd.h"  // printGrid
-#include "core/dependence.h"
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
+#include "core/stats/dependence.h"
 
 namespace statorium::cli {
 

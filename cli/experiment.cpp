@@ -7,10 +7,10 @@
 #include "cli/arguments.h"
 #include "cli/lawoptions.h"
 #include "cli/output.h"
-#include "core/experiment.h"
-#include "core/memorylimits.h"
-#include "core/pvaluelines.h"
-#include "core/quantiles.h"
+#include "core/base/memorylimits.h"
+#include "core/numeric/quantiles.h"
+#include "core/session/experiment.h"
+#include "core/stats/pvaluelines.h"
 
 namespace statorium::cli {
 

@@ -6,11 +6,11 @@
 #include "cli/arguments.h"
 #include "cli/lawoptions.h"
 #include "cli/output.h"
-#include "core/memorylimits.h"
-#include "core/pvaluelines.h"
-#include "core/quantiles.h"
-#include "core/series.h"
-#include "core/twothreads.h"
+#include "core/base/memorylimits.h"
+#include "core/base/twothreads.h"
+#include "core/numeric/quantiles.h"
+#include "core/session/series.h"
+#include "core/stats/pvaluelines.h"
 
 namespace statorium::cli {
 

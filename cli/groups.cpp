@@ -2,7 +2,7 @@
 
 #include "cli/cliapp.h"
 #include "cli/output.h"
-#include "core/checkseries.h"
+#include "core/session/checkseries.h"
 
 namespace statorium::cli {
 

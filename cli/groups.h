@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/composition.h"
-#include "core/grouping.h"
+#include "core/session/composition.h"
+#include "core/session/grouping.h"
 
 namespace statorium::cli {
 

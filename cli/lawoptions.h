@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/arguments.h"
-#include "core/series.h"
+#include "core/session/series.h"
 
 namespace statorium::cli {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/cliapp.h"
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 
 int main(int argc, char** argv) {
   statorium::setDecimalSeparator(statorium::environmentDecimalSeparator());

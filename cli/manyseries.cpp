@@ -5,11 +5,11 @@
 #include "cli/arguments.h"
 #include "cli/groups.h"
 #include "cli/output.h"
-#include "core/checkseries.h"
-#include "core/effectsizes.h"
-#include "core/manyseries.h"
-#include "core/pvaluelines.h"
-#include "core/quantiles.h"
+#include "core/numeric/quantiles.h"
+#include "core/session/checkseries.h"
+#include "core/stats/effectsizes.h"
+#include "core/stats/manyseries.h"
+#include "core/stats/pvaluelines.h"
 
 namespace statorium::cli {
 

@@ -6,10 +6,10 @@
 
 #include "cli/arguments.h"
 #include "cli/output.h"
-#include "core/errors.h"
-#include "core/ndanalysis.h"
-#include "core/statsobject.h"
-#include "core/twothreads.h"
+#include "core/base/errors.h"
+#include "core/base/twothreads.h"
+#include "core/model/statsobject.h"
+#include "core/stats/ndanalysis.h"
 
 namespace statorium::cli {
 

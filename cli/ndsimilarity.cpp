@@ -6,9 +6,9 @@
 #include "cli/arguments.h"
 #include "cli/groups.h"
 #include "cli/output.h"
-#include "core/ndsimilarity.h"
-#include "core/pvaluelines.h"
-#include "core/quantiles.h"
+#include "core/numeric/quantiles.h"
+#include "core/stats/ndsimilarity.h"
+#include "core/stats/pvaluelines.h"
 
 namespace statorium::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/datatable.h"
+#include "core/io/datatable.h"
 
 namespace statorium::cli {
 

@@ -3,11 +3,11 @@
 #include "cli/arguments.h"
 #include "cli/nd.h"  // printGrid
 #include "cli/output.h"
-#include "core/dependence.h"
-#include "core/errors.h"
-#include "core/pvaluelines.h"
-#include "core/quantiles.h"
-#include "core/statsobject.h"
+#include "core/base/errors.h"
+#include "core/model/statsobject.h"
+#include "core/numeric/quantiles.h"
+#include "core/stats/dependence.h"
+#include "core/stats/pvaluelines.h"
 
 namespace statorium::cli {
 

@@ -5,12 +5,12 @@
 
 #include "cli/arguments.h"
 #include "cli/output.h"
-#include "core/errors.h"
-#include "core/objectmeasures.h"
-#include "core/pvaluelines.h"
-#include "core/quantiles.h"
-#include "core/statsobject.h"
-#include "core/twodanalysis.h"
+#include "core/base/errors.h"
+#include "core/model/statsobject.h"
+#include "core/numeric/quantiles.h"
+#include "core/stats/objectmeasures.h"
+#include "core/stats/pvaluelines.h"
+#include "core/stats/twodanalysis.h"
 
 namespace statorium::cli {
 

@@ -5,10 +5,10 @@
 #include "cli/arguments.h"
 #include "cli/groups.h"
 #include "cli/output.h"
-#include "core/effectsizes.h"
-#include "core/pvaluelines.h"
-#include "core/quantiles.h"
-#include "core/twoseries.h"
+#include "core/numeric/quantiles.h"
+#include "core/stats/effectsizes.h"
+#include "core/stats/pvaluelines.h"
+#include "core/stats/twoseries.h"
 
 namespace statorium::cli {
 

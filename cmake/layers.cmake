@@ -11,7 +11,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(STATORIUM_LAYERS
-  "core: core"
+  "core/base: core/base"
+  "core/numeric: core/base core/numeric"
+  "core/io: core/base core/numeric core/io"
+  "core/model: core/base core/numeric core/io core/model"
+  "core/stats: core/base core/numeric core/io core/model core/stats"
+  "core/session: core"
   "charts: core charts"
   "cli: core cli"
   "widgets: core charts widgets"
@@ -24,13 +29,33 @@ set(STATORIUM_LAYERS
 # Every folder an include of the project can name.
 set(STATORIUM_LAYER_FOLDERS core charts cli widgets dialogs checks analysis2d analysisnd app
                             tests bench)
+# A layer may use a folder named on its line and every folder inside it ("core" is all of core/).
 
-# Fails with a message naming every include of a folder its layer may not use.
+# Whether `path` (a folder or a file's path) lies in one of the folders `allowed`.
+function(statorium_path_in path allowed result)
+  set(inside FALSE)
+  foreach(folder IN LISTS allowed)
+    string(LENGTH "${folder}/" length)
+    string(SUBSTRING "${path}/" 0 ${length} start)
+    if(start STREQUAL "${folder}/")
+      set(inside TRUE)
+    endif()
+  endforeach()
+  set(${result} ${inside} PARENT_SCOPE)
+endfunction()
+
+# Fails with a message naming every include of a folder its layer may not use, and every source
+# of a layer folder's tree (core/) that lies in no layer.
 function(statorium_check_includes source_dir)
   list(JOIN STATORIUM_LAYER_FOLDERS "|" any_folder)
   set(violations "")
+  set(layer_folders "")
   foreach(line IN LISTS STATORIUM_LAYERS)
-    string(REGEX MATCH "^([a-z0-9]+): (.*)$" _ "${line}")
+    string(REGEX MATCH "^([a-z0-9/]+): " _ "${line}")
+    list(APPEND layer_folders "${CMAKE_MATCH_1}")
+  endforeach()
+  foreach(line IN LISTS STATORIUM_LAYERS)
+    string(REGEX MATCH "^([a-z0-9/]+): (.*)$" _ "${line}")
     set(folder "${CMAKE_MATCH_1}")
     set(allowed_text "${CMAKE_MATCH_2}")
     string(REPLACE " " ";" allowed "${allowed_text}")
@@ -38,8 +63,9 @@ function(statorium_check_includes source_dir)
     foreach(source IN LISTS sources)
       file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${any_folder})/")
       foreach(include IN LISTS includes)
-        string(REGEX MATCH "\"([a-z0-9]+)/" _ "${include}")
-        if(NOT CMAKE_MATCH_1 IN_LIST allowed)
+        string(REGEX MATCH "\"([^\"]+)\"" _ "${include}")
+        statorium_path_in("${CMAKE_MATCH_1}" "${allowed}" inside)
+        if(NOT inside)
           file(RELATIVE_PATH name "${source_dir}" "${source}")
           string(STRIP "${include}" include)
           list(APPEND violations
@@ -48,15 +74,34 @@ function(statorium_check_includes source_dir)
       endforeach()
     endforeach()
   endforeach()
+  # A source straight in core/ (or any folder split into layers) would escape every line.
+  foreach(top IN LISTS STATORIUM_LAYER_FOLDERS)
+    if(top IN_LIST layer_folders OR NOT EXISTS "${source_dir}/${top}")
+      continue()
+    endif()
+    file(GLOB_RECURSE sources RELATIVE "${source_dir}" "${source_dir}/${top}/*.h"
+         "${source_dir}/${top}/*.cpp")
+    foreach(name IN LISTS sources)
+      statorium_path_in("${name}" "${layer_folders}" inside)
+      if(NOT inside AND NOT top MATCHES "^(tests|bench)$")
+        list(APPEND violations "${name}: in no layer of ${top}/")
+      endif()
+    endforeach()
+  endforeach()
   if(violations)
     list(JOIN violations "\n  " text)
     message(FATAL_ERROR "Includes across the layers:\n  ${text}")
   endif()
 endfunction()
 
-# Fails when a library reaches, through its links, the library of a folder it may not include.
-function(statorium_check_links)
-  set(library_core statorium_core)
+# The libraries of each layer folder.
+macro(statorium_layer_libraries)
+  set(library_core/base statorium_base)
+  set(library_core/numeric statorium_numeric)
+  set(library_core/io statorium_io)
+  set(library_core/model statorium_model)
+  set(library_core/stats statorium_stats)
+  set(library_core/session statorium_session statorium_core)
   set(library_charts statorium_chartmodel statorium_charts)
   set(library_cli statorium_clilib)
   set(library_widgets statorium_widgets)
@@ -65,18 +110,29 @@ function(statorium_check_links)
   set(library_analysis2d statorium_analysis2d)
   set(library_analysisnd statorium_analysisnd)
   set(library_app statorium_app)
+endmacro()
+
+# Fails when a library reaches, through its links, the library of a folder it may not include.
+function(statorium_check_links)
+  statorium_layer_libraries()
+  set(layer_folders "")
   set(layer_libraries "")
-  foreach(folder IN LISTS STATORIUM_LAYER_FOLDERS)
-    list(APPEND layer_libraries ${library_${folder}})
+  foreach(line IN LISTS STATORIUM_LAYERS)
+    string(REGEX MATCH "^([a-z0-9/]+): " _ "${line}")
+    list(APPEND layer_folders "${CMAKE_MATCH_1}")
+    list(APPEND layer_libraries ${library_${CMAKE_MATCH_1}})
   endforeach()
   foreach(line IN LISTS STATORIUM_LAYERS)
-    string(REGEX MATCH "^([a-z0-9]+): (.*)$" _ "${line}")
+    string(REGEX MATCH "^([a-z0-9/]+): (.*)$" _ "${line}")
     set(folder "${CMAKE_MATCH_1}")
     set(allowed_text "${CMAKE_MATCH_2}")
     string(REPLACE " " ";" allowed "${allowed_text}")
     set(allowed_libraries "")
-    foreach(dir IN LISTS allowed)
-      list(APPEND allowed_libraries ${library_${dir}})
+    foreach(dir IN LISTS layer_folders)
+      statorium_path_in("${dir}" "${allowed}" inside)
+      if(inside)
+        list(APPEND allowed_libraries ${library_${dir}})
+      endif()
     endforeach()
     foreach(library IN LISTS library_${folder})
       if(NOT TARGET ${library})
@@ -117,7 +173,7 @@ function(statorium_check_architecture_page source_dir)
   file(READ "${page}" text)
   set(missing "")
   foreach(line IN LISTS STATORIUM_LAYERS)
-    string(REGEX MATCH "^([a-z0-9]+):" _ "${line}")
+    string(REGEX MATCH "^([a-z0-9/]+):" _ "${line}")
     string(FIND "${text}" "`${CMAKE_MATCH_1}/`" at)
     if(at EQUAL -1)
       list(APPEND missing "the folder ${CMAKE_MATCH_1}/")

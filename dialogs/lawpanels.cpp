@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 
 namespace {
 

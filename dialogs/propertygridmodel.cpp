@@ -1,6 +1,6 @@
 #include "dialogs/propertygridmodel.h"
 
-#include "core/propertygrid.h"
+#include "core/model/propertygrid.h"
 
 void TPropertyGridModel::setObject(const statorium::TStatsObject* obj) {
   beginResetModel();

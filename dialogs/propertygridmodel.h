@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 
 class TPropertyGridModel : public QAbstractTableModel {
   Q_OBJECT

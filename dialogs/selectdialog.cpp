@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/propertygrid.h"
+#include "core/model/propertygrid.h"
 #include "dialogs/propertygridmodel.h"
 #include "widgets/choicedialog.h"
 #include "widgets/copyexport.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 
 class QCheckBox;
 class QComboBox;

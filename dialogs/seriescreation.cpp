@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "core/fpfault.h"
-#include "core/memorylimits.h"
-#include "core/progress.h"
-#include "core/quantiles.h"
-#include "core/series.h"
+#include "core/base/fpfault.h"
+#include "core/base/memorylimits.h"
+#include "core/base/progress.h"
+#include "core/numeric/quantiles.h"
+#include "core/session/series.h"
 #include "dialogs/lawpanels.h"
 #include "widgets/copyexport.h"
 #include "widgets/guard.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/report.h"
+#include "core/session/report.h"
 
 class QLabel;
 class QLineEdit;

@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/composition.h"
-#include "core/errors.h"
-#include "core/recentfiles.h"
-#include "core/sampleopening.h"
+#include "core/base/errors.h"
+#include "core/session/composition.h"
+#include "core/session/recentfiles.h"
+#include "core/session/sampleopening.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
 #include "widgets/copyexport.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "core/sampleopening.h"
-#include "core/statsobject.h"
-#include "core/values.h"
+#include "core/model/statsobject.h"
+#include "core/model/values.h"
+#include "core/session/sampleopening.h"
 
 class QAction;
 class QGroupBox;

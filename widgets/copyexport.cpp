@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "charts/chartview.h"
-#include "core/errors.h"
+#include "core/base/errors.h"
 #include "widgets/guard.h"
 #include "widgets/prompter.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/tableexport.h"
+#include "core/io/tableexport.h"
 
 class QMenu;
 class QTableView;

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/errors.h"
+#include "core/base/errors.h"
 #include "widgets/prompter.h"
 #include "widgets/sheetquestion.h"
 

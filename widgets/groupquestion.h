@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/grouping.h"
+#include "core/session/grouping.h"
 
 class QWidget;
 class TPrompter;

@@ -5,9 +5,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/fpfault.h"
-#include "core/memorylimits.h"
-#include "core/progress.h"
+#include "core/base/fpfault.h"
+#include "core/base/memorylimits.h"
+#include "core/base/progress.h"
 #include "widgets/prompter.h"
 
 void runGuarded(TPrompter& prompter, QWidget* parent, const std::function<void()>& handler) {

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/fpfault.h"
+#include "core/base/fpfault.h"
 #include "widgets/choicedialog.h"
 
 namespace {

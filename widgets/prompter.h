@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/progress.h"
+#include "core/base/progress.h"
 
 class QDialog;
 class QSettings;
@@ -157,7 +157,7 @@ std::unique_ptr<QSettings> programSettings();
 QString readingText(const QString& fileName);
 
 /// A progress display for the core's computations, which report the share of their work done
-/// (core/progress.h): the display counts kSteps steps, shown as the prompter shows progress.
+/// (core/base/progress.h): the display counts kSteps steps, shown as the prompter shows progress.
 class TShareProgress {
  public:
   static constexpr int kSteps = 100;

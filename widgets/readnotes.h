@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "core/datatable.h"
+#include "core/io/datatable.h"
 
 class QWidget;
 class TPrompter;

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/safefile.h"
+#include "core/base/errors.h"
+#include "core/io/safefile.h"
 
 using statorium::Report;
 using statorium::ReportEntry;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/report.h"
+#include "core/session/report.h"
 
 class QTextDocument;
 

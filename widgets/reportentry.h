@@ -1,6 +1,6 @@
 #pragma once
 // "Add to report" (Ctrl+R) in the analysis windows: each window gathers what it shows into one
-// entry of the output document (core/report.h) and hands it to the report that the program
+// entry of the output document (core/session/report.h) and hands it to the report that the program
 // connects (connectReport). The helpers below take a window's memos, grids and charts as they
 // are shown, so that a window's own code names only what it has.
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/report.h"
+#include "core/session/report.h"
 
 class QTableView;
 class TChartView;

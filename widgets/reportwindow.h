@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "core/report.h"
+#include "core/session/report.h"
 #include "widgets/reportentry.h"
 
 class QListWidget;

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/packagefiles.h"
+#include "core/io/packagefiles.h"
 
 class QWidget;
 class TPrompter;

@@ -17,7 +17,7 @@
 #include "analysis2d/twod.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/statobjcreation.h"
 #include "tests/support/appfixture.h"

@@ -30,7 +30,7 @@
 #include "charts/chartview.h"
 #include "checks/checkmanyvariants.h"
 #include "checks/checkvariants.h"
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/statobjcreation.h"
 #include "tests/support/appfixture.h"

@@ -17,7 +17,7 @@
 
 #include "app/mainwindow.h"
 #include "charts/chartview.h"
-#include "core/qqplot.h"
+#include "core/stats/qqplot.h"
 #include "tests/support/appfixture.h"
 #include "widgets/radiogroup.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/mainwindow.h"
 #include "app/windows.h"
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 #include "dialogs/selectdialog.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/fakeprompter.h"

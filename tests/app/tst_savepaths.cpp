@@ -17,7 +17,7 @@
 #include "app/mainwindow.h"
 #include "app/windows.h"
 #include "charts/chartview.h"
-#include "core/errors.h"
+#include "core/base/errors.h"
 #include "dialogs/seriescreation.h"
 #include "tests/core/filelimits.h"
 #include "tests/support/appfixture.h"

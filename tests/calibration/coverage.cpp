@@ -7,11 +7,11 @@
 #include <random>
 #include <string_view>
 
-#include "core/errors.h"
-#include "core/numtext.h"
-#include "core/sampleanalysis.h"
-#include "core/twodanalysis.h"
-#include "core/variants.h"
+#include "core/base/errors.h"
+#include "core/base/numtext.h"
+#include "core/model/variants.h"
+#include "core/session/sampleanalysis.h"
+#include "core/stats/twodanalysis.h"
 
 namespace statorium::calibration {
 

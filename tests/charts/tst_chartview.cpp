@@ -12,7 +12,7 @@
 
 #include "charts/chartview.h"
 #include "charts/empiricalarrows.h"
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 #include "tests/support/tempdir.h"
 
 using statorium::rgb;

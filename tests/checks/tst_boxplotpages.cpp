@@ -17,7 +17,7 @@
 #include "charts/chartview.h"
 #include "checks/checkmanyvariants.h"
 #include "checks/checkvariants.h"
-#include "core/boxstats.h"
+#include "core/stats/boxstats.h"
 #include "tests/support/windowfixture.h"
 
 using statorium::TBoxStats;

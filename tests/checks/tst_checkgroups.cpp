@@ -11,7 +11,7 @@
 #include "checks/checkmanyvariants.h"
 #include "checks/checkvariants.h"
 #include "checks/ncheck.h"
-#include "core/report.h"
+#include "core/session/report.h"
 #include "tests/cli/clirunner.h"
 #include "tests/support/windowfixture.h"
 #include "widgets/reportentry.h"

@@ -16,7 +16,7 @@
 #include "checks/checkmanyvariants.h"
 #include "checks/checkvariants.h"
 #include "checks/ncheck.h"
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/windowfixture.h"
 #include "widgets/prompter.h"

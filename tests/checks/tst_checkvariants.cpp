@@ -10,8 +10,8 @@
 #include <string>
 
 #include "checks/checkvariants.h"
-#include "core/statsobject.h"
-#include "core/twoseries.h"
+#include "core/model/statsobject.h"
+#include "core/stats/twoseries.h"
 #include "tests/checks/checkwindowfixture.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/tempdir.h"

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "checks/ncheck.h"
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 #include "tests/checks/checkwindowfixture.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"

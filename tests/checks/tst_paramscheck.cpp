@@ -11,9 +11,9 @@
 
 #include "checks/pairmatch.h"
 #include "checks/paramscheck.h"
-#include "core/memorylimits.h"
-#include "core/numtext.h"
-#include "core/quantiles.h"
+#include "core/base/memorylimits.h"
+#include "core/base/numtext.h"
+#include "core/numeric/quantiles.h"
 #include "tests/support/windowfixture.h"
 #include "tests/support/windowtexts.h"
 #include "widgets/radiogroup.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "core/quantiles.h"
+#include "core/numeric/quantiles.h"
 #include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 #include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 #include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 

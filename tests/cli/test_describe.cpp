@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/numtext.h"
-#include "core/statsobject.h"
+#include "core/base/numtext.h"
+#include "core/model/statsobject.h"
 #include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 

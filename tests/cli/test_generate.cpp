@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "core/values.h"
+#include "core/model/values.h"
 #include "tests/cli/clirunner.h"
 #include "tests/support/tempdir.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/numtext.h"
-#include "core/statsobject.h"
+#include "core/base/numtext.h"
+#include "core/model/statsobject.h"
 #include "tests/cli/clirunner.h"
 #include "tests/core/filelimits.h"
 #include "tests/support/hostilefiles.h"

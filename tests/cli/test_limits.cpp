@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/memorylimits.h"
+#include "core/base/memorylimits.h"
 #include "tests/cli/clirunner.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"

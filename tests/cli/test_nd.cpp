@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "core/numtext.h"
-#include "core/quantiles.h"
+#include "core/base/numtext.h"
+#include "core/numeric/quantiles.h"
 #include "tests/cli/clirunner.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"

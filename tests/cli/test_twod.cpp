@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 #include "tests/cli/clirunner.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"

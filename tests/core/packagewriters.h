@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/fileformat.h"
+#include "core/io/fileformat.h"
 
 namespace statorium::test {
 

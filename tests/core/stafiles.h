@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 #include "tests/support/tempdir.h"
 
 namespace statorium::test {

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "core/boxstats.h"
-#include "core/errors.h"
-#include "core/exponentlaw.h"
-#include "core/normallaw.h"
-#include "core/qqplot.h"
-#include "core/uniformlaw.h"
-#include "core/variants.h"
-#include "core/weibulllaw.h"
+#include "core/base/errors.h"
+#include "core/model/exponentlaw.h"
+#include "core/model/normallaw.h"
+#include "core/model/uniformlaw.h"
+#include "core/model/variants.h"
+#include "core/model/weibulllaw.h"
+#include "core/stats/boxstats.h"
+#include "core/stats/qqplot.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/composition.h"
-#include "core/numtext.h"
+#include "core/base/numtext.h"
+#include "core/session/composition.h"
 #include "tests/core/errortext.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core/correlationtable.h"
+#include "core/model/correlationtable.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/datatable.h"
-#include "core/numtext.h"
-#include "core/packagefiles.h"
-#include "core/sampleopening.h"
+#include "core/base/numtext.h"
+#include "core/io/datatable.h"
+#include "core/io/packagefiles.h"
+#include "core/session/sampleopening.h"
 #include "tests/core/errortext.h"
 #include "tests/support/tempdir.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/csvfields.h"
-#include "core/numtext.h"
+#include "core/base/numtext.h"
+#include "core/io/csvfields.h"
 
 namespace statorium {
 namespace {

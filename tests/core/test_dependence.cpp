@@ -8,11 +8,11 @@
 #include <cmath>
 #include <limits>
 
-#include "core/dependence.h"
-#include "core/linearregression.h"  // reportNumber
-#include "core/numtext.h"
-#include "core/objectmeasures.h"
-#include "core/quantiles.h"
+#include "core/base/numtext.h"
+#include "core/numeric/quantiles.h"
+#include "core/stats/dependence.h"
+#include "core/stats/linearregression.h"  // reportNumber
+#include "core/stats/objectmeasures.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 #include "tests/support/samples.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/effectsizes.h"
-#include "core/manyseries.h"
-#include "core/twoseries.h"
+#include "core/stats/effectsizes.h"
+#include "core/stats/manyseries.h"
+#include "core/stats/twoseries.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

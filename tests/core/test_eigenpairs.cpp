@@ -10,8 +10,8 @@
 #include <numeric>
 #include <random>
 
-#include "core/eigenpairs.h"
-#include "core/jacobi.h"
+#include "core/numeric/eigenpairs.h"
+#include "core/numeric/jacobi.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

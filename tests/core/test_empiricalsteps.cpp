@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/empiricalsteps.h"
-#include "core/fpfault.h"
+#include "core/base/fpfault.h"
+#include "core/model/empiricalsteps.h"
 #include "tests/core/errortext.h"
 
 namespace statorium {

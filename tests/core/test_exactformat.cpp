@@ -1,7 +1,7 @@
 // The texts of exactformat.h: exactly those of formatFileField and formatFixed, whichever way
 // they are made.
 
-#include "core/exactformat.h"
+#include "core/base/exactformat.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 
 namespace statorium {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <regex>
 
-#include "core/experiment.h"
-#include "core/numtext.h"
+#include "core/base/numtext.h"
+#include "core/session/experiment.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

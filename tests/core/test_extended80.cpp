@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "core/extended80.h"
+#include "core/base/extended80.h"
 
 namespace statorium {
 namespace {

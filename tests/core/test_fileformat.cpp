@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/datatable.h"
-#include "core/fileformat.h"
-#include "core/packagefiles.h"
-#include "core/values.h"
+#include "core/io/datatable.h"
+#include "core/io/fileformat.h"
+#include "core/io/packagefiles.h"
+#include "core/model/values.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/tempdir.h"
 

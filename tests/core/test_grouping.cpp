@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/composition.h"
-#include "core/errors.h"
-#include "core/grouping.h"
-#include "core/packagefiles.h"
-#include "core/statsobject.h"
+#include "core/base/errors.h"
+#include "core/io/packagefiles.h"
+#include "core/model/statsobject.h"
+#include "core/session/composition.h"
+#include "core/session/grouping.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/tempdir.h"
 

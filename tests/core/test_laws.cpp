@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/exponentlaw.h"
-#include "core/normallaw.h"
-#include "core/numtext.h"
-#include "core/uniformlaw.h"
-#include "core/variants.h"
-#include "core/weibulllaw.h"
-#include "core/zipflaw.h"
+#include "core/base/numtext.h"
+#include "core/model/exponentlaw.h"
+#include "core/model/normallaw.h"
+#include "core/model/uniformlaw.h"
+#include "core/model/variants.h"
+#include "core/model/weibulllaw.h"
+#include "core/model/zipflaw.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 #include "tests/support/samples.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "core/leastsquares.h"
+#include "core/numeric/leastsquares.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

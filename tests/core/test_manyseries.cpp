@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <random>
 
-#include "core/checkseries.h"
-#include "core/manyseries.h"
-#include "core/numtext.h"
-#include "core/quantiles.h"
+#include "core/base/numtext.h"
+#include "core/numeric/quantiles.h"
+#include "core/session/checkseries.h"
+#include "core/stats/manyseries.h"
 #include "tests/core/errortext.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/near.h"

@@ -10,9 +10,9 @@
 #include <random>
 #include <utility>
 
-#include "core/determinant.h"
-#include "core/jacobi.h"
-#include "core/matrix.h"
+#include "core/numeric/determinant.h"
+#include "core/numeric/jacobi.h"
+#include "core/numeric/matrix.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

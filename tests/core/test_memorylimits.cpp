@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/errors.h"
-#include "core/memorylimits.h"
+#include "core/base/errors.h"
+#include "core/base/memorylimits.h"
 #include "tests/support/hostilefiles.h"
 
 namespace statorium {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <random>
 
-#include "core/jacobi.h"
-#include "core/ndanalysis.h"
-#include "core/numtext.h"
-#include "core/objectmeasures.h"
+#include "core/base/numtext.h"
+#include "core/numeric/jacobi.h"
+#include "core/stats/ndanalysis.h"
+#include "core/stats/objectmeasures.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 #include "tests/support/samples.h"

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <random>
 
-#include "core/ndsimilarity.h"
-#include "core/numtext.h"
-#include "core/quantiles.h"
+#include "core/base/numtext.h"
+#include "core/numeric/quantiles.h"
+#include "core/stats/ndsimilarity.h"
 #include "tests/core/errortext.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/near.h"

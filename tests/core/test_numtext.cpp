@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "core/numtext.h"
+#include "core/base/numtext.h"
 
 namespace statorium {
 namespace {

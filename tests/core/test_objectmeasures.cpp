@@ -7,9 +7,9 @@
 #include <cmath>
 #include <random>
 
-#include "core/correlationtable.h"
-#include "core/objectmeasures.h"
-#include "core/quantiles.h"
+#include "core/model/correlationtable.h"
+#include "core/numeric/quantiles.h"
+#include "core/stats/objectmeasures.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 #include "tests/support/samples.h"

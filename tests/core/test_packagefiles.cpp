@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/composition.h"
-#include "core/memorylimits.h"
-#include "core/ndsimilarity.h"
-#include "core/packagefiles.h"
-#include "core/sampleopening.h"
-#include "core/statsobject.h"
+#include "core/base/memorylimits.h"
+#include "core/io/packagefiles.h"
+#include "core/model/statsobject.h"
+#include "core/session/composition.h"
+#include "core/session/sampleopening.h"
+#include "core/stats/ndsimilarity.h"
 #include "tests/core/errortext.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/near.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pvaluelines.h"
+#include "core/stats/pvaluelines.h"
 
 namespace statorium {
 namespace {

@@ -8,9 +8,9 @@
 #include <numbers>
 #include <string>
 
-#include "core/numtext.h"
-#include "core/quantiles.h"
-#include "core/ttest.h"
+#include "core/base/numtext.h"
+#include "core/numeric/quantiles.h"
+#include "core/stats/ttest.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

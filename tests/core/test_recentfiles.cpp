@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/recentfiles.h"
+#include "core/base/errors.h"
+#include "core/session/recentfiles.h"
 #include "tests/core/errortext.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/tempdir.h"

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "core/errors.h"
-#include "core/report.h"
+#include "core/base/errors.h"
+#include "core/session/report.h"
 #include "tests/core/errortext.h"
 #include "tests/support/tempdir.h"
 

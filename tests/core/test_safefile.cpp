@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/safefile.h"
-#include "core/statsobject.h"
-#include "core/values.h"
+#include "core/io/safefile.h"
+#include "core/model/statsobject.h"
+#include "core/model/values.h"
 #include "tests/core/errortext.h"
 #include "tests/core/filelimits.h"
 #include "tests/support/tempdir.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "core/fitcriteria.h"
-#include "core/memorylimits.h"
-#include "core/normallaw.h"
-#include "core/numtext.h"
-#include "core/quantiles.h"
-#include "core/sampleanalysis.h"
+#include "core/base/memorylimits.h"
+#include "core/base/numtext.h"
+#include "core/model/normallaw.h"
+#include "core/numeric/quantiles.h"
+#include "core/session/sampleanalysis.h"
+#include "core/stats/fitcriteria.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/numtext.h"
-#include "core/values.h"
+#include "core/base/numtext.h"
+#include "core/model/values.h"
 #include "tests/core/errortext.h"
 #include "tests/core/filelimits.h"
 #include "tests/support/near.h"

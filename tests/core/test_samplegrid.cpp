@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "core/numtext.h"
-#include "core/samplegrid.h"
+#include "core/base/numtext.h"
+#include "core/session/samplegrid.h"
 
 namespace statorium {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/samplehistory.h"
+#include "core/session/samplehistory.h"
 
 namespace statorium {
 namespace {

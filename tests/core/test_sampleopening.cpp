@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sampleopening.h"
+#include "core/session/sampleopening.h"
 #include "tests/core/errortext.h"
 #include "tests/core/stafiles.h"
 #include "tests/support/tempdir.h"

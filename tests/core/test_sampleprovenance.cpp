@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/numtext.h"
-#include "core/report.h"
-#include "core/sampleprovenance.h"
+#include "core/base/numtext.h"
+#include "core/session/report.h"
+#include "core/session/sampleprovenance.h"
 
 namespace statorium {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/samplesession.h"
+#include "core/base/errors.h"
+#include "core/session/samplesession.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <set>
 
-#include "core/numtext.h"
-#include "core/quantiles.h"
-#include "core/series.h"
-#include "core/variants.h"
+#include "core/base/numtext.h"
+#include "core/model/variants.h"
+#include "core/numeric/quantiles.h"
+#include "core/session/series.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 #include "tests/support/tempdir.h"

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/packagefiles.h"
-#include "core/progress.h"
-#include "core/statsobject.h"
+#include "core/base/progress.h"
+#include "core/io/packagefiles.h"
+#include "core/model/statsobject.h"
 #include "tests/core/errortext.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/hostilefiles.h"

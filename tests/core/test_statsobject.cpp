@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/csvfields.h"
-#include "core/extended80.h"
-#include "core/numtext.h"
-#include "core/statsobject.h"
+#include "core/base/extended80.h"
+#include "core/base/numtext.h"
+#include "core/io/csvfields.h"
+#include "core/model/statsobject.h"
 #include "tests/core/errortext.h"
 #include "tests/core/filelimits.h"
 #include "tests/support/samples.h"

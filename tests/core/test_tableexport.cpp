@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/numtext.h"
-#include "core/statsobject.h"
-#include "core/tableexport.h"
+#include "core/base/numtext.h"
+#include "core/io/tableexport.h"
+#include "core/model/statsobject.h"
 #include "tests/support/tempdir.h"
 
 namespace statorium {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/textlines.h"
+#include "core/io/textlines.h"
 #include "tests/core/errortext.h"
 #include "tests/support/tempdir.h"
 

@@ -9,9 +9,9 @@
 #include <numbers>
 #include <random>
 
-#include "core/numtext.h"
-#include "core/quantiles.h"
-#include "core/twodanalysis.h"
+#include "core/base/numtext.h"
+#include "core/numeric/quantiles.h"
+#include "core/stats/twodanalysis.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "core/numtext.h"
-#include "core/quantiles.h"
-#include "core/statsobject.h"
-#include "core/checkseries.h"
-#include "core/twoseries.h"
+#include "core/base/numtext.h"
+#include "core/model/statsobject.h"
+#include "core/numeric/quantiles.h"
+#include "core/session/checkseries.h"
+#include "core/stats/twoseries.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 #include "tests/support/tempdir.h"

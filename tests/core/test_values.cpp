@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "core/extendedsort.h"
-#include "core/numtext.h"
-#include "core/parallel.h"
-#include "core/values.h"
+#include "core/base/numtext.h"
+#include "core/base/parallel.h"
+#include "core/model/values.h"
+#include "core/numeric/extendedsort.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 

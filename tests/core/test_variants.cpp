@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/variants.h"
+#include "core/model/variants.h"
 #include "tests/core/errortext.h"
 #include "tests/support/near.h"
 #include "tests/support/samples.h"

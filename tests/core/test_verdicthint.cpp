@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "core/verdicthint.h"
+#include "core/stats/verdicthint.h"
 #include "tests/core/errortext.h"
 
 namespace statorium {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/xmlquick.h"
-#include "core/xmlstream.h"
+#include "core/io/xmlquick.h"
+#include "core/io/xmlstream.h"
 #include "tests/core/xmlevents.h"
 
 namespace statorium {

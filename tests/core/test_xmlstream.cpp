@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/xmlstream.h"
+#include "core/io/xmlstream.h"
 #include "tests/core/xmlevents.h"
 
 namespace statorium {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/xmlstream.h"
+#include "core/io/xmlstream.h"
 
 namespace statorium::test {
 

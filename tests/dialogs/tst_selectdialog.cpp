@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QtTest>
 
-#include "core/sampleopening.h"
+#include "core/session/sampleopening.h"
 #include "dialogs/selectdialog.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/fakeprompter.h"

@@ -19,8 +19,8 @@
 
 #include "app/mainwindow.h"
 #include "app/windows.h"
-#include "core/memorylimits.h"
-#include "core/numtext.h"
+#include "core/base/memorylimits.h"
+#include "core/base/numtext.h"
 #include "dialogs/seriescreation.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/tempdir.h"

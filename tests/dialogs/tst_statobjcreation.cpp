@@ -11,7 +11,7 @@
 
 #include "app/mainwindow.h"
 #include "app/windows.h"
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 #include "dialogs/selectdialog.h"
 #include "dialogs/seriescreation.h"
 #include "dialogs/statobjcreation.h"

@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/extended80.h"
-#include "core/numtext.h"
-#include "core/packagefiles.h"
-#include "core/statsobject.h"
-#include "core/values.h"
+#include "core/base/errors.h"
+#include "core/base/extended80.h"
+#include "core/base/numtext.h"
+#include "core/io/packagefiles.h"
+#include "core/model/statsobject.h"
+#include "core/model/values.h"
 
 namespace statorium::fuzz {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/statsobject.h"
+#include "core/model/statsobject.h"
 #include "tests/support/tempdir.h"
 
 namespace statorium::test {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/statsobject.h"
-#include "core/values.h"
-#include "core/variants.h"
+#include "core/model/statsobject.h"
+#include "core/model/values.h"
+#include "core/model/variants.h"
 
 namespace statorium::test {
 

@@ -6,8 +6,8 @@
 #include <QtTest>
 #include <cfenv>
 
-#include "core/errors.h"
-#include "core/fpfault.h"
+#include "core/base/errors.h"
+#include "core/base/fpfault.h"
 #include "tests/support/fakeprompter.h"
 #include "widgets/functiongridmodel.h"
 #include "widgets/guard.h"

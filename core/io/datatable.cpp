@@ -1,0 +1,631 @@
+#include "core/io/datatable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "core/base/errors.h"
+#include "core/base/largearray.h"
+#include "core/base/numtext.h"
+#include "core/base/parallel.h"
+#include "core/io/csvfields.h"
+#include "core/io/tableheader.h"
+#include "core/io/textlines.h"
+
+namespace statorium {
+
+namespace {
+
+// The first lines of a delimited file that decide its format.
+constexpr size_t kFormatLines = 200;
+constexpr size_t kFormatBytes = 1 << 20;
+// Only the first token of a sample text file's line counts; no number is longer than this.
+constexpr size_t kTokenChars = 64;
+
+// Runs of lines from this many bytes on are read on every core.
+constexpr size_t kPartBytes = size_t{1} << 16;
+constexpr size_t kTextLineBytes = 4096;
+
+std::string plural(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+Error noNumbers(const std::string& fileName) {
+  return Error("The file \"" + fileName + "\" holds no numbers.");
+}
+
+std::string columnNumber(size_t j) {
+  return std::to_string(j + 1);
+}
+
+// The longest cell that may read both with a group mark and with a decimal sign: "+123,456".
+constexpr size_t kLongestGroupedCell = 8;
+
+// What the cells of one column of a delimited file have shown of their number format.
+struct ColumnNumbers {
+  // A cell such as "12,400" whose reading waits for the evidence of the whole file.
+  struct Pending {
+    size_t index;  // of its value in the column
+    int32_t row;
+    char mark;
+  };
+  char usual = '.';  // the decimal sign of the column's last cell that showed one
+  long long points = 0, commas = 0;  // cells that show a decimal point, a decimal comma
+  long long numbers = 0, texts = 0;
+  std::vector<Pending> pending;
+  std::string example;  // the first pending cell as the file writes it
+};
+
+// The bytes of fields held at the head of a delimited file while its first rows are judged.
+constexpr size_t kHeadBytes = size_t{1} << 20;
+
+// The cells of one delimited file as they arrive, record by record. The first records with
+// something in them are held until they show which of them names the columns (readTableHead).
+class DelimitedBuilder {
+ public:
+  DelimitedBuilder(const std::string& fileName, TTableFormat format)
+      : m_fileName(fileName), m_format(format) {}
+
+  void line(std::string_view text) {
+    ++m_lineNumber;
+    splitCsvFields(text, m_fields, m_format.separator, kMaxTableColumns);
+    // A blank line holds no observation, nor does a line of empty fields: the blank row of a
+    // sheet saved as text (",,,").
+    if (std::all_of(m_fields.begin(), m_fields.end(),
+                    [](const std::string& f) { return f.empty(); }))
+      return;
+    if (m_fields.size() > kMaxTableColumns)
+      throw Error("The file \"" + m_fileName + "\" has too many columns: more than " +
+                  std::to_string(kMaxTableColumns) + ".");
+    if (m_headDecided) {
+      addRow(m_fields);
+      return;
+    }
+    for (const std::string& f : m_fields) m_headBytes += f.size() + 1;
+    m_head.push_back({m_lineNumber, m_fields});
+    if (m_head.size() >= kHeadRows || m_headBytes >= kHeadBytes) decideHead();
+  }
+
+  char separator() const { return m_format.separator; }
+
+  TDataTable finish() {
+    if (!m_headDecided) decideHead();
+    ReadNotes notes = decidePending();
+    try {
+      TDataTable table = m_table.finish(m_fileName, columnNumber);
+      table.notes.insert(table.notes.begin(), notes.begin(), notes.end());
+      table.notes.insert(table.notes.begin(), m_headNotes.begin(), m_headNotes.end());
+      table.layout.namesRow = m_namesRead;
+      return table;
+    } catch (const Error& e) {
+      if (notes.empty()) throw;
+      std::string text = e.what();
+      for (const std::string& note : notes) text += " " + note;
+      throw Error(text);
+    }
+  }
+
+ private:
+  struct HeldLine {
+    long long number;
+    std::vector<std::string> fields;
+  };
+
+  // A field as the judging of the head sees it. The decimal sign, while the file has not shown
+  // it, may be either: the judging must not decide it for the values.
+  THeadCell headCell(size_t column, const std::string& field) const {
+    THeadCell cell;
+    cell.column = column;
+    cell.text = field;
+    const TCellNumber read = readCellNumber(field);
+    if (read.evidence != CellEvidence::NoNumber) {
+      cell.kind = THeadCell::Kind::Number;
+      cell.number = read.value;
+    } else {
+      cell.kind = isMissingMark(field) ? THeadCell::Kind::Mark : THeadCell::Kind::Text;
+    }
+    return cell;
+  }
+
+  void decideHead() {
+    m_headDecided = true;
+    std::vector<THeadRow> rows;
+    rows.reserve(m_head.size());
+    for (const HeldLine& held : m_head) {
+      THeadRow row;
+      row.fileRow = held.number;
+      for (size_t j = 0; j < held.fields.size(); ++j)
+        if (!held.fields[j].empty()) row.cells.push_back(headCell(j, held.fields[j]));
+      rows.push_back(std::move(row));
+    }
+    const HeaderChoice choice = headerChoice();
+    THeadReading reading = readTableHead(rows, choice, m_fileName);
+    m_headNotes = std::move(reading.notes);
+    m_namesRead = reading.namesRow.has_value();
+    const size_t firstData = reading.namesRow ? *reading.namesRow + 1 : 0;
+    if (reading.namesRow) m_table.setNames(std::move(m_head[*reading.namesRow].fields));
+    for (size_t r = firstData; r < m_head.size(); ++r) addRow(m_head[r].fields);
+    m_head = {};
+  }
+
+  void addRow(const std::vector<std::string>& fields) {
+    if (m_table.rowCount() >= INT32_MAX)
+      throw Error("The file \"" + m_fileName + "\" has too many rows.");
+    const int32_t row = m_table.startRow(fields.size());
+    if (m_columns.size() < m_table.columnCount()) m_columns.resize(m_table.columnCount());
+    for (size_t j = 0; j < m_table.columnCount(); ++j) {
+      if (j >= fields.size()) {
+        m_table.addMissing(j, row, false);
+        continue;
+      }
+      const std::string& field = fields[j];
+      ColumnNumbers& column = m_columns[j];
+      if (field.size() > kLongestGroupedCell) {
+        // The common cell, a plain number in the column's usual form, is read here at once: too
+        // long for "12,400", it shows its decimal sign if it holds one.
+        const char* const begin = field.data();
+        const char* const end = begin + field.size();
+        const char* stop = nullptr;
+        const long double v = scanNumber(begin, end, column.usual, stop);
+        if (!std::isnan(v) && stop == end) {
+          for (const char* p = begin; p < end; ++p) {
+            if (*p == column.usual) {
+              ++(column.usual == '.' ? column.points : column.commas);
+              break;
+            }
+          }
+          ++column.numbers;
+          m_table.addNumber(j, row, v);
+          continue;
+        }
+      }
+      const TCellNumber cell = readCellNumber(field, column.usual);
+      switch (cell.evidence) {
+        case CellEvidence::NoNumber:
+          if (!field.empty() && !isMissingMark(field))
+            m_table.addText(j, row, field);
+          else
+            m_table.addMissing(j, row, !field.empty());
+          if (!isMissingMark(field)) ++column.texts;
+          continue;
+        case CellEvidence::Ambiguous:
+          if (column.pending.empty()) column.example = field;
+          column.pending.push_back({m_table.valueCount(j), row, cell.mark});
+          break;
+        case CellEvidence::PointDecimal:
+          ++column.points;
+          column.usual = '.';
+          break;
+        case CellEvidence::CommaDecimal:
+          ++column.commas;
+          column.usual = ',';
+          break;
+        case CellEvidence::Integer:
+          break;
+      }
+      ++column.numbers;
+      m_table.addNumber(j, row, cell.value);
+    }
+  }
+
+  // Cells such as "12,400" read with the decimal sign of their column, or, where the column
+  // shows none, with that of the file's numeric columns (a text column tells nothing); where
+  // neither decides, or the column writes decimals both ways, they are missing with a note.
+  ReadNotes decidePending() {
+    bool filePoints = false, fileCommas = false;
+    for (const ColumnNumbers& c : m_columns) {
+      if (c.texts > c.numbers) continue;
+      filePoints = filePoints || c.points > 0;
+      fileCommas = fileCommas || c.commas > 0;
+    }
+    ReadNotes notes;
+    for (size_t j = 0; j < m_columns.size(); ++j) {
+      ColumnNumbers& c = m_columns[j];
+      if (c.pending.empty()) continue;
+      const bool mixed = c.points > 0 && c.commas > 0;
+      char decimal = c.points > 0 ? '.' : c.commas > 0 ? ',' : 0;
+      if (decimal == 0) decimal = filePoints == fileCommas ? 0 : filePoints ? '.' : ',';
+      if (!mixed && decimal != 0) {
+        // The decimal sign before three digits makes thousandths; any other mark groups.
+        for (const ColumnNumbers::Pending& p : c.pending)
+          if (p.mark == decimal) m_table.valueAt(j, p.index) /= 1000;
+        continue;
+      }
+      const ColumnNumbers::Pending& first = c.pending.front();
+      const long double grouped = m_table.valueAt(j, first.index);
+      std::vector<std::pair<size_t, int32_t>> cells;
+      cells.reserve(c.pending.size());
+      for (const ColumnNumbers::Pending& p : c.pending) cells.emplace_back(p.index, p.row);
+      m_table.dropValues(j, cells);
+      std::string note = "Column " + columnNumber(j);
+      const std::string name = m_table.nameOf(j);
+      if (!name.empty()) note += " (\"" + name + "\")";
+      const std::string sign = first.mark == ',' ? "comma" : "point";
+      note += " of \"" + m_fileName + "\" holds " +
+              plural(static_cast<long long>(c.pending.size()), "value", "values") +
+              " such as \"" + c.example + "\", which may be " + formatGeneral(grouped / 1000) +
+              " or " + formatGeneral(grouped) + ": " +
+              (mixed ? "the column writes decimals with points and with commas alike"
+                     : "nothing in the file shows whether the " + sign +
+                           " is a decimal sign or groups digits") +
+              ". They were left out as missing values.";
+      notes.push_back(std::move(note));
+    }
+    return notes;
+  }
+
+  const std::string& m_fileName;
+  TTableFormat m_format;
+  std::vector<std::string> m_fields;
+  std::vector<ColumnNumbers> m_columns;
+  TTableAssembly m_table;
+  long long m_lineNumber = 0;
+  std::vector<HeldLine> m_head;
+  size_t m_headBytes = 0;
+  bool m_headDecided = false;
+  bool m_namesRead = false;
+  ReadNotes m_headNotes;
+};
+
+thread_local bool t_keepTexts = false;
+
+}  // namespace
+
+ScopedTextCells::ScopedTextCells() : m_previous(t_keepTexts) {
+  t_keepTexts = true;
+}
+
+ScopedTextCells::~ScopedTextCells() {
+  t_keepTexts = m_previous;
+}
+
+bool keepingTextCells() {
+  return t_keepTexts;
+}
+
+int32_t TTableAssembly::startRow(size_t width) {
+  const int32_t row = static_cast<int32_t>(m_rows++);
+  while (m_columns.size() < width) {
+    // A column that starts late misses every row before it.
+    TDataColumn column;
+    column.missingRows.resize(static_cast<size_t>(row));
+    for (int32_t r = 0; r < row; ++r) column.missingRows[static_cast<size_t>(r)] = r;
+    m_columns.push_back(std::move(column));
+    m_filled.push_back(false);
+  }
+  return row;
+}
+
+void TTableAssembly::addNumber(size_t column, int32_t, long double value) {
+  m_columns[column].values.push_back(value);
+}
+
+void TTableAssembly::addMissing(size_t column, int32_t row, bool holdsText) {
+  m_columns[column].missingRows.push_back(row);
+  if (holdsText) m_filled[column] = true;
+}
+
+void TTableAssembly::addText(size_t column, int32_t row, std::string_view text) {
+  addMissing(column, row, true);
+  if (t_keepTexts) m_columns[column].texts.emplace_back(row, std::string(text));
+}
+
+void TTableAssembly::dropValues(size_t column,
+                                const std::vector<std::pair<size_t, int32_t>>& cells) {
+  if (cells.empty()) return;
+  TDataColumn& c = m_columns[column];
+  size_t kept = 0, next = 0;
+  for (size_t i = 0; i < c.values.size(); ++i) {
+    if (next < cells.size() && cells[next].first == i) {
+      ++next;
+      continue;
+    }
+    c.values[kept++] = c.values[i];
+  }
+  c.values.resize(kept);
+  std::vector<int32_t> rows;
+  rows.reserve(cells.size());
+  for (const auto& cell : cells) rows.push_back(cell.second);
+  std::vector<int32_t> merged(c.missingRows.size() + rows.size());
+  std::merge(c.missingRows.begin(), c.missingRows.end(), rows.begin(), rows.end(), merged.begin());
+  c.missingRows = std::move(merged);
+  m_filled[column] = true;
+}
+
+TDataTable TTableAssembly::finish(const std::string& fileName, std::string (*columnLabel)(size_t)) {
+  TDataTable table;
+  table.rows = m_rows;
+  // A header may name more columns than any row fills.
+  while (m_columns.size() < m_names.size()) {
+    m_columns.emplace_back();
+    m_filled.push_back(false);
+  }
+  for (size_t j = 0; j < m_columns.size(); ++j) {
+    TDataColumn& column = m_columns[j];
+    if (j < m_names.size()) column.name = m_names[j];
+    // A grouping names its column even when every cell of it is missing.
+    if (!column.values.empty() || !column.texts.empty() || (t_keepTexts && !column.name.empty())) {
+      table.columns.push_back(std::move(column));
+      continue;
+    }
+    if (column.name.empty() && !m_filled[j]) continue;  // a trailing separator's column
+    if (!column.name.empty() && m_filled[j]) table.textColumns.push_back(column.name);
+    std::string note = "Column " + columnLabel(j);
+    if (!column.name.empty()) note += " (\"" + column.name + "\")";
+    note += " of \"" + fileName + "\" holds no numbers and was left out.";
+    table.notes.push_back(std::move(note));
+  }
+  if (table.columns.empty()) throw noNumbers(fileName);
+  return table;
+}
+
+std::string missingValuesNote(const std::string& fileName, long long count) {
+  return "Left out " + plural(count, "missing value", "missing values") + " of \"" + fileName +
+         "\".";
+}
+
+std::string incompleteRowsNote(const std::string& fileName, long long count) {
+  return "Left out " + plural(count, "row", "rows") + " of \"" + fileName +
+         "\" with missing values.";
+}
+
+namespace {
+
+// ".tsv" and ".tab" in any case.
+bool namedTabSeparated(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || fileName.find('/', dot) != std::string::npos) return false;
+  std::string ext = fileName.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".tsv" || ext == ".tab";
+}
+
+}  // namespace
+
+TDataTable readDelimitedFile(const std::string& fileName, const Progress& progress) {
+  // The first lines are held until they have shown the file's format; then every line is
+  // taken as it comes. Records, not lines, are the unit: a quoted field may hold line breaks.
+  std::vector<std::string> headLines, headRecords;
+  size_t headBytes = 0, headCount = 0;
+  bool headQuoted = false;  // the held records end inside a quote (every quote counted)
+  std::optional<DelimitedBuilder> builder;
+  std::optional<TRecordScanner> scanner;
+  std::string record;  // the lines of a record that spans several
+  long long lineNumber = 0, recordLine = 0;
+  const auto take = [&](std::string_view line) {
+    ++lineNumber;
+    if (record.empty() && !scanner->open()) {
+      if (scanner->lineEndsRecord(line)) {
+        builder->line(line);
+        return;
+      }
+      record.assign(line);
+      recordLine = lineNumber;
+      return;
+    }
+    record.push_back('\n');
+    record.append(line);
+    if (record.size() > kMaxLineBytes)
+      throw Error("A quote opened in line " + std::to_string(recordLine) + " of \"" + fileName +
+                  "\" is not closed within " + std::to_string(kMaxLineBytes) + " bytes.");
+    if (scanner->lineEndsRecord(line)) {
+      builder->line(record);
+      record.clear();
+    }
+  };
+  const auto decide = [&] {
+    TTableFormat format = detectTableFormat(headRecords, decimalSeparator());
+    // A file named tab-separated is so wherever it holds a tab, even with short rows among them.
+    if (format.separator != '\t' && namedTabSeparated(fileName)) {
+      for (const std::string& r : headRecords)
+        if (r.find('\t') != std::string::npos) format.separator = '\t';
+    }
+    builder.emplace(fileName, format);
+    scanner.emplace(builder->separator());
+    for (const std::string& l : headLines) take(l);
+    headLines = {};
+    headRecords = {};
+  };
+  forEachLine(
+      fileName,
+      [&](std::string_view line) {
+        if (builder) {
+          take(line);
+          return true;
+        }
+        headLines.emplace_back(line);
+        // For judging the format, a record goes on while it holds an odd number of quotes.
+        if (headQuoted) {
+          headRecords.back().push_back('\n');
+          headRecords.back().append(line);
+        } else {
+          headRecords.emplace_back(line);
+        }
+        if (std::count(line.begin(), line.end(), '"') % 2 != 0) headQuoted = !headQuoted;
+        headBytes += line.size();
+        if (!headQuoted) {
+          for (char c : headRecords.back())
+            if (static_cast<unsigned char>(c) > 32) {
+              ++headCount;
+              break;
+            }
+        }
+        if ((headCount >= kFormatLines && !headQuoted) || headBytes >= kFormatBytes) decide();
+        return true;
+      },
+      progress);
+  if (!builder) decide();
+  if (scanner->open())
+    throw Error("A quote opened in line " + std::to_string(recordLine) + " of \"" + fileName +
+                "\" is never closed.");
+  return builder->finish();
+}
+
+namespace {
+
+// The first token of a line of a sample text file: "" for a blank line.
+std::string_view firstToken(std::string_view line, size_t& begin) {
+  size_t b = 0;
+  while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32) ++b;
+  size_t e = b;
+  while (e < line.size() && static_cast<unsigned char>(line[e]) > 32) ++e;
+  begin = b;
+  return line.substr(b, e - b);
+}
+
+// The numbers of a run of whole lines, up to the first line that holds none. Aligned to a cache
+// line of its own: the parts of a run are filled on different cores.
+struct alignas(64) ParsedLines {
+  std::vector<long double> values;
+  long long lines = 0;         // the lines read, that one included
+  std::string_view stoppedAt;  // that line
+  bool stopped = false;
+};
+
+// Each number is read straight from the line, as the first token would be read (the token is a
+// number when the number read ends where the token ends), and goes to `values` without a store
+// and a load in between. The counts are kept in locals until the end, away from the memory
+// other cores write.
+void parseRun(const char* begin, const char* end, char decimal, std::vector<long double>& values,
+              ParsedLines& out) {
+  long long lines = 0;
+  std::string_view stoppedAt;
+  bool stopped = false;
+  forEachLineOf(begin, end, [&](std::string_view line) {
+    ++lines;
+    const char* p = line.data();
+    const char* const lineEnd = p + line.size();
+    while (p < lineEnd && static_cast<unsigned char>(*p) <= 32) ++p;
+    if (p == lineEnd) return true;  // blank line: no number is due here
+    const char* stop = p;
+    const long double v = scanNumber(p, lineEnd, decimal, stop);
+    const bool tokenGoesOn = stop != lineEnd && static_cast<unsigned char>(*stop) > 32;
+    if (std::isnan(v) || tokenGoesOn || static_cast<size_t>(stop - p) > kTokenChars) {
+      stoppedAt = line;
+      stopped = true;
+      return false;
+    }
+    values.push_back(v);
+    return true;
+  });
+  out.lines = lines;
+  out.stoppedAt = stoppedAt;
+  out.stopped = stopped;
+}
+
+}  // namespace
+
+TDataTable readSampleTextFile(const std::string& fileName, const Progress& progress) {
+  TDataTable table;
+  table.columns.resize(1);
+  TDataColumn& column = table.columns.front();
+  std::vector<long double>& values = column.values;
+  TNumberReader numbers(0);
+  // Growing the array by doubling copies it again and again for a large file; after the first
+  // lines the file's size tells about how many values follow, so the array is sized once.
+  const long long fileSize = regularFileSize(fileName);
+  long long bytesSeen = 0, lineNumber = 0;
+  constexpr size_t kSampleLines = 1024;
+  bool sized = false;
+  bool first = true;
+  // Once the first number has decided the decimal sign, the lines of a run are split and read on
+  // every core, each part up to its first line without a number; the parts are then taken in
+  // order up to the first such line of all, which gives the values and the note of a single pass.
+  std::vector<ParsedLines> parts;
+  TPagesInAdvance pagesInAdvance;
+  const auto stopNote = [&](std::string_view line) {
+    size_t b;
+    const std::string_view token = firstToken(line, b);
+    std::string shown(token.substr(0, 40));
+    if (token.size() > 40) shown += "...";
+    table.notes.push_back(
+        "The reading of \"" + fileName + "\" stopped at line " + std::to_string(lineNumber) +
+        " (\"" + shown +
+        "\"): " + plural(static_cast<long long>(values.size()), "value", "values") + " read.");
+  };
+  // One line, the header rule included; false when the reading stops there.
+  const auto oneLine = [&](std::string_view line) {
+    ++lineNumber;
+    size_t b;
+    const std::string_view token = firstToken(line, b);
+    if (token.empty()) return true;
+    long double v;
+    if (token.size() <= kTokenChars && numbers.read(token, v)) {
+      first = false;
+      values.push_back(v);
+      return true;
+    }
+    if (first) {
+      // A first line of words names the sample.
+      first = false;
+      size_t end = line.size();
+      while (end > b && static_cast<unsigned char>(line[end - 1]) <= 32) --end;
+      column.name = std::string(line.substr(b, std::min(end - b, size_t{200})));
+      return true;
+    }
+    stopNote(line);
+    return false;
+  };
+  try {
+    forEachLineRun(
+        fileName,
+        [&](const char* begin, const char* end) -> long long {
+          bytesSeen += end - begin;
+          if (!sized && values.size() >= kSampleLines && fileSize > bytesSeen) {
+            sized = true;
+            const long double perValue = static_cast<long double>(bytesSeen) / values.size();
+            reserveLarge(values, static_cast<size_t>(fileSize / perValue * 1.05L) + kSampleLines);
+            pagesInAdvance.start(values.data() + values.size(),
+                                 (values.capacity() - values.size()) * sizeof(long double));
+          }
+          const int count = first || numbers.decimal() == 0
+                                ? 1
+                                : partCount(static_cast<size_t>(end - begin), kPartBytes);
+          if (count == 1) return forEachLineOf(begin, end, oneLine);
+          // Split at line starts; the first part, on this thread, adds to the values directly.
+          std::vector<const char*> starts(static_cast<size_t>(count) + 1, end);
+          for (int part = 0; part < count; ++part)
+            starts[static_cast<size_t>(part)] = lineStartFrom(
+                begin, end, begin + partBegin(static_cast<size_t>(end - begin), part, count));
+          parts.resize(static_cast<size_t>(count));
+          runParts(count, [&](int part, const std::atomic<bool>&) {
+            ParsedLines& out = parts[static_cast<size_t>(part)];
+            if (part == 0) {
+              parseRun(starts[0], starts[1], numbers.decimal(), values, out);
+              return;
+            }
+            // A vector of this thread's own while it grows.
+            std::vector<long double> own;
+            own.swap(out.values);
+            own.clear();
+            parseRun(starts[static_cast<size_t>(part)], starts[static_cast<size_t>(part) + 1],
+                     numbers.decimal(), own, out);
+            own.swap(out.values);
+          });
+          long long taken = 0;
+          for (int part = 0; part < count; ++part) {
+            const ParsedLines& out = parts[static_cast<size_t>(part)];
+            if (part > 0) values.insert(values.end(), out.values.begin(), out.values.end());
+            taken += out.lines;
+            if (out.stopped) {
+              lineNumber += taken;
+              stopNote(out.stoppedAt);
+              return -1;
+            }
+          }
+          lineNumber += taken;
+          return taken;
+        },
+        progress, kTextLineBytes, LongLines::Cut);
+  } catch (const Cancelled&) {
+    values = {};  // none of the memory reserved for the values stays taken
+    throw;
+  }
+  if (values.empty()) throw noNumbers(fileName);
+  table.rows = static_cast<long long>(values.size());
+  return table;
+}
+
+}  // namespace statorium

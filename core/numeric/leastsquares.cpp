@@ -1,0 +1,187 @@
+#include "core/numeric/leastsquares.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+
+#include "core/base/errors.h"
+#include "core/base/fpfault.h"
+#include "core/base/parallel.h"
+
+namespace statorium {
+
+namespace {
+
+// The blocks factored at the same time, merged one after the other in their order: a constant,
+// so that the rounding does not depend on the number of cores.
+constexpr int kWave = 2;
+
+// Householder's QR decomposition of the column-major m x c matrix `a` in place: R in the upper
+// triangle of its first min(m, c) rows, zeros below. Written out rather than taken from a
+// library: for extended reals, which no vector unit takes, the plain loops run some three times
+// faster than Eigen's blocked HouseholderQR, the same reflections in the same order.
+void householder(long double* a, int m, int c, const std::function<void(int)>& done = {}) {
+  for (int k = 0; k < std::min(m, c); ++k) {
+    if (done) done(k);
+    long double* x = a + static_cast<size_t>(k) * m;
+    long double norm = 0;
+    for (int i = k; i < m; ++i) norm += x[i] * x[i];
+    norm = std::sqrt(norm);
+    if (norm == 0) continue;  // a column of zeros below the diagonal: nothing to reflect
+    // The reflection takes x to alpha e_k, alpha of the sign opposite to x_k so that v_k does not
+    // cancel; H = I - beta v v' with beta = 2 / v'v = -1 / (alpha v_k).
+    const long double alpha = x[k] > 0 ? -norm : norm;
+    const long double vk = x[k] - alpha;
+    x[k] = vk;
+    const long double beta = -1 / (alpha * vk);
+    for (int j = k + 1; j < c; ++j) {
+      long double* y = a + static_cast<size_t>(j) * m;
+      long double dot = 0;
+      for (int i = k; i < m; ++i) dot += x[i] * y[i];
+      dot *= beta;
+      for (int i = k; i < m; ++i) y[i] -= dot * x[i];
+    }
+    x[k] = alpha;
+    for (int i = k + 1; i < m; ++i) x[i] = 0;
+  }
+}
+
+// The triangular factor of a stack of rows: `rows` x c, column-major, factored in place; its
+// first min(rows, c) rows are appended to `out` (row-major, c entries each).
+void factorRows(std::vector<long double>& a, int rows, int c, std::vector<long double>& out,
+                const std::function<void(int)>& done = {}) {
+  householder(a.data(), rows, c, done);
+  const int kept = std::min(rows, c);
+  for (int i = 0; i < kept; ++i)
+    for (int j = 0; j < c; ++j) out.push_back(a[static_cast<size_t>(j) * rows + i]);
+}
+
+}  // namespace
+
+std::vector<long double> triangularFactor(const std::vector<const long double*>& columns, int N,
+                                          const Progress& progress) {
+  const int c = static_cast<int>(columns.size());
+  // Blocks of many more rows than columns, so that merging a wave's factors (3 c^3 products)
+  // costs little beside factoring its blocks (2 rows c^2 each).
+  const int block = std::max(2048, 2 * c);
+  const int blocks = (N + block - 1) / block;
+  std::vector<long double> R;  // row-major, R.size() / c rows
+  FpScope fp;
+  // The faults of the merges, which the next wave's threads would clear.
+  int merged = 0;
+  for (int first = 0; first < blocks; first += kWave) {
+    reportProgress(progress, static_cast<double>(first) / std::max(1, blocks));
+    const int count = std::min(kWave, blocks - first);
+    std::vector<std::vector<long double>> factors(static_cast<size_t>(count));
+    std::vector<int> faults(static_cast<size_t>(count), 0);
+    const int parts = std::min(count, partCount(static_cast<size_t>(count) * block * c, 1 << 14));
+    runParts(parts, [&](int part, const std::atomic<bool>& stop) {
+      clearFpFaults();
+      for (int b = part; b < count; b += parts) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        const int begin = (first + b) * block, end = std::min(N, begin + block);
+        const int rows = end - begin;
+        std::vector<long double> a(static_cast<size_t>(rows) * c);
+        for (int j = 0; j < c; ++j)
+          std::copy(columns[j] + begin, columns[j] + end,
+                    a.begin() + static_cast<std::ptrdiff_t>(j) * rows);
+        // The calling thread's part reports each column of its blocks.
+        std::function<void(int)> done;
+        if (part == 0 && progress)
+          done = [&, b](int k) {
+            reportProgress(progress, (first + b + static_cast<double>(k) / c) / blocks);
+          };
+        factorRows(a, rows, c, factors[static_cast<size_t>(b)], done);
+        faults[static_cast<size_t>(b)] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+      }
+    });
+    for (int fault : faults) std::feraiseexcept(fault);
+    // The factor so far and the wave's factors stacked, in their order, and factored again.
+    size_t stacked = R.size();
+    for (const std::vector<long double>& f : factors) stacked += f.size();
+    const int rows = static_cast<int>(stacked / c);
+    std::vector<long double> a(stacked);
+    int row = 0;
+    for (size_t i = 0; i < R.size() / c; ++i, ++row)
+      for (int j = 0; j < c; ++j) a[static_cast<size_t>(j) * rows + row] = R[i * c + j];
+    for (const std::vector<long double>& f : factors)
+      for (size_t i = 0; i < f.size() / c; ++i, ++row)
+        for (int j = 0; j < c; ++j) a[static_cast<size_t>(j) * rows + row] = f[i * c + j];
+    R.clear();
+    factorRows(a, rows, c, R);
+    merged |= std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+  }
+  std::feraiseexcept(merged);
+  reportProgress(progress, 1);
+  std::vector<long double> out(static_cast<size_t>(c) * c, 0.0L);
+  std::copy(R.begin(), R.end(), out.begin());
+  fp.check(out);
+  for (long double v : out)
+    if (!std::isfinite(v)) throw FloatError(FloatError::Kind::Overflow);
+  return out;
+}
+
+std::vector<long double> solveTriangular(const std::vector<long double>& R, int c, int q, int rhs,
+                                         const std::vector<long double>& norms,
+                                         long double relative) {
+  const auto at = [&](int i, int j) { return R[static_cast<size_t>(i) * c + j]; };
+  for (int j = 0; j < q; ++j)
+    if (!(std::fabs(at(j, j)) > relative * norms[static_cast<size_t>(j)]))
+      throw FloatError(FloatError::Kind::DivideByZero);
+  FpScope fp;
+  std::vector<long double> a(static_cast<size_t>(q));
+  for (int i = q - 1; i >= 0; --i) {
+    long double s = at(i, rhs);
+    for (int j = i + 1; j < q; ++j) s -= at(i, j) * a[static_cast<size_t>(j)];
+    a[static_cast<size_t>(i)] = s / at(i, i);
+  }
+  fp.check(a);
+  return a;
+}
+
+void refineLeastSquares(const std::vector<const long double*>& columns, int N,
+                        const std::vector<long double>& R, std::vector<long double>& a) {
+  const int c = static_cast<int>(columns.size()), q = c - 1;
+  const auto at = [&](int i, int j) { return R[static_cast<size_t>(i) * c + j]; };
+  FpScope fp;
+  std::vector<long double> g(static_cast<size_t>(q), 0.0L);
+  for (int l = 0; l < N; ++l) {
+    long double r = columns[q][l];
+    for (int j = 0; j < q; ++j) r -= a[static_cast<size_t>(j)] * columns[j][l];
+    for (int j = 0; j < q; ++j) g[static_cast<size_t>(j)] += columns[j][l] * r;
+  }
+  // R'z = g forward, then R d = z back.
+  for (int i = 0; i < q; ++i) {
+    long double s = g[static_cast<size_t>(i)];
+    for (int k = 0; k < i; ++k) s -= at(k, i) * g[static_cast<size_t>(k)];
+    g[static_cast<size_t>(i)] = s / at(i, i);
+  }
+  for (int i = q - 1; i >= 0; --i) {
+    long double s = g[static_cast<size_t>(i)];
+    for (int k = i + 1; k < q; ++k) s -= at(i, k) * g[static_cast<size_t>(k)];
+    g[static_cast<size_t>(i)] = s / at(i, i);
+  }
+  fp.check(g);
+  for (int i = 0; i < q; ++i) a[static_cast<size_t>(i)] += g[static_cast<size_t>(i)];
+}
+
+std::vector<long double> triangularInverse(const std::vector<long double>& R, int c, int q) {
+  const auto at = [&](int i, int j) { return R[static_cast<size_t>(i) * c + j]; };
+  std::vector<long double> inv(static_cast<size_t>(q) * q, 0.0L);
+  FpScope fp;
+  // Column by column: R inv_j = e_j, back substitution from the diagonal up.
+  for (int j = 0; j < q; ++j) {
+    inv[static_cast<size_t>(j) * q + j] = 1 / at(j, j);
+    for (int i = j - 1; i >= 0; --i) {
+      long double s = 0;
+      for (int k = i + 1; k <= j; ++k) s -= at(i, k) * inv[static_cast<size_t>(k) * q + j];
+      inv[static_cast<size_t>(i) * q + j] = s / at(i, i);
+    }
+  }
+  fp.check(inv);
+  return inv;
+}
+
+}  // namespace statorium
