@@ -36,34 +36,7 @@ void householder(long double* a, int m, int c, const std::function<void(int)>& d
     const long double vk = x[k] - alpha;
     x[k] = vk;
     const long double beta = -1 / (alpha * vk);
-    // Four columns at a time: each dot product is still one sum in the order of i, but four
-    // of them run side by side instead of each addition waiting on the one before, and the four
-    // updates share the loads of x.
-    int j = k + 1;
-    for (; j + 4 <= c; j += 4) {
-      long double* y0 = a + static_cast<size_t>(j) * m;
-      long double *y1 = y0 + m, *y2 = y1 + m, *y3 = y2 + m;
-      long double d0 = 0, d1 = 0, d2 = 0, d3 = 0;
-      for (int i = k; i < m; ++i) {
-        const long double xi = x[i];
-        d0 += xi * y0[i];
-        d1 += xi * y1[i];
-        d2 += xi * y2[i];
-        d3 += xi * y3[i];
-      }
-      d0 *= beta;
-      d1 *= beta;
-      d2 *= beta;
-      d3 *= beta;
-      for (int i = k; i < m; ++i) {
-        const long double xi = x[i];
-        y0[i] -= d0 * xi;
-        y1[i] -= d1 * xi;
-        y2[i] -= d2 * xi;
-        y3[i] -= d3 * xi;
-      }
-    }
-    for (; j < c; ++j) {
+    for (int j = k + 1; j < c; ++j) {
       long double* y = a + static_cast<size_t>(j) * m;
       long double dot = 0;
       for (int i = k; i < m; ++i) dot += x[i] * y[i];

@@ -48,6 +48,6 @@ writeLines(c("Intervals", tabbed("", "value-", "value", "value+"),
              ""))
 f <- s$fstatistic
 q <- qf(0.95, f[2], f[3])
-writeLines(c(sprintf("Regression is %s (f > F):", if (f[1] > q) "important" else "not important"),
+writeLines(c(if (f[1] > q) "Regression is important (f > F):" else "Regression is NOT importan (f <= F):",
              sprintf("f = %.4f", f[1]), sprintf("F(.05, n1, n2) = %.4f", q), "",
              sprintf("R2 = %.4f", R^2)))
