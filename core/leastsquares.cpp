@@ -147,10 +147,41 @@ void refineLeastSquares(const std::vector<const long double*>& columns, int N,
   const auto at = [&](int i, int j) { return R[static_cast<size_t>(i) * c + j]; };
   FpScope fp;
   std::vector<long double> g(static_cast<size_t>(q), 0.0L);
-  for (int l = 0; l < N; ++l) {
-    long double r = columns[q][l];
-    for (int j = 0; j < q; ++j) r -= a[static_cast<size_t>(j)] * columns[j][l];
-    for (int j = 0; j < q; ++j) g[static_cast<size_t>(j)] += columns[j][l] * r;
+  // Blocks of observations: the residuals of four observations at a time (each still the
+  // subtractions in the order of j), then each g_j summed over the block in a register (still in
+  // the order of l), rather than every g_j loaded and stored again for every observation.
+  constexpr int kBlock = 256;
+  long double r[kBlock];
+  for (int start = 0; start < N; start += kBlock) {
+    const int length = std::min(kBlock, N - start);
+    int t = 0;
+    for (; t + 4 <= length; t += 4) {
+      const long double* y = columns[q] + start + t;
+      long double r0 = y[0], r1 = y[1], r2 = y[2], r3 = y[3];
+      for (int j = 0; j < q; ++j) {
+        const long double aj = a[static_cast<size_t>(j)];
+        const long double* x = columns[j] + start + t;
+        r0 -= aj * x[0];
+        r1 -= aj * x[1];
+        r2 -= aj * x[2];
+        r3 -= aj * x[3];
+      }
+      r[t] = r0;
+      r[t + 1] = r1;
+      r[t + 2] = r2;
+      r[t + 3] = r3;
+    }
+    for (; t < length; ++t) {
+      long double rt = columns[q][start + t];
+      for (int j = 0; j < q; ++j) rt -= a[static_cast<size_t>(j)] * columns[j][start + t];
+      r[t] = rt;
+    }
+    for (int j = 0; j < q; ++j) {
+      const long double* x = columns[j] + start;
+      long double gj = g[static_cast<size_t>(j)];
+      for (int u = 0; u < length; ++u) gj += x[u] * r[u];
+      g[static_cast<size_t>(j)] = gj;
+    }
   }
   // R'z = g forward, then R d = z back.
   for (int i = 0; i < q; ++i) {
