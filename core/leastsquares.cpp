@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/fpfault.h"
@@ -22,27 +23,90 @@ constexpr int kWave = 2;
 // triangle of its first min(m, c) rows, zeros below. Written out rather than taken from a
 // library: for extended reals, which no vector unit takes, the plain loops run some three times
 // faster than Eigen's blocked HouseholderQR, the same reflections in the same order.
+//
+// The loads and stores of extended reals bound the work, so each column is passed over once a
+// step: while a step's reflection updates a column, the next step's dot product with it (and,
+// for the next column, its length) is summed from the updated values. Every sum still runs over
+// the rows in order from its first term, so the factor is the same to the last bit as that of a
+// pass for each sum.
 void householder(long double* a, int m, int c, const std::function<void(int)>& done = {}) {
-  for (int k = 0; k < std::min(m, c); ++k) {
+  const int steps = std::min(m, c);
+  // What the previous step summed for this one: the squared length of its column below the
+  // diagonal, and the dot products of its reflection vector with the columns after it.
+  bool haveNorm = false, haveDots = false;
+  long double normSum = 0;
+  std::vector<long double> dots(static_cast<size_t>(c)), next(static_cast<size_t>(c));
+  for (int k = 0; k < steps; ++k) {
     if (done) done(k);
     long double* x = a + static_cast<size_t>(k) * m;
     long double norm = 0;
-    for (int i = k; i < m; ++i) norm += x[i] * x[i];
+    if (haveNorm) {
+      norm = normSum;
+    } else {
+      for (int i = k; i < m; ++i) norm += x[i] * x[i];
+    }
     norm = std::sqrt(norm);
-    if (norm == 0) continue;  // a column of zeros below the diagonal: nothing to reflect
+    if (norm == 0) {  // a column of zeros below the diagonal: nothing to reflect
+      haveNorm = haveDots = false;
+      continue;
+    }
     // The reflection takes x to alpha e_k, alpha of the sign opposite to x_k so that v_k does not
     // cancel; H = I - beta v v' with beta = 2 / v'v = -1 / (alpha v_k).
     const long double alpha = x[k] > 0 ? -norm : norm;
     const long double vk = x[k] - alpha;
     x[k] = vk;
     const long double beta = -1 / (alpha * vk);
-    for (int j = k + 1; j < c; ++j) {
-      long double* y = a + static_cast<size_t>(j) * m;
-      long double dot = 0;
-      for (int i = k; i < m; ++i) dot += x[i] * y[i];
-      dot *= beta;
-      for (int i = k; i < m; ++i) y[i] -= dot * x[i];
+    if (!haveDots) {
+      for (int j = k + 1; j < c; ++j) {
+        const long double* y = a + static_cast<size_t>(j) * m;
+        long double dot = 0;
+        for (int i = k; i < m; ++i) dot += x[i] * y[i];
+        dots[static_cast<size_t>(j)] = dot;
+      }
     }
+    haveNorm = haveDots = false;
+    int j = k + 1;
+    // The next step's column first: its update gives the next reflection vector.
+    long double nextVk = 0;
+    if (k + 1 < steps) {
+      long double* y = a + static_cast<size_t>(j) * m;
+      const long double dot = dots[static_cast<size_t>(j)] * beta;
+      y[k] -= dot * x[k];
+      long double sum = 0;
+      for (int i = k + 1; i < m; ++i) {
+        y[i] -= dot * x[i];
+        sum += y[i] * y[i];
+      }
+      const long double nextNorm = std::sqrt(sum);
+      haveNorm = true;
+      normSum = sum;
+      if (nextNorm != 0) {
+        const long double nextAlpha = y[k + 1] > 0 ? -nextNorm : nextNorm;
+        nextVk = y[k + 1] - nextAlpha;
+        haveDots = true;
+      }
+      ++j;
+    }
+    const long double* v = a + static_cast<size_t>(k + 1) * m;  // the next vector, from row k + 2
+    for (; j < c; ++j) {
+      long double* y = a + static_cast<size_t>(j) * m;
+      const long double dot = dots[static_cast<size_t>(j)] * beta;
+      if (!haveDots) {
+        for (int i = k; i < m; ++i) y[i] -= dot * x[i];
+        continue;
+      }
+      y[k] -= dot * x[k];
+      // The next dot product: its first term with the next vector's v_k, then rows k + 2 on.
+      y[k + 1] -= dot * x[k + 1];
+      long double nextDot = 0;
+      nextDot += nextVk * y[k + 1];
+      for (int i = k + 2; i < m; ++i) {
+        y[i] -= dot * x[i];
+        nextDot += v[i] * y[i];
+      }
+      next[static_cast<size_t>(j)] = nextDot;
+    }
+    if (haveDots) dots.swap(next);
     x[k] = alpha;
     for (int i = k + 1; i < m; ++i) x[i] = 0;
   }
