@@ -12,11 +12,14 @@
 #   realistic  files as measurements come from other programs: samples written by R's
 #              write.table with 15 significant digits, statobjects of values of 15 significant
 #              digits (make-sample.R, make-data.R), no two values equal;
+#   csv        the realistic statobjects' tables written as CSV files by R's write.table (a
+#              header row of names, 15 significant digits), read by both sides as CSV;
 #   -          no file read (generate, experiment).
 # The describe, two-series, many-series and compose rows come with both kinds of data, the
 # realistic ones right after the generated ones of the same command; many-series and compose on
 # realistic data at 10 x 10^5 values only, as their R runs of 10 x 10^6 alone take about 80 and
-# 10 seconds more.
+# 10 seconds more. nd and regression come from CSV files too (50 x 10^5 and 20 x 10^5), and
+# regression from a statobject file of 20 x 10^5 besides its rows of the statobject shapes.
 #
 # The memory columns: the maximum resident set size of each side in MB, as GNU time
 # (/usr/bin/time) reports it, the largest of the timed runs at the largest size of the command and
@@ -24,8 +27,9 @@
 # each; no run is added for the memory).
 #
 # STATORIUM_COMPARE_QUICK=1 runs every command at its smallest size only (10^5 values, 10 x 10^4
-# observations, 30 checks x 1000 values), in a few minutes, for a check of the script itself;
-# the memory columns are then those of that size.
+# observations, 30 checks x 1000 values; the CSV rows and the extra regression row at 10 x 10^4),
+# in a few minutes, for a check of the script itself; the memory columns are then those of that
+# size.
 set -euo pipefail
 # A failed run inside $(...) ends the comparison too, as the runs are timed in such subshells.
 shopt -s inherit_errexit
@@ -41,8 +45,12 @@ values=(100000 1000000 10000000)
 series=(100000 1000000)
 shapes=(10x10000 50x100000)
 plans=("1000 30" "10000 30")
+# The shape of the nd rows from CSV, and that of the regression rows of their own (from a
+# statobject file and from CSV).
+csvshape=50x100000 regshape=20x100000
 if [ "${STATORIUM_COMPARE_QUICK:-0}" = 1 ]; then
   values=(100000) series=(100000) shapes=(10x10000) plans=("1000 30")
+  csvshape=10x10000 regshape=10x10000
 fi
 
 DATA="$(mktemp -d "${TMPDIR:-/tmp}/statorium-compare.XXXXXX")"
@@ -140,6 +148,12 @@ for shape in "${shapes[@]}"; do
     "${RSCRIPT[@]}" "$HERE/make-data.R" "$DATA/obj$k-$shape.sta" "${shape%%x*}" "${shape##*x}" "3$k"
   done
 done
+# The same tables as CSV files (the same seeds give the same values), and the regression
+# table of its own.
+"${RSCRIPT[@]}" "$HERE/make-data.R" "$DATA/obj1-$csvshape.csv" "${csvshape%%x*}" "${csvshape##*x}" 31
+for ext in sta csv; do
+  "${RSCRIPT[@]}" "$HERE/make-data.R" "$DATA/reg-$regshape.$ext" "${regshape%%x*}" "${regshape##*x}" 41
+done
 
 echo
 echo "load average before the timings: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -201,6 +215,15 @@ for shape in "${shapes[@]}"; do
   objects=("$DATA"/obj{1,2,3}-"$shape".sta)
   compare nd-similarity realistic "3x$shape" "$measure" "${objects[@]}" -- "${objects[@]}"
 done
+compare nd csv "$csvshape" 1 "$DATA/obj1-$csvshape.csv" --components "$DATA/main-csv.sta" \
+  -- "$DATA/obj1-$csvshape.csv" "$DATA/r-main-csv.sta"
+# (At the quick size the statobject row of regshape is already among the shapes' rows.)
+if [ "${STATORIUM_COMPARE_QUICK:-0}" != 1 ]; then
+  compare regression realistic "$regshape" 0 "$DATA/reg-$regshape.sta" "${regshape%%x*}" \
+    -- "$DATA/reg-$regshape.sta" "${regshape%%x*}"
+fi
+compare regression csv "$regshape" 1 "$DATA/reg-$regshape.csv" "${regshape%%x*}" \
+  -- "$DATA/reg-$regshape.csv" "${regshape%%x*}"
 for plan in "${plans[@]}"; do
   read -r n checks <<<"$plan"
   compare experiment - "${checks}x$n" "$(largest "$plan" "${plans[@]}")" \

@@ -1,5 +1,8 @@
 # Statobject files in R, for the scripts beside this one: read_sta gives the properties of a
-# statobject file as a matrix (one column per property), write_sta writes one.
+# statobject file as a matrix (one column per property), write_sta writes one; read_table reads
+# a statobject file or, for a name ending in .csv, a CSV file of a header row and numbers only
+# (read.csv with every column numeric: the fastest of base R's readers for it, faster than scan
+# here).
 #
 # The file: a 4-byte count of the name's characters and that many bytes of its UTF-16LE text, a
 # 4-byte count of properties, then per property a 4-byte count of values and the values as
@@ -63,4 +66,9 @@ write_sta <- function(path, name, properties) {
     count(length(values))
     writeBin(double_to_extended(values), con)
   }
+}
+
+read_table <- function(path) {
+  if (grepl("[.]csv$", path)) return(unname(as.matrix(read.csv(path, colClasses = "numeric"))))
+  read_sta(path)
 }

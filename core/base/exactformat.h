@@ -23,6 +23,12 @@ constexpr size_t kFixedLength = 24;
 /// kFixedLength characters; returns the end of the text.
 char* writeFixed(char* out, double v, int decimals);
 
+/// Writes formatFixed(v, decimals) of an extended real to `out` (at most kFixedLength
+/// characters) and returns the end of the text, for 0 <= decimals <= 9 and |v| below
+/// 0.999 * 10^(10 - decimals), where formatFixed prints all the digits; returns nullptr and
+/// writes nothing for any other value (larger, infinite, NaN) or count of decimals.
+char* writeFixedExtended(char* out, long double v, int decimals);
+
 /// Appends formatFixed(v, decimals) to `out`, the decimal separator included.
 void appendFixed(std::string& out, double v, int decimals);
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/base/exactformat.h"
 #include "core/base/fpfault.h"
 
 namespace statorium {
@@ -262,6 +263,12 @@ std::string formatGeneral(long double v) {
 std::string formatFixed(long double v, int decimals) {
   if (!std::isfinite(v)) return nonFinite(v);
   if (decimals < 0) decimals = 0;
+  // The common case without printf, which spends about a microsecond on an extended real: the
+  // grids of hundreds of thousands of values are written through here.
+  {
+    char text[kFixedLength];
+    if (const char* end = writeFixedExtended(text, v, decimals)) return std::string(text, static_cast<size_t>(end - text));
+  }
   const int kPrecision = 10;
   // Below 10^(9 - decimals) the ten significant digits reach past the last decimal, so the
   // value is written as printf writes it: the digits need not be looked at first.

@@ -202,32 +202,42 @@ bool TRecordScanner::lineEndsRecord(std::string_view line) {
   }
 }
 
-void splitCsvFields(std::string_view line, std::vector<std::string>& fields, char separator,
-                    size_t maxFields) {
-  fields.clear();
+namespace {
+
+// splitCsvFields into the first `used` strings of `fields`, which it counts: the strings of the
+// previous line are written over, keeping their room, so that a field longer than a string's
+// own small buffer (a number of 15 digits and its point) does not cost an allocation a cell.
+void splitInto(std::string_view line, std::vector<std::string>& fields, size_t& used,
+               char separator, size_t maxFields) {
   const bool blanksSeparate = separator == kBlankSeparated;
   const size_t n = line.size();
   size_t i = 0;
   auto skipBlanks = [&] {
     while (i < n && isBlank(line[i]) && (blanksSeparate || line[i] != separator)) ++i;
   };
+  auto nextField = [&]() -> std::string& {
+    if (used == fields.size()) fields.emplace_back();
+    std::string& field = fields[used++];
+    field.clear();
+    return field;
+  };
   skipBlanks();
   if (i >= n) return;  // empty, or blanks only: no fields
   for (;;) {
-    std::string field;
+    std::string& field = nextField();
     auto takeUnquoted = [&] {
+      const size_t start = i;
       if (blanksSeparate) {
-        while (i < n && !isBlank(line[i])) field.push_back(line[i++]);
+        while (i < n && !isBlank(line[i])) ++i;
+        field.append(line.data() + start, i - start);
         return;
       }
       // Blanks inside the field belong to it; those before the separator do not.
-      size_t kept = field.size();
-      while (i < n && line[i] != separator) {
-        field.push_back(line[i]);
-        if (!isBlank(line[i])) kept = field.size();
-        ++i;
-      }
-      field.resize(kept);
+      const void* at = std::memchr(line.data() + i, separator, n - i);
+      i = at ? static_cast<size_t>(static_cast<const char*>(at) - line.data()) : n;
+      size_t kept = i;
+      while (kept > start && isBlank(line[kept - 1])) --kept;
+      field.append(line.data() + start, kept - start);
     };
     if (line[i] == '"') {
       ++i;
@@ -248,8 +258,7 @@ void splitCsvFields(std::string_view line, std::vector<std::string>& fields, cha
     } else {
       takeUnquoted();
     }
-    fields.push_back(std::move(field));
-    if (fields.size() > maxFields) return;
+    if (used > maxFields) return;
     if (blanksSeparate) {
       skipBlanks();
       if (i >= n) return;
@@ -259,10 +268,19 @@ void splitCsvFields(std::string_view line, std::vector<std::string>& fields, cha
     ++i;  // the separator
     skipBlanks();
     if (i >= n) {
-      fields.emplace_back();  // a separator at the end gives a final empty field
+      nextField();  // a separator at the end gives a final empty field
       return;
     }
   }
+}
+
+}  // namespace
+
+void splitCsvFields(std::string_view line, std::vector<std::string>& fields, char separator,
+                    size_t maxFields) {
+  size_t used = 0;
+  splitInto(line, fields, used, separator, maxFields);
+  fields.resize(used);
 }
 
 TTableFormat detectTableFormat(const std::vector<std::string>& lines, char localeDecimal) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "core/base/errors.h"
 #include "core/base/fpfault.h"
@@ -22,27 +23,90 @@ constexpr int kWave = 2;
 // triangle of its first min(m, c) rows, zeros below. Written out rather than taken from a
 // library: for extended reals, which no vector unit takes, the plain loops run some three times
 // faster than Eigen's blocked HouseholderQR, the same reflections in the same order.
+//
+// The loads and stores of extended reals bound the work, so each column is passed over once a
+// step: while a step's reflection updates a column, the next step's dot product with it (and,
+// for the next column, its length) is summed from the updated values. Every sum still runs over
+// the rows in order from its first term, so the factor is the same to the last bit as that of a
+// pass for each sum.
 void householder(long double* a, int m, int c, const std::function<void(int)>& done = {}) {
-  for (int k = 0; k < std::min(m, c); ++k) {
+  const int steps = std::min(m, c);
+  // What the previous step summed for this one: the squared length of its column below the
+  // diagonal, and the dot products of its reflection vector with the columns after it.
+  bool haveNorm = false, haveDots = false;
+  long double normSum = 0;
+  std::vector<long double> dots(static_cast<size_t>(c)), next(static_cast<size_t>(c));
+  for (int k = 0; k < steps; ++k) {
     if (done) done(k);
     long double* x = a + static_cast<size_t>(k) * m;
     long double norm = 0;
-    for (int i = k; i < m; ++i) norm += x[i] * x[i];
+    if (haveNorm) {
+      norm = normSum;
+    } else {
+      for (int i = k; i < m; ++i) norm += x[i] * x[i];
+    }
     norm = std::sqrt(norm);
-    if (norm == 0) continue;  // a column of zeros below the diagonal: nothing to reflect
+    if (norm == 0) {  // a column of zeros below the diagonal: nothing to reflect
+      haveNorm = haveDots = false;
+      continue;
+    }
     // The reflection takes x to alpha e_k, alpha of the sign opposite to x_k so that v_k does not
     // cancel; H = I - beta v v' with beta = 2 / v'v = -1 / (alpha v_k).
     const long double alpha = x[k] > 0 ? -norm : norm;
     const long double vk = x[k] - alpha;
     x[k] = vk;
     const long double beta = -1 / (alpha * vk);
-    for (int j = k + 1; j < c; ++j) {
-      long double* y = a + static_cast<size_t>(j) * m;
-      long double dot = 0;
-      for (int i = k; i < m; ++i) dot += x[i] * y[i];
-      dot *= beta;
-      for (int i = k; i < m; ++i) y[i] -= dot * x[i];
+    if (!haveDots) {
+      for (int j = k + 1; j < c; ++j) {
+        const long double* y = a + static_cast<size_t>(j) * m;
+        long double dot = 0;
+        for (int i = k; i < m; ++i) dot += x[i] * y[i];
+        dots[static_cast<size_t>(j)] = dot;
+      }
     }
+    haveNorm = haveDots = false;
+    int j = k + 1;
+    // The next step's column first: its update gives the next reflection vector.
+    long double nextVk = 0;
+    if (k + 1 < steps) {
+      long double* y = a + static_cast<size_t>(j) * m;
+      const long double dot = dots[static_cast<size_t>(j)] * beta;
+      y[k] -= dot * x[k];
+      long double sum = 0;
+      for (int i = k + 1; i < m; ++i) {
+        y[i] -= dot * x[i];
+        sum += y[i] * y[i];
+      }
+      const long double nextNorm = std::sqrt(sum);
+      haveNorm = true;
+      normSum = sum;
+      if (nextNorm != 0) {
+        const long double nextAlpha = y[k + 1] > 0 ? -nextNorm : nextNorm;
+        nextVk = y[k + 1] - nextAlpha;
+        haveDots = true;
+      }
+      ++j;
+    }
+    const long double* v = a + static_cast<size_t>(k + 1) * m;  // the next vector, from row k + 2
+    for (; j < c; ++j) {
+      long double* y = a + static_cast<size_t>(j) * m;
+      const long double dot = dots[static_cast<size_t>(j)] * beta;
+      if (!haveDots) {
+        for (int i = k; i < m; ++i) y[i] -= dot * x[i];
+        continue;
+      }
+      y[k] -= dot * x[k];
+      // The next dot product: its first term with the next vector's v_k, then rows k + 2 on.
+      y[k + 1] -= dot * x[k + 1];
+      long double nextDot = 0;
+      nextDot += nextVk * y[k + 1];
+      for (int i = k + 2; i < m; ++i) {
+        y[i] -= dot * x[i];
+        nextDot += v[i] * y[i];
+      }
+      next[static_cast<size_t>(j)] = nextDot;
+    }
+    if (haveDots) dots.swap(next);
     x[k] = alpha;
     for (int i = k + 1; i < m; ++i) x[i] = 0;
   }
@@ -147,10 +211,41 @@ void refineLeastSquares(const std::vector<const long double*>& columns, int N,
   const auto at = [&](int i, int j) { return R[static_cast<size_t>(i) * c + j]; };
   FpScope fp;
   std::vector<long double> g(static_cast<size_t>(q), 0.0L);
-  for (int l = 0; l < N; ++l) {
-    long double r = columns[q][l];
-    for (int j = 0; j < q; ++j) r -= a[static_cast<size_t>(j)] * columns[j][l];
-    for (int j = 0; j < q; ++j) g[static_cast<size_t>(j)] += columns[j][l] * r;
+  // Blocks of observations: the residuals of four observations at a time (each still the
+  // subtractions in the order of j), then each g_j summed over the block in a register (still in
+  // the order of l), rather than every g_j loaded and stored again for every observation.
+  constexpr int kBlock = 256;
+  long double r[kBlock];
+  for (int start = 0; start < N; start += kBlock) {
+    const int length = std::min(kBlock, N - start);
+    int t = 0;
+    for (; t + 4 <= length; t += 4) {
+      const long double* y = columns[q] + start + t;
+      long double r0 = y[0], r1 = y[1], r2 = y[2], r3 = y[3];
+      for (int j = 0; j < q; ++j) {
+        const long double aj = a[static_cast<size_t>(j)];
+        const long double* x = columns[j] + start + t;
+        r0 -= aj * x[0];
+        r1 -= aj * x[1];
+        r2 -= aj * x[2];
+        r3 -= aj * x[3];
+      }
+      r[t] = r0;
+      r[t + 1] = r1;
+      r[t + 2] = r2;
+      r[t + 3] = r3;
+    }
+    for (; t < length; ++t) {
+      long double rt = columns[q][start + t];
+      for (int j = 0; j < q; ++j) rt -= a[static_cast<size_t>(j)] * columns[j][start + t];
+      r[t] = rt;
+    }
+    for (int j = 0; j < q; ++j) {
+      const long double* x = columns[j] + start;
+      long double gj = g[static_cast<size_t>(j)];
+      for (int u = 0; u < length; ++u) gj += x[u] * r[u];
+      g[static_cast<size_t>(j)] = gj;
+    }
   }
   // R'z = g forward, then R d = z back.
   for (int i = 0; i < q; ++i) {

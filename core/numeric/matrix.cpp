@@ -233,13 +233,36 @@ void addCentredBlock(const std::vector<const long double*>& centred, int first, 
       s.a(i + 1, j + 1) = a11;
     }
     for (; j < p; ++j) {
-      single(i, j);
-      single(i + 1, j);
+      // Both rows against the last column: two sums side by side.
+      const long double* d0 = centred[j];
+      long double a0 = s.a(i, j), a1 = s.a(i + 1, j);
+      for (int l = start; l < end; ++l) {
+        const long double v = d0[l];
+        a0 += c0[l] * v;
+        a1 += c1[l] * v;
+      }
+      s.a(i, j) = a0;
+      s.a(i + 1, j) = a1;
     }
     if (!rowsDone(i + 2)) return;
   }
-  for (; i < last; ++i)
-    for (int j = i; j < p; ++j) single(i, j);
+  for (; i < last; ++i) {
+    // A row left alone: two columns at a time.
+    const long double* c0 = centred[i];
+    int j = i;
+    for (; j + 2 <= p; j += 2) {
+      const long double *d0 = centred[j], *d1 = centred[j + 1];
+      long double a0 = s.a(i, j), a1 = s.a(i, j + 1);
+      for (int l = start; l < end; ++l) {
+        const long double u = c0[l];
+        a0 += u * d0[l];
+        a1 += u * d1[l];
+      }
+      s.a(i, j) = a0;
+      s.a(i, j + 1) = a1;
+    }
+    for (; j < p; ++j) single(i, j);
+  }
 }
 
 // Rows of observations a block: small enough for the caches to hold every column's part.

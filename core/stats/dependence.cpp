@@ -239,8 +239,35 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
         x[j] = columns[j][l];
         ey += out.A[j] * x[j];
       }
-      for (int j = 0; j < q; ++j) {
-        long double z = 0;  // (Rinv' x)_j, Rinv upper triangular
+      // z_j = (Rinv' x)_j, Rinv upper triangular, each a sum over m <= j in order; four of them
+      // side by side, so that their additions do not wait on one another.
+      int j = 0;
+      for (; j + 4 <= q; j += 4) {
+        long double z0 = 0, z1 = 0, z2 = 0, z3 = 0;
+        for (int m = 0; m <= j; ++m) {
+          const long double* row = &Rinv[static_cast<size_t>(m) * q + j];
+          const long double xm = x[m];
+          z0 += row[0] * xm;
+          z1 += row[1] * xm;
+          z2 += row[2] * xm;
+          z3 += row[3] * xm;
+        }
+        const long double* row = &Rinv[static_cast<size_t>(j + 1) * q + j];
+        z1 += row[1] * x[j + 1];
+        z2 += row[2] * x[j + 1];
+        z3 += row[3] * x[j + 1];
+        row += q;
+        z2 += row[2] * x[j + 2];
+        z3 += row[3] * x[j + 2];
+        row += q;
+        z3 += row[3] * x[j + 3];
+        hl += z0 * z0;
+        hl += z1 * z1;
+        hl += z2 * z2;
+        hl += z3 * z3;
+      }
+      for (; j < q; ++j) {
+        long double z = 0;
         for (int m = 0; m <= j; ++m) z += Rinv[static_cast<size_t>(m) * q + j] * x[m];
         hl += z * z;
       }

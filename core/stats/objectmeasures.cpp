@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/base/errors.h"
@@ -105,25 +106,34 @@ TDeterminant correlationMatrix(const TStatsObject& obj, const Progress& progress
   // values, the p (p + 1) / 2 cross moments one pass each: the share of the first is
   // 4p / (4p + p (p + 1) / 2).
   const double centring = 8.0 / (p + 9);
-  std::vector<long double> s(p);
-  // Centred copies, so that the cross moments are PairCorrelation's sums of centred products,
-  // added in the same observation order.
-  std::vector<std::vector<long double>> centred(p);
+  std::vector<long double> mean(p), s(p);
   std::vector<const long double*> columns(p);
   for (int i = 0; i < p; ++i) {
-    const long double mean = obj.Prop(i).Average();
+    mean[i] = obj.Prop(i).Average();
     s[i] = obj.Prop(i).AverageQuadratic();
     if (s[i] == 0) constantProperty(i);  // PairCorrelation would divide 0 by it
-    const std::vector<long double>& x = obj.Prop(i).data();
-    centred[i].resize(static_cast<size_t>(N));
-    for (int l = 0; l < N; ++l) centred[i][l] = x[l] - mean;
-    columns[i] = centred[i].data();
+    columns[i] = obj.Prop(i).data().data();
     reportProgress(progress, centring * (i + 1) / p);
   }
   const double crossEnd = 1 - (1 - centring) * correlationsShare(N);
-  return correlationsFromCrossProducts(
-      crossProducts(columns, N, progressPart(progress, centring, crossEnd)), N, s,
-      progressPart(progress, crossEnd, 1), significantOnly);
+  // The cross moments are PairCorrelation's sums of centred products, added in the same
+  // observation order; centred block by block rather than in centred copies of the whole
+  // properties, which cost as much time as the products themselves for few properties.
+  std::optional<TMatrix> cross =
+      centredCrossProducts(columns, mean, N, progressPart(progress, centring, crossEnd));
+  if (!cross) {
+    // A fault: centred copies and the plain products, which report it as they always did.
+    std::vector<std::vector<long double>> centred(p);
+    for (int i = 0; i < p; ++i) {
+      const std::vector<long double>& x = obj.Prop(i).data();
+      centred[i].resize(static_cast<size_t>(N));
+      for (int l = 0; l < N; ++l) centred[i][l] = x[l] - mean[i];
+      columns[i] = centred[i].data();
+    }
+    cross = crossProducts(columns, N, progressPart(progress, centring, crossEnd));
+  }
+  return correlationsFromCrossProducts(*cross, N, s, progressPart(progress, crossEnd, 1),
+                                       significantOnly);
 }
 
 }  // namespace

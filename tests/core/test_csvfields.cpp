@@ -47,6 +47,28 @@ TEST(CsvFields, SplitsAtCommasKeepingBlanksInsideFields) {
   for (const auto& c : cases) EXPECT_EQ(split(c.line), c.fields) << c.line;
 }
 
+// A reader splits every line of a file into the same vector, whose strings keep their room from
+// line to line: each line's fields are its own, whatever the lines before held.
+TEST(CsvFields, LinesSplitIntoOneVectorGiveTheirOwnFields) {
+  const struct {
+    std::string line;
+    Fields fields;
+  } lines[] = {
+      {"5.01098902868896,-2.1779556275067,18.2228768819891",
+       {"5.01098902868896", "-2.1779556275067", "18.2228768819891"}},
+      {"1,2", {"1", "2"}},
+      {"\"a long quoted field, with a comma\"  ,,x", {"a long quoted field, with a comma", "", "x"}},
+      {"", {}},
+      {"  -0.000123456789012345 , 7 ,", {"-0.000123456789012345", "7", ""}},
+      {"y", {"y"}},
+  };
+  Fields fields;
+  for (const auto& l : lines) {
+    splitCsvFields(l.line, fields);
+    EXPECT_EQ(fields, l.fields) << l.line;
+  }
+}
+
 TEST(CsvFields, SplitsAtTheSeparatorItIsGiven) {
   const struct {
     char separator;

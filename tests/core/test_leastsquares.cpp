@@ -71,6 +71,29 @@ TEST(LeastSquares, SolutionAndResidual) {
     }
 }
 
+// One step of refinement from a start far off the solution lands on it: the step solves the
+// correction exactly up to rounding, whatever number of observations (within blocks of them and
+// beyond, groups of four and what is left over).
+TEST(LeastSquares, RefinementFromAFarStartReachesTheSolution) {
+  for (const int n : {5, 7, 256, 1031}) {
+    SCOPED_TRACE(n);
+    std::vector<Column> columns(4, Column(static_cast<size_t>(n)));
+    for (int i = 0; i < n; ++i) {
+      const long double x = static_cast<long double>(i) / n;
+      columns[0][i] = 1;
+      columns[1][i] = x;
+      columns[2][i] = std::sin(7.0L * i);
+      columns[3][i] = 2 + 3 * x - columns[2][i] + 0.01L * std::cos(3.0L * i * i);
+    }
+    const std::vector<long double> R = triangularFactor(pointers(columns), n);
+    const std::vector<long double> norms(3, 1.0L);
+    const std::vector<long double> solution = solveTriangular(R, 4, 3, 3, norms, 1e-12L);
+    std::vector<long double> a = {solution[0] + 0.5L, solution[1] - 2, solution[2] + 0.25L};
+    refineLeastSquares(pointers(columns), n, R, a);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR_ABS(a[j], solution[j], 1e-14L) << j;
+  }
+}
+
 // A column that is the sum of two others leaves a diagonal entry of rounding noise: the solution
 // fails as a division by zero.
 TEST(LeastSquares, DependentColumns) {

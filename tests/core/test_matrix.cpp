@@ -174,9 +174,11 @@ TEST(Matrix, ProductsSumsTransposeAndSizes) {
 TEST(Matrix, CrossProductsAreTheProductOfTheTransposeWithTheMatrix) {
   std::mt19937_64 gen(8);
   std::uniform_real_distribution<double> d(-3, 3);
-  // Several blocks and a remainder of columns on one thread, and a table large enough to share
-  // its pairs between two.
-  for (const auto& [rows, columnCount] : {std::pair{1500, 7}, std::pair{21000, 21}}) {
+  // Several blocks and a remainder of columns on one thread, and tables large enough to share
+  // their pairs between two: 21 columns split after row 6, 11 columns after row 3, so that the
+  // first thread's last row goes alone against two columns at a time.
+  for (const auto& [rows, columnCount] :
+       {std::pair{1500, 7}, std::pair{21000, 21}, std::pair{61000, 11}}) {
     SCOPED_TRACE(columnCount);
     std::vector<std::vector<long double>> columns(columnCount, std::vector<long double>(rows));
     TMatrix X(rows, columnCount);
