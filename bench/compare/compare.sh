@@ -12,7 +12,16 @@
 #   realistic  files as measurements come from other programs: samples written by R's
 #              write.table with 15 significant digits, statobjects of values of 15 significant
 #              digits (make-sample.R, make-data.R), no two values equal;
-#   -          no file read (generate, experiment).
+#   -          no file read (generate, experiment);
+#   sta        the realistic values read from a statobject file (describe: the realistic sample
+#              written as a statobject of one property);
+#   csv        the realistic values of the largest statobject read from a CSV table (a header
+#              row of names, one observation a row, 15 significant digits);
+#   ties       samples written by R with one decimal: 10^6 or 10^7 values of 1200 to 1600
+#              distinct ones (make-ties.R).
+# A command ending in @cpu0 ran with both sides pinned to the first core (taskset -c 0): the
+# one-core rows of describe (realistic, the largest size) and nd (the largest shape), next to
+# their rows on all cores.
 # The describe, two-series, many-series and compose rows come with both kinds of data, the
 # realistic ones right after the generated ones of the same command; many-series and compose on
 # realistic data at 10 x 10^5 values only, as their R runs of 10 x 10^6 alone take about 80 and
@@ -41,8 +50,10 @@ values=(100000 1000000 10000000)
 series=(100000 1000000)
 shapes=(10x10000 50x100000)
 plans=("1000 30" "10000 30")
+ties=(1000000 10000000)
 if [ "${STATORIUM_COMPARE_QUICK:-0}" = 1 ]; then
   values=(100000) series=(100000) shapes=(10x10000) plans=("1000 30")
+  ties=(100000)
 fi
 
 DATA="$(mktemp -d "${TMPDIR:-/tmp}/statorium-compare.XXXXXX")"
@@ -83,7 +94,7 @@ best() {
 
 # compare COMMAND DATA SIZE LARGEST CLI-ARGUMENTS... -- R-SCRIPT-ARGUMENTS...: times both and
 # prints one row; LARGEST is 1 at the largest size of the command and data, whose memory the row
-# shows.
+# shows. With PIN set to a core's number (PIN=0 compare ...) both sides run on that core alone.
 compare() {
   local command=$1 data=$2 size=$3 measure=$4
   shift 4
@@ -91,12 +102,13 @@ compare() {
   while [ "$1" != -- ]; do cli+=("$1"); shift; done
   shift
   r=("$@")
-  local run tc kc tr kr
-  run=$(best "$CLI" "$command" "${cli[@]}")
+  local run tc kc tr kr pin=() label=$command
+  if [ -n "${PIN:-}" ]; then pin=(taskset -c "$PIN") label=$command@cpu$PIN; fi
+  run=$(best "${pin[@]}" "$CLI" "$command" "${cli[@]}")
   read -r tc kc <<<"$run"
-  run=$(best "${RSCRIPT[@]}" "$HERE/$command.R" "${r[@]}")
+  run=$(best "${pin[@]}" "${RSCRIPT[@]}" "$HERE/$command.R" "${r[@]}")
   read -r tr kr <<<"$run"
-  awk -v c="$command" -v d="$data" -v s="$size" -v a="$tc" -v b="$tr" -v ka="$kc" -v kb="$kr" \
+  awk -v c="$label" -v d="$data" -v s="$size" -v a="$tc" -v b="$tr" -v ka="$kc" -v kb="$kr" \
     -v m="$measure" 'BEGIN {
       printf "%-14s %-10s %-12s %9.3f %9.3f %7.2f", c, d, s, a, b, b / a
       if (m == 1) printf " %9.1f %9.1f", ka / 1024, kb / 1024
@@ -141,10 +153,23 @@ for shape in "${shapes[@]}"; do
   done
 done
 
+# The realistic samples again as statobject files; samples of many ties; the largest statobject
+# shape again as a CSV table (the same values as obj1).
+for n in "${values[@]}"; do
+  "${RSCRIPT[@]}" "$HERE/sample-to-sta.R" "$DATA/real-a-$n.txt" "$DATA/real-a-$n.sta"
+done
+for n in "${ties[@]}"; do
+  "${RSCRIPT[@]}" "$HERE/make-ties.R" "$n" 7 "$DATA/ties-$n.txt"
+done
+table=${shapes[-1]}
+"${RSCRIPT[@]}" "$HERE/make-data.R" "$DATA/obj1-$table.csv" "${table%%x*}" "${table##*x}" 31
+
 echo
 echo "load average before the timings: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "data: generated = files of statorium-cli generate (at most 10^6 distinct values);"
 echo "      realistic = written by R with 15 significant digits, all distinct; - = no file read"
+echo "      sta, csv = realistic values read from a statobject file, from a CSV table;"
+echo "      ties = written by R with one decimal; COMMAND@cpu0 = both sides on the first core only"
 echo "memory (cli-MB, R-MB): max resident set size at the largest size of each command and data"
 printf "%-14s %-10s %-12s %9s %9s %7s %9s %9s\n" command data size cli-s R-s R/cli cli-MB R-MB
 for n in "${values[@]}"; do
@@ -159,6 +184,16 @@ done
 for n in "${values[@]}"; do
   compare describe realistic "$n" "$(largest "$n" "${values[@]}")" "$DATA/real-a-$n.txt" \
     -- "$DATA/real-a-$n.txt"
+done
+n=${values[-1]}
+PIN=0 compare describe realistic "$n" 1 "$DATA/real-a-$n.txt" -- "$DATA/real-a-$n.txt"
+for n in "${values[@]}"; do
+  compare describe sta "$n" "$(largest "$n" "${values[@]}")" "$DATA/real-a-$n.sta" \
+    -- "$DATA/real-a-$n.sta"
+done
+for n in "${ties[@]}"; do
+  compare describe ties "$n" "$(largest "$n" "${ties[@]}")" "$DATA/ties-$n.txt" \
+    -- "$DATA/ties-$n.txt"
 done
 for data in generated realistic; do
   stem=s
@@ -186,6 +221,12 @@ for command in many-series compose; do
     done
   done
 done
+# Compose of every column of the CSV table, as a statobject of as many properties is made from
+# another program's export.
+columns=()
+for ((k = 1; k <= ${table%%x*}; ++k)); do columns+=("$DATA/obj1-$table.csv:$k"); done
+compare compose csv "$table" 1 --name ND --out "$DATA/c-$table.sta" "${columns[@]}" \
+  -- --name ND --out "$DATA/r-c-$table.sta" "${columns[@]}"
 for n in "${series[@]}"; do
   compare twod realistic "2x$n" "$(largest "$n" "${series[@]}")" "$DATA/pair-$n.sta" \
     -- "$DATA/pair-$n.sta"
@@ -201,6 +242,9 @@ for shape in "${shapes[@]}"; do
   objects=("$DATA"/obj{1,2,3}-"$shape".sta)
   compare nd-similarity realistic "3x$shape" "$measure" "${objects[@]}" -- "${objects[@]}"
 done
+file="$DATA/obj1-$table.sta"
+PIN=0 compare nd realistic "$table" 1 "$file" --components "$DATA/main-$table.sta" \
+  -- "$file" "$DATA/r-main-$table.sta"
 for plan in "${plans[@]}"; do
   read -r n checks <<<"$plan"
   compare experiment - "${checks}x$n" "$(largest "$plan" "${plans[@]}")" \
