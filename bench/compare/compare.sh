@@ -17,8 +17,8 @@
 #              written as a statobject of one property);
 #   csv        the realistic values of the largest statobject read from a CSV table (a header
 #              row of names, one observation a row, 15 significant digits);
-#   ties       samples written by R with one decimal: 10^6 or 10^7 values of 1200 to 1600
-#              distinct ones (make-ties.R).
+#   ties       samples written by R with one decimal: 10^6 or 10^7 values (10^5 in the quick
+#              run) of 1200 to 1600 distinct ones (make-ties.R).
 # A command ending in @cpu0 ran with both sides pinned to the first core (taskset -c 0): the
 # one-core rows of describe (realistic, the largest size) and nd (the largest shape), next to
 # their rows on all cores.
