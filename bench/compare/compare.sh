@@ -12,16 +12,7 @@
 #   realistic  files as measurements come from other programs: samples written by R's
 #              write.table with 15 significant digits, statobjects of values of 15 significant
 #              digits (make-sample.R, make-data.R), no two values equal;
-#   -          no file read (generate, experiment);
-#   sta        the realistic values read from a statobject file (describe: the realistic sample
-#              written as a statobject of one property);
-#   csv        the realistic values of the largest statobject read from a CSV table (a header
-#              row of names, one observation a row, 15 significant digits);
-#   ties       samples written by R with one decimal: 10^6 or 10^7 values (10^5 in the quick
-#              run) of 1200 to 1600 distinct ones (make-ties.R).
-# A command ending in @cpu0 ran with both sides pinned to the first core (taskset -c 0): the
-# one-core rows of describe (realistic, the largest size) and nd (the largest shape), next to
-# their rows on all cores.
+#   -          no file read (generate, experiment).
 # The describe, two-series, many-series and compose rows come with both kinds of data, the
 # realistic ones right after the generated ones of the same command; many-series and compose on
 # realistic data at 10 x 10^5 values only, as their R runs of 10 x 10^6 alone take about 80 and
@@ -31,6 +22,14 @@
 # (/usr/bin/time) reports it, the largest of the timed runs at the largest size of the command and
 # data (the runs at that size go through GNU time, whose own start adds about a millisecond to
 # each; no run is added for the memory).
+#
+# More rows of realistic data: describe of the realistic samples written as statobject files of
+# one property (data sta); compose of the columns of the largest statobject written as a CSV
+# table (data csv: a header row of names, one observation a row, 15 significant digits); and
+# describe of samples written by R with one decimal, 10^6 and 10^7 values of 1200 to 1600
+# distinct ones (data ties, make-ties.R). A command ending in @cpu0 ran with both sides pinned to
+# the first core (taskset -c 0): describe of the largest realistic sample and nd of the largest
+# shape, each right after its row on all cores.
 #
 # STATORIUM_COMPARE_QUICK=1 runs every command at its smallest size only (10^5 values, 10 x 10^4
 # observations, 30 checks x 1000 values), in a few minutes, for a check of the script itself;
@@ -50,11 +49,13 @@ values=(100000 1000000 10000000)
 series=(100000 1000000)
 shapes=(10x10000 50x100000)
 plans=("1000 30" "10000 30")
-ties=(1000000 10000000)
 if [ "${STATORIUM_COMPARE_QUICK:-0}" = 1 ]; then
   values=(100000) series=(100000) shapes=(10x10000) plans=("1000 30")
-  ties=(100000)
 fi
+# The samples with many ties at describe's sizes but the smallest (at the smallest in the quick
+# run).
+ties=("${values[@]:1}")
+if [ ${#ties[@]} = 0 ]; then ties=("${values[@]}"); fi
 
 DATA="$(mktemp -d "${TMPDIR:-/tmp}/statorium-compare.XXXXXX")"
 trap 'rm -rf "$DATA"' EXIT
@@ -142,6 +143,16 @@ done
 for n in "${values[@]}"; do
   "${RSCRIPT[@]}" "$HERE/make-sample.R" "$n" 15 1 "$DATA/real-a-$n.txt" 100
 done
+# The same samples as statobject files; samples of many ties; the largest statobject shape as a
+# CSV table (the values of obj1 below, of the same seed).
+for n in "${values[@]}"; do
+  "${RSCRIPT[@]}" "$HERE/sample-to-sta.R" "$DATA/real-a-$n.txt" "$DATA/real-a-$n.sta"
+done
+for n in "${ties[@]}"; do
+  "${RSCRIPT[@]}" "$HERE/make-ties.R" "$n" 7 "$DATA/ties-$n.txt"
+done
+table=${shapes[-1]}
+"${RSCRIPT[@]}" "$HERE/make-data.R" "$DATA/obj1-$table.csv" "${table%%x*}" "${table##*x}" 31
 # Statobjects of correlated properties: pairs for the two-dimensional analysis, three
 # statobjects per shape for the similarity check (the first also for the single-object commands).
 for n in "${series[@]}"; do
@@ -152,17 +163,6 @@ for shape in "${shapes[@]}"; do
     "${RSCRIPT[@]}" "$HERE/make-data.R" "$DATA/obj$k-$shape.sta" "${shape%%x*}" "${shape##*x}" "3$k"
   done
 done
-
-# The realistic samples again as statobject files; samples of many ties; the largest statobject
-# shape again as a CSV table (the same values as obj1).
-for n in "${values[@]}"; do
-  "${RSCRIPT[@]}" "$HERE/sample-to-sta.R" "$DATA/real-a-$n.txt" "$DATA/real-a-$n.sta"
-done
-for n in "${ties[@]}"; do
-  "${RSCRIPT[@]}" "$HERE/make-ties.R" "$n" 7 "$DATA/ties-$n.txt"
-done
-table=${shapes[-1]}
-"${RSCRIPT[@]}" "$HERE/make-data.R" "$DATA/obj1-$table.csv" "${table%%x*}" "${table##*x}" 31
 
 echo
 echo "load average before the timings: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -236,15 +236,16 @@ for shape in "${shapes[@]}"; do
   measure=$(largest "$shape" "${shapes[@]}")
   compare nd realistic "$shape" "$measure" "$file" --components "$DATA/main-$shape.sta" \
     -- "$file" "$DATA/r-main-$shape.sta"
+  if [ "$measure" = 1 ]; then
+    PIN=0 compare nd realistic "$shape" 1 "$file" --components "$DATA/main-$shape.sta" \
+      -- "$file" "$DATA/r-main-$shape.sta"
+  fi
   compare dependence realistic "$shape" "$measure" "$file" -- "$file"
   compare regression realistic "$shape" "$measure" "$file" "${shape%%x*}" \
     -- "$file" "${shape%%x*}"
   objects=("$DATA"/obj{1,2,3}-"$shape".sta)
   compare nd-similarity realistic "3x$shape" "$measure" "${objects[@]}" -- "${objects[@]}"
 done
-file="$DATA/obj1-$table.sta"
-PIN=0 compare nd realistic "$table" 1 "$file" --components "$DATA/main-$table.sta" \
-  -- "$file" "$DATA/r-main-$table.sta"
 for plan in "${plans[@]}"; do
   read -r n checks <<<"$plan"
   compare experiment - "${checks}x$n" "$(largest "$plan" "${plans[@]}")" \
