@@ -26,6 +26,14 @@
 # data (the runs at that size go through GNU time, whose own start adds about a millisecond to
 # each; no run is added for the memory).
 #
+# More rows of realistic data: describe of the realistic samples written as statobject files of
+# one property (data sta); compose of the columns of the largest statobject written as a CSV
+# table (data csv: a header row of names, one observation a row, 15 significant digits); and
+# describe of samples written by R with one decimal, 10^6 and 10^7 values of 1200 to 1600
+# distinct ones (data ties, make-ties.R). A command ending in @cpu0 ran with both sides pinned to
+# the first core (taskset -c 0): describe of the largest realistic sample and nd of the largest
+# shape, each right after its row on all cores.
+#
 # STATORIUM_COMPARE_QUICK=1 runs every command at its smallest size only (10^5 values, 10 x 10^4
 # observations, 30 checks x 1000 values; the CSV rows and the extra regression row at 10 x 10^4),
 # in a few minutes, for a check of the script itself; the memory columns are then those of that
@@ -52,6 +60,10 @@ if [ "${STATORIUM_COMPARE_QUICK:-0}" = 1 ]; then
   values=(100000) series=(100000) shapes=(10x10000) plans=("1000 30")
   csvshape=10x10000 regshape=10x10000
 fi
+# The samples with many ties at describe's sizes but the smallest (at the smallest in the quick
+# run).
+ties=("${values[@]:1}")
+if [ ${#ties[@]} = 0 ]; then ties=("${values[@]}"); fi
 
 DATA="$(mktemp -d "${TMPDIR:-/tmp}/statorium-compare.XXXXXX")"
 trap 'rm -rf "$DATA"' EXIT
@@ -91,7 +103,7 @@ best() {
 
 # compare COMMAND DATA SIZE LARGEST CLI-ARGUMENTS... -- R-SCRIPT-ARGUMENTS...: times both and
 # prints one row; LARGEST is 1 at the largest size of the command and data, whose memory the row
-# shows.
+# shows. With PIN set to a core's number (PIN=0 compare ...) both sides run on that core alone.
 compare() {
   local command=$1 data=$2 size=$3 measure=$4
   shift 4
@@ -99,12 +111,13 @@ compare() {
   while [ "$1" != -- ]; do cli+=("$1"); shift; done
   shift
   r=("$@")
-  local run tc kc tr kr
-  run=$(best "$CLI" "$command" "${cli[@]}")
+  local run tc kc tr kr pin=() label=$command
+  if [ -n "${PIN:-}" ]; then pin=(taskset -c "$PIN") label=$command@cpu$PIN; fi
+  run=$(best "${pin[@]}" "$CLI" "$command" "${cli[@]}")
   read -r tc kc <<<"$run"
-  run=$(best "${RSCRIPT[@]}" "$HERE/$command.R" "${r[@]}")
+  run=$(best "${pin[@]}" "${RSCRIPT[@]}" "$HERE/$command.R" "${r[@]}")
   read -r tr kr <<<"$run"
-  awk -v c="$command" -v d="$data" -v s="$size" -v a="$tc" -v b="$tr" -v ka="$kc" -v kb="$kr" \
+  awk -v c="$label" -v d="$data" -v s="$size" -v a="$tc" -v b="$tr" -v ka="$kc" -v kb="$kr" \
     -v m="$measure" 'BEGIN {
       printf "%-14s %-10s %-12s %9.3f %9.3f %7.2f", c, d, s, a, b, b / a
       if (m == 1) printf " %9.1f %9.1f", ka / 1024, kb / 1024
@@ -138,6 +151,16 @@ done
 for n in "${values[@]}"; do
   "${RSCRIPT[@]}" "$HERE/make-sample.R" "$n" 15 1 "$DATA/real-a-$n.txt" 100
 done
+# The same samples as statobject files; samples of many ties; the largest statobject shape as a
+# CSV table (the values of obj1 below, of the same seed).
+for n in "${values[@]}"; do
+  "${RSCRIPT[@]}" "$HERE/sample-to-sta.R" "$DATA/real-a-$n.txt" "$DATA/real-a-$n.sta"
+done
+for n in "${ties[@]}"; do
+  "${RSCRIPT[@]}" "$HERE/make-ties.R" "$n" 7 "$DATA/ties-$n.txt"
+done
+table=${shapes[-1]}
+"${RSCRIPT[@]}" "$HERE/make-data.R" "$DATA/obj1-$table.csv" "${table%%x*}" "${table##*x}" 31
 # Statobjects of correlated properties: pairs for the two-dimensional analysis, three
 # statobjects per shape for the similarity check (the first also for the single-object commands).
 for n in "${series[@]}"; do
@@ -159,6 +182,8 @@ echo
 echo "load average before the timings: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "data: generated = files of statorium-cli generate (at most 10^6 distinct values);"
 echo "      realistic = written by R with 15 significant digits, all distinct; - = no file read"
+echo "      sta, csv = realistic values read from a statobject file, from a CSV table;"
+echo "      ties = written by R with one decimal; COMMAND@cpu0 = both sides on the first core only"
 echo "memory (cli-MB, R-MB): max resident set size at the largest size of each command and data"
 printf "%-14s %-10s %-12s %9s %9s %7s %9s %9s\n" command data size cli-s R-s R/cli cli-MB R-MB
 for n in "${values[@]}"; do
@@ -173,6 +198,16 @@ done
 for n in "${values[@]}"; do
   compare describe realistic "$n" "$(largest "$n" "${values[@]}")" "$DATA/real-a-$n.txt" \
     -- "$DATA/real-a-$n.txt"
+done
+n=${values[-1]}
+PIN=0 compare describe realistic "$n" 1 "$DATA/real-a-$n.txt" -- "$DATA/real-a-$n.txt"
+for n in "${values[@]}"; do
+  compare describe sta "$n" "$(largest "$n" "${values[@]}")" "$DATA/real-a-$n.sta" \
+    -- "$DATA/real-a-$n.sta"
+done
+for n in "${ties[@]}"; do
+  compare describe ties "$n" "$(largest "$n" "${ties[@]}")" "$DATA/ties-$n.txt" \
+    -- "$DATA/ties-$n.txt"
 done
 for data in generated realistic; do
   stem=s
@@ -200,6 +235,12 @@ for command in many-series compose; do
     done
   done
 done
+# Compose of every column of the CSV table, as a statobject of as many properties is made from
+# another program's export.
+columns=()
+for ((k = 1; k <= ${table%%x*}; ++k)); do columns+=("$DATA/obj1-$table.csv:$k"); done
+compare compose csv "$table" 1 --name ND --out "$DATA/c-$table.sta" "${columns[@]}" \
+  -- --name ND --out "$DATA/r-c-$table.sta" "${columns[@]}"
 for n in "${series[@]}"; do
   compare twod realistic "2x$n" "$(largest "$n" "${series[@]}")" "$DATA/pair-$n.sta" \
     -- "$DATA/pair-$n.sta"
@@ -209,6 +250,10 @@ for shape in "${shapes[@]}"; do
   measure=$(largest "$shape" "${shapes[@]}")
   compare nd realistic "$shape" "$measure" "$file" --components "$DATA/main-$shape.sta" \
     -- "$file" "$DATA/r-main-$shape.sta"
+  if [ "$measure" = 1 ]; then
+    PIN=0 compare nd realistic "$shape" 1 "$file" --components "$DATA/main-$shape.sta" \
+      -- "$file" "$DATA/r-main-$shape.sta"
+  fi
   compare dependence realistic "$shape" "$measure" "$file" -- "$file"
   compare regression realistic "$shape" "$measure" "$file" "${shape%%x*}" \
     -- "$file" "${shape%%x*}"

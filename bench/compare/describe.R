@@ -1,9 +1,12 @@
-# What `statorium-cli describe FILE` does, in R: the sample file read and sorted; the mean,
-# standard deviation, skewness, coefficient of variation, kurtosis and absolute deviation with
-# their 95% edges; the classes (n^(1/3) of them); the normal law fitted and checked by
-# Kolmogorov's criterion (ks.test) and Pearson's criterion (chi-square over the classes).
+# What `statorium-cli describe FILE` does, in R: the sample file (or property 1 of a statobject
+# file) read and sorted; the mean, standard deviation, skewness, coefficient of variation,
+# kurtosis and absolute deviation with their 95% edges; the classes (n^(1/3) of them); the
+# normal law fitted and checked by Kolmogorov's criterion (ks.test) and Pearson's criterion
+# (chi-square over the classes).
+here <- dirname(sub("^--file=", "", grep("^--file=", commandArgs(FALSE), value = TRUE)))
+source(file.path(here, "statobject.R"))
 file <- commandArgs(trailingOnly = TRUE)[1]
-x <- sort(scan(file, quiet = TRUE))
+x <- sort(if (grepl("[.]sta$", file)) read_sta(file)[, 1] else scan(file, quiet = TRUE))
 n <- length(x)
 m <- mean(x)
 s <- sd(x)
