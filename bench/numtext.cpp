@@ -1,4 +1,4 @@
-// The exact number texts of the large outputs (core/exactformat) against the standard library's
+// The exact number texts of the large outputs (core/base/exactformat) against the standard library's
 // std::to_chars made to give the same bytes, and against the printf way they replace: 10^6
 // realistic values (15 significant digits, all distinct) as the 23-character field of a sample
 // file, and as standardized scores with four decimals, as the grids of the transformed data
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/benchdata.h"
-#include "core/exactformat.h"
-#include "core/numtext.h"
+#include "core/base/exactformat.h"
+#include "core/base/numtext.h"
 
 namespace statorium::bench {
 namespace {

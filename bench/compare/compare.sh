@@ -151,16 +151,13 @@ done
 for n in "${values[@]}"; do
   "${RSCRIPT[@]}" "$HERE/make-sample.R" "$n" 15 1 "$DATA/real-a-$n.txt" 100
 done
-# The same samples as statobject files; samples of many ties; the largest statobject shape as a
-# CSV table (the values of obj1 below, of the same seed).
+# The same samples as statobject files; samples of many ties.
 for n in "${values[@]}"; do
   "${RSCRIPT[@]}" "$HERE/sample-to-sta.R" "$DATA/real-a-$n.txt" "$DATA/real-a-$n.sta"
 done
 for n in "${ties[@]}"; do
   "${RSCRIPT[@]}" "$HERE/make-ties.R" "$n" 7 "$DATA/ties-$n.txt"
 done
-table=${shapes[-1]}
-"${RSCRIPT[@]}" "$HERE/make-data.R" "$DATA/obj1-$table.csv" "${table%%x*}" "${table##*x}" 31
 # Statobjects of correlated properties: pairs for the two-dimensional analysis, three
 # statobjects per shape for the similarity check (the first also for the single-object commands).
 for n in "${series[@]}"; do
@@ -238,9 +235,9 @@ done
 # Compose of every column of the CSV table, as a statobject of as many properties is made from
 # another program's export.
 columns=()
-for ((k = 1; k <= ${table%%x*}; ++k)); do columns+=("$DATA/obj1-$table.csv:$k"); done
-compare compose csv "$table" 1 --name ND --out "$DATA/c-$table.sta" "${columns[@]}" \
-  -- --name ND --out "$DATA/r-c-$table.sta" "${columns[@]}"
+for ((k = 1; k <= ${csvshape%%x*}; ++k)); do columns+=("$DATA/obj1-$csvshape.csv:$k"); done
+compare compose csv "$csvshape" 1 --name ND --out "$DATA/c-$csvshape.sta" "${columns[@]}" \
+  -- --name ND --out "$DATA/r-c-$csvshape.sta" "${columns[@]}"
 for n in "${series[@]}"; do
   compare twod realistic "2x$n" "$(largest "$n" "${series[@]}")" "$DATA/pair-$n.sta" \
     -- "$DATA/pair-$n.sta"
