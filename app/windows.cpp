@@ -126,8 +126,7 @@ class TCreateOthersWatch : public QObject {
 
 void TApplicationWindows::createOthersAfterNextPaint() {
   if (frmReport) return;
-  QCoreApplication::instance()->installEventFilter(
-      new TCreateOthersWatch(*this, frmMain.get()));
+  QCoreApplication::instance()->installEventFilter(new TCreateOthersWatch(*this, frmMain.get()));
 }
 
 TApplicationWindows::~TApplicationWindows() = default;

@@ -152,8 +152,8 @@ TEST(SampleGrid, WidestTextAtTheMagnitudeBounds) {
   std::mt19937_64 gen(41);
   for (int order = 0; order < 200; ++order) {
     std::shuffle(bounds.begin(), bounds.end(), gen);
-    const std::vector<long double> sample(bounds.begin(),
-                                          bounds.begin() + 1 + order % static_cast<int>(bounds.size()));
+    const std::vector<long double> sample(
+        bounds.begin(), bounds.begin() + 1 + order % static_cast<int>(bounds.size()));
     WidestSampleText expected;
     for (size_t i = 0; i < sample.size(); ++i) {
       const int length = generalTextLength(sample[i]);
