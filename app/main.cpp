@@ -43,11 +43,14 @@ int main(int argc, char** argv) {
   }
 
   TQtPrompter prompter;
-  TApplicationWindows windows(prompter);
+  // The windows that neither the start nor a file's opening needs are made once the main window
+  // shows its results.
+  TApplicationWindows windows(prompter, TApplicationWindows::Start::MainWindowFirst);
   windows.frmMain->show();
   // "statorium FILE" (and the desktop, for a file opened with the program) opens FILE.
   QStringList files;
   for (const std::string& f : command.files) files << QString::fromStdString(f);
   windows.frmMain->openFiles(files);
+  windows.createOthersAfterNextPaint();
   return QApplication::exec();
 }

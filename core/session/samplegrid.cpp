@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/base/numtext.h"
@@ -81,18 +83,41 @@ int significantDigits(std::int64_t n) {
   return digits;
 }
 
-// The longest text a value of this magnitude can have (fifteen digits in its layout), found by
-// comparisons alone; never below generalTextLength(v) for a finite v.
-int longestTextOfMagnitude(long double v) {
-  const int sign = std::signbit(v) ? 1 : 0;
-  const long double a = std::fabs(v);
-  if (a >= 1 && a < power10(kDigits)) return sign + kDigits + 1;
-  long double from = 0.1L;
-  for (int e = -1; e >= kLowestPlain; --e, from /= 10)
-    if (a >= from && a < 1) return sign + 2 + (-e - 1) + kDigits;
-  // Exponent form: "d.dddddddddddddd" and "E-dddd" at most.
-  return sign + kDigits + 1 + 6;
-}
+// The values whose text cannot be longer than `length` characters, whatever their digits, by
+// their magnitude alone: the longest text of a magnitude has fifteen digits in its layout (a
+// value in [1, 10^15) 16 characters, in [0.1, 1) 17, one more for each further zero after the
+// point down to 10^-5, 22 in exponent form, and one more with a sign). They are kept as a range
+// of each sign, so that a scan of millions of values tests each with two comparisons: the
+// positive ones in [positiveLow, positiveHigh), the negative ones in (negativeLow, negativeHigh].
+// Empty ranges where no value is that short; no range holds a NaN or an infinity. A zero is
+// counted as the longest (its text "0" is never longer than any).
+struct ShortMagnitudes {
+  long double positiveLow = 1, positiveHigh = 0, negativeLow = 0, negativeHigh = -1;
+
+  explicit ShortMagnitudes(int length) {
+    const auto [low, high] = range(length);
+    positiveLow = low;
+    positiveHigh = high;
+    const auto [negLow, negHigh] = range(length - 1);  // the sign takes a character
+    negativeLow = -negHigh;
+    negativeHigh = -negLow;
+  }
+  bool covers(long double v) const {
+    return (v >= positiveLow && v < positiveHigh) || (v > negativeLow && v <= negativeHigh);
+  }
+
+ private:
+  // The magnitudes [low, high) whose unsigned texts have at most `length` characters; low > high
+  // when there are none.
+  static std::pair<long double, long double> range(int length) {
+    if (length >= kDigits + 1 + 6) return {0, std::numeric_limits<long double>::infinity()};
+    if (length < kDigits + 1) return {1, 0};
+    long double from = 1;
+    for (int e = -1; e >= kLowestPlain && 2 + (-e - 1) + kDigits <= length; --e)
+      from = e == -1 ? 0.1L : from / 10;
+    return {from, power10(kDigits)};
+  }
+};
 
 }  // namespace
 
@@ -150,14 +175,17 @@ WidestSampleText widestSampleText(const TValues& sample) {
   std::vector<WidestSampleText> found(static_cast<size_t>(parts));
   runParts(parts, [&](int part, const std::atomic<bool>&) {
     WidestSampleText widest;
+    ShortMagnitudes notLonger(-1);
     const size_t end = partBegin(x.size(), part + 1, parts);
     for (size_t i = partBegin(x.size(), part, parts); i < end; ++i) {
       // Most values of a sample cannot be longer than the longest found so far: their
       // magnitude alone tells, without counting their digits.
-      if (widest.index >= 0 && std::isfinite(x[i]) && longestTextOfMagnitude(x[i]) <= widest.length)
-        continue;
+      if (notLonger.covers(x[i])) continue;
       const int length = generalTextLength(x[i]);
-      if (widest.index < 0 || length > widest.length) widest = {length, static_cast<long long>(i)};
+      if (widest.index < 0 || length > widest.length) {
+        widest = {length, static_cast<long long>(i)};
+        notLonger = ShortMagnitudes(length);
+      }
     }
     found[static_cast<size_t>(part)] = widest;
   });

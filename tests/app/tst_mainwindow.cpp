@@ -36,6 +36,8 @@
 #include "tests/support/tempdir.h"
 #include "tests/support/windowtexts.h"
 #include "widgets/radiogroup.h"
+#include "widgets/reportentry.h"
+#include "widgets/reportwindow.h"
 #include "widgets/stringgrid.h"
 
 using statorium::test::TempDir;
@@ -141,6 +143,39 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     statorium::DecimalSeparatorScope comma(',');
     TApplicationWindows other(*prompter);
     QCOMPARE(other.frmMain->findChild<QLineEdit*>("gamma2")->text(), QString("0,05"));
+  }
+
+  // The desktop program's start: the main window and what opening a file needs at once, the
+  // other windows once the main window has painted, every "Add to report" sending to the report.
+  void theStartMakesTheOtherWindowsAfterTheFirstPaint() {
+    TApplicationWindows start(*prompter, TApplicationWindows::Start::MainWindowFirst);
+    QVERIFY(start.frmSelect && start.frmSettings);
+    QVERIFY(!start.frmReport && !start.frm2D && !start.frmND && !start.frmClassTable);
+    start.frmMain->show();
+    start.frmMain->Load(QString::fromStdString(dir->write("s.txt", "3\n1.5\n2\n8\n5\n")));
+    QCOMPARE(start.frmMain->sample().data(), (std::vector<long double>{1.5, 2, 3, 5, 8}));
+    start.createOthersAfterNextPaint();
+    QVERIFY(!start.frmReport);
+    QTRY_VERIFY(start.frmReport != nullptr);
+    for (const void* w : std::initializer_list<const void*>{
+             start.frmClassTable, start.frmCreateStatObj, start.frmCheckVariants,
+             start.frmCheckManyVariants, start.frmSeriesCreation, start.frmParamsCheck,
+             start.frmPairMatch, start.frmND, start.frm2D, start.frmNTransform, start.frmNCheck,
+             start.frmRegression, start.frmAboutBox})
+      QVERIFY(w != nullptr);
+    const QList<TReportAction*> reportActions = start.frmMain->findChildren<TReportAction*>();
+    QVERIFY(!reportActions.isEmpty());
+    for (const TReportAction* a : reportActions)
+      QCOMPARE(a->sink(), static_cast<TReportSink*>(start.frmReport));
+  }
+
+  // Input that reaches the program before that paint (a key pressed at once) finds every window.
+  void theStartMakesTheOtherWindowsBeforeTheFirstInput() {
+    TApplicationWindows start(*prompter, TApplicationWindows::Start::MainWindowFirst);
+    start.createOthersAfterNextPaint();
+    QVERIFY(!start.frmAboutBox);
+    QTest::keyClick(start.frmMain.get(), Qt::Key_A);
+    QVERIFY(start.frmAboutBox && start.frmReport);
   }
 
   void opensATextFile() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -136,6 +137,33 @@ TEST(SampleGrid, WidestTextIsTheFirstOfTheLongest) {
   const WidestSampleText inMany = widestSampleText(TValues(many));
   EXPECT_EQ(inMany.index, 250000);
   EXPECT_EQ(inMany.length, 18);
+}
+
+// Values on both sides of every magnitude where the longest possible text changes, of both
+// signs, in shuffled orders: the widest found by magnitudes is the first of the longest counted
+// one by one.
+TEST(SampleGrid, WidestTextAtTheMagnitudeBounds) {
+  std::vector<long double> bounds;
+  for (long double b : {1e15L, 1.0L, 0.1L, 0.01L, 1e-3L, 1e-4L, 1e-5L, 1e-6L}) {
+    for (long double v : {b, std::nextafter(b, 0.0L), std::nextafter(b, 2 * b), 3 * b / 7})
+      for (long double sign : {1.0L, -1.0L}) bounds.push_back(sign * v);
+  }
+  for (long double v : {0.0L, -0.0L, 5.0L, -5.0L, 1e300L, -1e-300L, 123456.5L}) bounds.push_back(v);
+  std::mt19937_64 gen(41);
+  for (int order = 0; order < 200; ++order) {
+    std::shuffle(bounds.begin(), bounds.end(), gen);
+    const std::vector<long double> sample(
+        bounds.begin(), bounds.begin() + 1 + order % static_cast<int>(bounds.size()));
+    WidestSampleText expected;
+    for (size_t i = 0; i < sample.size(); ++i) {
+      const int length = generalTextLength(sample[i]);
+      if (expected.index < 0 || length > expected.length)
+        expected = {length, static_cast<long long>(i)};
+    }
+    const WidestSampleText widest = widestSampleText(TValues(sample));
+    ASSERT_EQ(widest.index, expected.index) << order;
+    ASSERT_EQ(widest.length, expected.length) << order;
+  }
 }
 
 }  // namespace
