@@ -133,8 +133,9 @@ std::vector<std::string> TExperiment::pairRow(
   const size_t cells = m_series.size() > first ? m_series.size() - first : 0;
   const size_t values = m_series.empty() ? 0 : m_series.front().size();
   // A cell's U criterion: some ten steps per value of the two series (see core/parallel.h).
-  const int parts = partsFor(ParallelSite::PairRow, 20.0L * static_cast<long double>(cells) * values,
-                             static_cast<int>(std::max<size_t>(cells, 1)));
+  const int parts =
+      partsFor(ParallelSite::PairRow, 20.0L * static_cast<long double>(cells) * values,
+               static_cast<int>(std::max<size_t>(cells, 1)));
   runParts(parts, [&](const Part& part) {
     const size_t end = first + part.end(cells);
     for (size_t j = first + part.begin(cells); j < end; ++j)

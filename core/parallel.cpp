@@ -118,7 +118,8 @@ int runBlocks(int parts, size_t items, long double stepsPerItem, const Progress&
                                                                     : static_cast<size_t>(perBlock),
                        1);
   const size_t blocks = (items + length - 1) / length;
-  parts = static_cast<int>(std::min<size_t>(static_cast<size_t>(parts), std::max<size_t>(blocks, 1)));
+  parts =
+      static_cast<int>(std::min<size_t>(static_cast<size_t>(parts), std::max<size_t>(blocks, 1)));
   std::atomic<size_t> next{static_cast<size_t>(parts)};
   std::atomic<size_t> done{0};
   std::atomic<bool> failed{false};

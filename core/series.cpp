@@ -53,7 +53,7 @@ std::vector<int32_t> drawUniform(int n, TRandomSource& random, bool redrawZero) 
   return k;
 }
 
-// appendValues of f(u[i]) for draws made beforehand, the values shared between two threads.
+// appendValues of f(u[i]) for draws made beforehand, the values shared between the cores.
 // Only for a law whose values cannot fault once its parameters are finite (a fault in the
 // middle would otherwise leave fewer numbers drawn than were drawn here): then the values and
 // the numbers drawn are those of appendValues. A fault all the same is reported by

@@ -135,8 +135,8 @@ class StaReader {
   }
 
   // Appends `count` values from the bytes at `offset` (already checked to be in the file) to
-  // `out`, without moving the reading position: two threads may read different properties at
-  // once. `read` is given the bytes read after every block of values; a true `stop` ends the
+  // `out`, without moving the reading position: several threads may read different properties
+  // at once. `read` is given the bytes read after every block of values; a true `stop` ends the
   // reading early.
   void readValuesAt(long long offset, int32_t count, std::vector<long double>& out,
                     const std::function<void(long long)>& read,

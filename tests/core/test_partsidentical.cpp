@@ -63,7 +63,8 @@ std::vector<long double> awkwardValues(size_t n, unsigned seed) {
         v.push_back(1e6L + normal(rng));  // a large offset
         break;
       case 1:
-        v.push_back(std::ldexp(static_cast<long double>(normal(rng)), static_cast<int>(rng() % 60) - 30));
+        v.push_back(
+            std::ldexp(static_cast<long double>(normal(rng)), static_cast<int>(rng() % 60) - 30));
         break;
       case 2:
         v.push_back(v.empty() ? 0.5L : v[rng() % v.size()]);  // a tie
@@ -177,7 +178,9 @@ std::vector<Case> cases(const test::TempDir& dir) {
        [] {
          std::vector<long double> v = awkwardValues(80000, 8);
          const WidestSampleText widest = widestSampleText(TValues(v));
-         for (long double& x : v) x = std::fabs(x) + static_cast<long double>(&x - v.data()) * 1e-7L;
+         // Distinct variants: only a series of them has its distances split by parts.
+         for (size_t i = 0; i < v.size(); ++i)
+           v[i] = std::fabs(v[i]) + static_cast<long double>(i) * 1e-7L;
          const TVariants series = test::seriesOf(v);
          std::string out = std::to_string(widest.length) + " " + std::to_string(widest.index);
          TExponentLaw law;
