@@ -7,7 +7,6 @@
 #include "cli/lawoptions.h"
 #include "cli/output.h"
 #include "core/base/memorylimits.h"
-#include "core/base/twothreads.h"
 #include "core/numeric/quantiles.h"
 #include "core/session/series.h"
 #include "core/stats/pvaluelines.h"
@@ -15,10 +14,6 @@
 namespace statorium::cli {
 
 namespace {
-
-// Up to this many values the series is sorted in a copy while the file is written; a longer
-// one is sorted in place afterwards, so as not to hold two copies of it.
-constexpr int kOverlapLimit = 1 << 18;
 
 void run(const std::vector<std::string>& args, std::ostream& out) {
   ArgumentReader in(args);
@@ -51,24 +46,8 @@ void run(const std::vector<std::string>& args, std::ostream& out) {
       seed ? TRandomSource(static_cast<uint64_t>(*seed)) : TRandomSource::fromClock();
   TValues values = generateSeries(*law, p, static_cast<int>(*size), random);
   std::vector<std::optional<long double>> checks;
-  std::vector<std::string> lines;
-  if (values.count() >= 10000 && values.count() <= kOverlapLimit) {
-    // The file is written while a copy of the series is sorted and evaluated; a failure to
-    // write is reported first, as when the evaluation came after it.
-    runInTwo([&](int part) {
-      if (part == 0) {
-        saveSeries(values, outPath);
-        return;
-      }
-      TValues sorted = values.Clone();
-      if (!sorted.empty()) sorted.QuickSort();
-      lines = evaluateSeries(*law, p, sorted, &checks);
-    });
-  } else {
-    saveSeries(values, outPath);
-    if (!values.empty()) values.QuickSort();
-    lines = evaluateSeries(*law, p, values, &checks);
-  }
+  const std::vector<std::string> lines =
+      saveAndEvaluateSeries(*law, p, values, outPath, &checks);
   printLines(out, pValues ? withPValueLines(lines, checks) : lines);
 }
 

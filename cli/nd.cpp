@@ -1,13 +1,11 @@
 #include "cli/nd.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 
 #include "cli/arguments.h"
 #include "cli/output.h"
 #include "core/base/errors.h"
-#include "core/base/twothreads.h"
 #include "core/model/statsobject.h"
 #include "core/stats/ndanalysis.h"
 
@@ -38,30 +36,12 @@ NDOptions parse(const std::vector<std::string>& args) {
 }
 
 // printGrid of the transformed data, whose text (tens of megabytes for a large statobject) is
-// made in rounds of row blocks on two threads and written in order. Each thread takes the next
-// block of the round when it is done with one, so that a thread the system holds back leaves
-// more of the round to the other.
+// written as it is made.
 void printTransformedData(std::ostream& out, const TransformedData& t) {
   out << TransformedData::kTitle << "\n";
-  constexpr int kRows = 512;   // rows of a block: some hundreds of kilobytes of text
-  constexpr int kBlocks = 16;  // blocks of a round, their texts used again in the next round
-  std::vector<std::string> text(kBlocks);
-  const int rows = t.rowCount();
-  for (int start = 0; start < rows; start += kRows * kBlocks) {
-    const int blocks = std::min(kBlocks, (rows - start + kRows - 1) / kRows);
-    std::atomic<int> next{0};
-    runInTwo(
-        [&](int) {
-          for (int b = next++; b < blocks; b = next++) {
-            text[b].clear();
-            const int first = start + b * kRows;
-            t.appendRows(first, std::min(rows, first + kRows), text[b]);
-          }
-        },
-        blocks > 1);
-    for (int b = 0; b < blocks; ++b)
-      out.write(text[b].data(), static_cast<std::streamsize>(text[b].size()));
-  }
+  t.writeRows([&out](const std::string& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  });
   out << "\n";
 }
 

@@ -24,8 +24,8 @@ constexpr size_t kFormatBytes = 1 << 20;
 // Only the first token of a sample text file's line counts; no number is longer than this.
 constexpr size_t kTokenChars = 64;
 
-// Runs of lines from this many bytes on are read on every core.
-constexpr size_t kPartBytes = size_t{1} << 16;
+// The steps of reading a byte of a number's line (see core/base/parallel.h).
+constexpr long double kStepsPerByte = 2;
 constexpr size_t kTextLineBytes = 4096;
 
 std::string plural(long long n, const char* one, const char* many) {
@@ -582,7 +582,8 @@ TDataTable readSampleTextFile(const std::string& fileName, const Progress& progr
           }
           const int count = first || numbers.decimal() == 0
                                 ? 1
-                                : partCount(static_cast<size_t>(end - begin), kPartBytes);
+                                : partsFor(ParallelSite::TableReader,
+                                           kStepsPerByte * static_cast<long double>(end - begin));
           if (count == 1) return forEachLineOf(begin, end, oneLine);
           // Split at line starts; the first part, on this thread, adds to the values directly.
           std::vector<const char*> starts(static_cast<size_t>(count) + 1, end);
@@ -590,9 +591,9 @@ TDataTable readSampleTextFile(const std::string& fileName, const Progress& progr
             starts[static_cast<size_t>(part)] = lineStartFrom(
                 begin, end, begin + partBegin(static_cast<size_t>(end - begin), part, count));
           parts.resize(static_cast<size_t>(count));
-          runParts(count, [&](int part, const std::atomic<bool>&) {
-            ParsedLines& out = parts[static_cast<size_t>(part)];
-            if (part == 0) {
+          runParts(count, [&](const Part& part) {
+            ParsedLines& out = parts[static_cast<size_t>(part.index)];
+            if (part.index == 0) {
               parseRun(starts[0], starts[1], numbers.decimal(), values, out);
               return;
             }
@@ -600,8 +601,8 @@ TDataTable readSampleTextFile(const std::string& fileName, const Progress& progr
             std::vector<long double> own;
             own.swap(out.values);
             own.clear();
-            parseRun(starts[static_cast<size_t>(part)], starts[static_cast<size_t>(part) + 1],
-                     numbers.decimal(), own, out);
+            parseRun(starts[static_cast<size_t>(part.index)],
+                     starts[static_cast<size_t>(part.index) + 1], numbers.decimal(), own, out);
             own.swap(out.values);
           });
           long long taken = 0;

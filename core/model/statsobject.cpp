@@ -16,8 +16,8 @@
 #include "core/base/errors.h"
 #include "core/base/extended80.h"
 #include "core/base/numtext.h"
+#include "core/base/parallel.h"
 #include "core/base/progress.h"
-#include "core/base/twothreads.h"
 #include "core/io/fileformat.h"
 #include "core/io/packagefiles.h"
 #include "core/io/safefile.h"
@@ -28,9 +28,6 @@ namespace statorium {
 namespace {
 
 constexpr const char* kDamaged = "The file is truncated or damaged.";
-
-// Files from this size on are read by two threads.
-constexpr long long kTwoThreadBytes = 8 << 20;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -138,8 +135,8 @@ class StaReader {
   }
 
   // Appends `count` values from the bytes at `offset` (already checked to be in the file) to
-  // `out`, without moving the reading position: two threads may read different properties at
-  // once. `read` is given the bytes read after every block of values; a true `stop` ends the
+  // `out`, without moving the reading position: several threads may read different properties
+  // at once. `read` is given the bytes read after every block of values; a true `stop` ends the
   // reading early.
   void readValuesAt(long long offset, int32_t count, std::vector<long double>& out,
                     const std::function<void(long long)>& read,
@@ -344,7 +341,10 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
   const int32_t props = in.readCountOf(4);
   std::vector<TValues> read;
   read.reserve(props);
-  if (in.size() < kTwoThreadBytes) {
+  // Decoding a value of ten bytes: a few steps (see core/base/parallel.h).
+  const long double steps = 4.0L * static_cast<long double>(in.size()) / 10;
+  const int parts = partsFor(ParallelSite::ObjectReader, steps, std::max(props, 1));
+  if (parts == 1) {
     for (int32_t p = 0; p < props; ++p) {
       const int32_t c = in.readCountOf(10);
       std::vector<long double> values;
@@ -353,10 +353,10 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
     }
   } else {
     // A large file: the properties are found first (every count checked as above), then read
-    // by two threads, each taking the next property when it is done with one. A damaged file
+    // by the parts, each taking the next property when it is done with one. A damaged file
     // fails with the same message whichever fault is met first. The calling thread, the one
-    // that reports, starts with the first property whatever the other does, so that reports
-    // come all along however the system shares the cores; once both are done the whole file
+    // that reports, starts with the first property whatever the others do, so that reports
+    // come all along however the system shares the cores; once all are done the whole file
     // is reported read.
     std::vector<std::pair<long long, int32_t>> where;  // offset and count of each property
     where.reserve(static_cast<size_t>(props));
@@ -366,19 +366,16 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
       in.skip(static_cast<long long>(c) * 10);
     }
     std::vector<std::vector<long double>> values(static_cast<size_t>(props));
-    std::atomic<int> next{2};
     std::atomic<long long> bytes{in.passed()};
-    std::atomic<bool> stop{false};
-    runInTwo(
-        [&](int part) {
-          const std::function<void(long long)> read = [&](long long more) {
-            const long long all = bytes.fetch_add(more, std::memory_order_relaxed) + more;
-            if (part == 0) counter.at(all);
-          };
-          for (int p = part; p < props && !stop.load(std::memory_order_relaxed); p = next++)
-            in.readValuesAt(where[p].first, where[p].second, values[p], read, stop);
-        },
-        true, &stop);
+    runBlocks(parts, static_cast<size_t>(props), steps / props, {},
+              [&](const Part& part, size_t first, size_t end) {
+                const std::function<void(long long)> read = [&](long long more) {
+                  const long long all = bytes.fetch_add(more, std::memory_order_relaxed) + more;
+                  if (part.reports()) counter.at(all);
+                };
+                for (size_t p = first; p < end && !part.stopped(); ++p)
+                  in.readValuesAt(where[p].first, where[p].second, values[p], read, part.stop);
+              });
     reportProgress(progress, 1.0);
     for (std::vector<long double>& v : values) read.emplace_back(std::move(v));
   }

@@ -267,8 +267,11 @@ long double TVariants::centralSum(long double mean, int power) const {
       // value in the processor's eight extended registers (with four, one goes to memory and
       // back at every value), and the two passes run on two cores where there are two: each
       // sum is still added in order, so it is the same to the last bit.
-      const int parts = partCount(values.size()) > 1 ? 2 : 1;
-      runParts(parts, [&](int part, const std::atomic<bool>&) {
+      // Some ten steps a value (see core/base/parallel.h), in at most two parts.
+      const int parts = partsFor(ParallelSite::CentralSums,
+                                 10.0L * static_cast<long double>(values.size()), 2);
+      runParts(parts, [&](const Part& p) {
+        const int part = p.index;
         const long double* x = values.data();
         const size_t n = values.size();
         const long double m = mean;

@@ -49,6 +49,10 @@ inline unsigned digit(unsigned __int128 key, int byte) {
 // From this many keys on, the array is first split by its top bits, on every core.
 constexpr size_t kLarge = size_t{1} << 16;
 
+// The steps of the large sort per key: two counts, a move, its bucket's sort (some passes over
+// the bucket's few hundred keys) and the way back.
+constexpr long double kStepsPerKey = 16;
+
 // Below this many keys a comparison sort is quicker than another counting pass.
 constexpr size_t kSmall = 192;
 
@@ -169,11 +173,11 @@ void sortLarge(std::vector<long double>& values, int parts) {
   const auto exponentOf = [](unsigned __int128 key) { return static_cast<uint32_t>(key >> 64); };
   constexpr size_t kExponents = size_t{1} << 16;
   std::vector<std::vector<uint32_t>> exponentCounts(static_cast<size_t>(parts));
-  runParts(parts, [&](int part, const std::atomic<bool>&) {
-    std::vector<uint32_t>& counts = exponentCounts[static_cast<size_t>(part)];
+  runParts(parts, [&](const Part& part) {
+    std::vector<uint32_t>& counts = exponentCounts[static_cast<size_t>(part.index)];
     counts.assign(kExponents, 0);
-    const size_t e = partBegin(n, part + 1, parts);
-    for (size_t i = partBegin(n, part, parts); i < e; ++i) ++counts[exponentOf(toKey(keys[i]))];
+    const size_t e = part.end(n);
+    for (size_t i = part.begin(n); i < e; ++i) ++counts[exponentOf(toKey(keys[i]))];
   });
   // Buckets of about this many keys fit a core's first-level cache as 64-bit keys; past some
   // 16384 buckets the moves to them slow down more than the smaller sorts gain (measured: 512 to
@@ -202,11 +206,11 @@ void sortLarge(std::vector<long double>& values, int parts) {
     return firstBucket[x] + static_cast<size_t>((static_cast<uint64_t>(key) >> 1) >> (drop[x] - 1));
   };
   std::vector<std::vector<size_t>> places(static_cast<size_t>(parts));
-  runParts(parts, [&](int part, const std::atomic<bool>&) {
-    std::vector<size_t>& counts = places[static_cast<size_t>(part)];
+  runParts(parts, [&](const Part& part) {
+    std::vector<size_t>& counts = places[static_cast<size_t>(part.index)];
     counts.assign(buckets, 0);
-    const size_t e = partBegin(n, part + 1, parts);
-    for (size_t i = partBegin(n, part, parts); i < e; ++i) ++counts[bucketOf(toKey(keys[i]))];
+    const size_t e = part.end(n);
+    for (size_t i = part.begin(n); i < e; ++i) ++counts[bucketOf(toKey(keys[i]))];
   });
   // Each part's keys of a bucket go after the earlier parts' keys of that bucket.
   std::vector<size_t> begins(buckets + 1);
@@ -223,30 +227,24 @@ void sortLarge(std::vector<long double>& values, int parts) {
   // Left uninitialised: every slot is written by the moves.
   std::unique_ptr<uint64_t[]> significands(new uint64_t[n]);
   adviseHugePages(significands.get(), n * sizeof(uint64_t));
-  runParts(parts, [&](int part, const std::atomic<bool>&) {
-    std::vector<size_t>& next = places[static_cast<size_t>(part)];
-    const size_t e = partBegin(n, part + 1, parts);
-    for (size_t i = partBegin(n, part, parts); i < e; ++i) {
+  runParts(parts, [&](const Part& part) {
+    std::vector<size_t>& next = places[static_cast<size_t>(part.index)];
+    const size_t e = part.end(n);
+    for (size_t i = part.begin(n); i < e; ++i) {
       const unsigned __int128 k = toKey(keys[i]);
       significands[next[bucketOf(k)]++] = static_cast<uint64_t>(k);
     }
   });
   // The buckets are taken in turn by whichever core is free, a few at a time.
-  std::atomic<size_t> nextBucket{0};
-  constexpr size_t kGrab = 16;
-  runParts(parts, [&](int, const std::atomic<bool>&) {
-    for (;;) {
-      const size_t first = nextBucket.fetch_add(kGrab);
-      if (first >= buckets) return;
-      const size_t last = std::min(first + kGrab, buckets);
-      for (size_t d = first; d < last; ++d) {
-        uint64_t* a = significands.get() + begins[d];
-        const size_t count = begins[d + 1] - begins[d];
-        sortKeys64(a, count);
-        const unsigned __int128 high = static_cast<unsigned __int128>(bucketExponent[d]) << 64;
-        Key* out = keys + begins[d];
-        for (size_t i = 0; i < count; ++i) out[i] = fromKey(high | a[i]);
-      }
+  const long double stepsPerBucket = kStepsPerKey * static_cast<long double>(n) / buckets;
+  runBlocks(parts, buckets, stepsPerBucket, {}, [&](const Part&, size_t first, size_t last) {
+    for (size_t d = first; d < last; ++d) {
+      uint64_t* a = significands.get() + begins[d];
+      const size_t count = begins[d + 1] - begins[d];
+      sortKeys64(a, count);
+      const unsigned __int128 high = static_cast<unsigned __int128>(bucketExponent[d]) << 64;
+      Key* out = keys + begins[d];
+      for (size_t i = 0; i < count; ++i) out[i] = fromKey(high | a[i]);
     }
   });
 }
@@ -268,7 +266,7 @@ void sortExtended(std::vector<long double>& values) {
   const size_t n = values.size();
   if (n >= kLarge) {
     // A large array is split by many more buckets than a byte gives, on every core.
-    sortLarge(values, partCount(n, kLarge));
+    sortLarge(values, partsFor(ParallelSite::Sort, kStepsPerKey * static_cast<long double>(n)));
     return;
   }
   for (size_t i = 0; i < n; ++i) keys[i] = toKey(keys[i]);

@@ -133,18 +133,17 @@ std::vector<long double> triangularFactor(const std::vector<const long double*>&
   const int blocks = (N + block - 1) / block;
   std::vector<long double> R;  // row-major, R.size() / c rows
   FpScope fp;
-  // The faults of the merges, which the next wave's threads would clear.
-  int merged = 0;
   for (int first = 0; first < blocks; first += kWave) {
     reportProgress(progress, static_cast<double>(first) / std::max(1, blocks));
     const int count = std::min(kWave, blocks - first);
     std::vector<std::vector<long double>> factors(static_cast<size_t>(count));
-    std::vector<int> faults(static_cast<size_t>(count), 0);
-    const int parts = std::min(count, partCount(static_cast<size_t>(count) * block * c, 1 << 14));
-    runParts(parts, [&](int part, const std::atomic<bool>& stop) {
-      clearFpFaults();
-      for (int b = part; b < count; b += parts) {
-        if (stop.load(std::memory_order_relaxed)) return;
+    // A block's factor: 2 c^2 steps a row (see core/base/parallel.h); the blocks are dealt out in
+    // turn, each factored alone, and stacked in their order below.
+    const int parts = partsFor(ParallelSite::TriangularFactor,
+                               2.0L * count * block * static_cast<long double>(c) * c, count);
+    runParts(parts, [&](const Part& part) {
+      for (int b = part.index; b < count; b += parts) {
+        if (part.stopped()) return;
         const int begin = (first + b) * block, end = std::min(N, begin + block);
         const int rows = end - begin;
         std::vector<long double> a(static_cast<size_t>(rows) * c);
@@ -153,15 +152,13 @@ std::vector<long double> triangularFactor(const std::vector<const long double*>&
                     a.begin() + static_cast<std::ptrdiff_t>(j) * rows);
         // The calling thread's part reports each column of its blocks.
         std::function<void(int)> done;
-        if (part == 0 && progress)
+        if (part.reports() && progress)
           done = [&, b](int k) {
             reportProgress(progress, (first + b + static_cast<double>(k) / c) / blocks);
           };
         factorRows(a, rows, c, factors[static_cast<size_t>(b)], done);
-        faults[static_cast<size_t>(b)] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
       }
     });
-    for (int fault : faults) std::feraiseexcept(fault);
     // The factor so far and the wave's factors stacked, in their order, and factored again.
     size_t stacked = R.size();
     for (const std::vector<long double>& f : factors) stacked += f.size();
@@ -175,9 +172,7 @@ std::vector<long double> triangularFactor(const std::vector<const long double*>&
         for (int j = 0; j < c; ++j) a[static_cast<size_t>(j) * rows + row] = f[i * c + j];
     R.clear();
     factorRows(a, rows, c, R);
-    merged |= std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
   }
-  std::feraiseexcept(merged);
   reportProgress(progress, 1);
   std::vector<long double> out(static_cast<size_t>(c) * c, 0.0L);
   std::copy(R.begin(), R.end(), out.begin());

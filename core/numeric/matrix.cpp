@@ -12,7 +12,7 @@
 #include "core/base/errors.h"
 #include "core/base/fpfault.h"
 #include "core/base/largearray.h"
-#include "core/base/twothreads.h"
+#include "core/base/parallel.h"
 
 namespace statorium {
 
@@ -179,16 +179,22 @@ long double TMatrix::mydetEval(const Progress& progress) const {
 
 namespace {
 
-// The first row of the matrix of p columns' cross products over `count` observations that a
-// second thread takes: rows [0, split) go to the calling thread, the rest to the second, about
-// half of the p (p + 1) / 2 pairs each; p when the work is too small to share.
-int pairSplit(int p, int count) {
+// The first matrix row of each part of the cross products of p columns over `count`
+// observations: part k takes rows [bounds[k], bounds[k + 1]), about an equal share of the
+// p (p + 1) / 2 pairs each, part 0 at least one row; a single part when the work is too small.
+std::vector<int> pairBounds(int p, int count) {
   const long long pairs = static_cast<long long>(p) * (p + 1) / 2;
-  if (pairs * count < 4000000 || p < 2) return p;
+  // A pair is a product and a sum per observation (see core/base/parallel.h).
+  const int parts = partsFor(ParallelSite::CrossProducts, 2.0L * pairs * count, std::max(p, 1));
+  std::vector<int> bounds(static_cast<size_t>(parts) + 1, p);
+  bounds[0] = 0;
   long long mine = 0;
-  int split = 0;
-  while (split < p && 2 * (mine + p - split) <= pairs) mine += p - split++;
-  return std::max(split, 1);
+  int row = 0;
+  for (int k = 1; k < parts; ++k) {
+    while (row < p && parts * (mine + p - row) <= k * pairs) mine += p - row++;
+    bounds[static_cast<size_t>(k)] = std::max(row, k == 1 ? 1 : bounds[static_cast<size_t>(k) - 1]);
+  }
+  return bounds;
 }
 
 // Told after each pair of matrix rows of a block that the rows [first, row) are done; false
@@ -280,43 +286,35 @@ long long pairsOfRows(int p, int first, int row) {
 // Products of extended reals between two reports: a few hundredths of a second.
 constexpr long long kProductsPerReport = 1LL << 24;
 
-// Runs the blocks of `count` observations in order, rows [0, split) of the matrix of p columns
-// on the calling thread and the rest on a second (see pairSplit), each thread with the adder
-// that adderFor(first, last) makes for its rows; the sums carry over from block to block, so
-// each still runs over the observations in order. Only the calling thread reports to
-// `progress`, counting the products done, within blocks as well; the second thread looks for
-// the calling thread's stop as often. Returns the floating-point faults that either thread
-// raised.
+// Runs the blocks of `count` observations in order, the rows of the matrix of p columns shared
+// between the parts (see pairBounds), each part with the adder that adderFor(first, last) makes
+// for its rows; the sums carry over from block to block, so each still runs over the
+// observations in order. Only the calling thread reports to `progress`, counting the products
+// done, within blocks as well; the other parts look for its stop as often. Returns the
+// floating-point faults that any part raised.
 int addPairBlocks(int p, int count, const Progress& progress, TMatrix& s,
                   const std::function<PairBlockAdder(int first, int last)>& adderFor) {
-  const int split = pairSplit(p, count);
-  std::atomic<bool> stop{false};
-  int faults[2] = {0, 0};
-  runInTwo(
-      [&](int part) {
-        const int first = part == 0 ? 0 : split, last = part == 0 ? split : p;
-        if (first >= last) return;
-        const PairBlockAdder add = adderFor(first, last);
-        const long long pairs = pairsOfRows(p, first, last);
-        const long long total = pairs * count;
-        ProgressCounter counter(part == 0 ? progress : Progress(), total,
-                                std::clamp(total / 100, 1LL, kProductsPerReport));
-        clearFpFaults();
-        for (int start = 0; start < count && !stop.load(std::memory_order_relaxed);
-             start += kPairBlock) {
-          const int end = std::min(count, start + kPairBlock);
-          const long long before = pairs * start;
-          add(start, end, [&](int row) {
-            counter.at(before + pairsOfRows(p, first, row) * (end - start));
-            return !stop.load(std::memory_order_relaxed);
-          });
-          counter.at(pairs * end);
-        }
-        fpBarrier(s.data());
-        faults[part] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
-      },
-      split != p, &stop);
-  return faults[0] | faults[1];
+  const std::vector<int> bounds = pairBounds(p, count);
+  return runParts(static_cast<int>(bounds.size()) - 1, [&](const Part& part) {
+    const int first = bounds[static_cast<size_t>(part.index)];
+    const int last = bounds[static_cast<size_t>(part.index) + 1];
+    if (first >= last) return;
+    const PairBlockAdder add = adderFor(first, last);
+    const long long pairs = pairsOfRows(p, first, last);
+    const long long total = pairs * count;
+    ProgressCounter counter(part.progress(progress), total,
+                            std::clamp(total / 100, 1LL, kProductsPerReport));
+    for (int start = 0; start < count && !part.stopped(); start += kPairBlock) {
+      const int end = std::min(count, start + kPairBlock);
+      const long long before = pairs * start;
+      add(start, end, [&](int row) {
+        counter.at(before + pairsOfRows(p, first, row) * (end - start));
+        return !part.stopped();
+      });
+      counter.at(pairs * end);
+    }
+    fpBarrier(s.data());
+  });
 }
 
 }  // namespace
@@ -330,7 +328,7 @@ TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
       addCentredBlock(columns, first, last, start, end, s, rowsDone);
     };
   });
-  // The faults of both threads as the caller's own, so that they fail as a single pass would.
+  // The faults of all parts as the caller's own, so that they fail as a single pass would.
   FpScope fp;
   std::feraiseexcept(faults);
   for (int i = 0; i < p; ++i)

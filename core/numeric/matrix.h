@@ -82,7 +82,7 @@ class TMatrix {
 /// the data matrix X whose columns are given (count rows). Each sum adds its products in the
 /// order of l, as the product of the transposed matrix with the matrix does, but the data matrix
 /// is neither copied nor transposed and each sum is formed once for both halves; the pairs are
-/// shared between two threads when there are enough of them. An overflow fails with "Floating
+/// shared between the cores when there are enough of them. An overflow fails with "Floating
 /// point overflow". The share of the rows done goes to `progress` (about a
 /// hundred reports for many rows); a stop it asks for throws Cancelled.
 TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
@@ -90,7 +90,7 @@ TMatrix crossProducts(const std::vector<const long double*>& columns, int count,
 
 /// crossProducts of the centred columns columns[i][l] - means[i], to the last bit, without
 /// centred copies of the columns: each block of rows is centred into a small buffer that is used
-/// again for the next. The pairs are shared between two threads when there are enough of them.
+/// again for the next. The pairs are shared between the cores when there are enough of them.
 /// Returns nothing when a floating-point fault was raised, so that the caller can repeat the
 /// work in the plain way to report it. The share of the rows done goes to `progress`; a stop it
 /// asks for throws Cancelled.

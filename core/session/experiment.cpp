@@ -132,11 +132,13 @@ std::vector<std::string> TExperiment::pairRow(
   const size_t first = static_cast<size_t>(i) + 1;
   const size_t cells = m_series.size() > first ? m_series.size() - first : 0;
   const size_t values = m_series.empty() ? 0 : m_series.front().size();
+  // A cell's U criterion: some ten steps per value of the two series (see core/base/parallel.h).
   const int parts =
-      cells < 2 ? 1 : std::min<int>(partCount(cells * values, 1 << 17), static_cast<int>(cells));
-  runParts(parts, [&](int part, const std::atomic<bool>&) {
-    const size_t end = first + partBegin(cells, part + 1, parts);
-    for (size_t j = first + partBegin(cells, part, parts); j < end; ++j)
+      partsFor(ParallelSite::PairRow, 20.0L * static_cast<long double>(cells) * values,
+               static_cast<int>(std::max<size_t>(cells, 1)));
+  runParts(parts, [&](const Part& part) {
+    const size_t end = first + part.end(cells);
+    for (size_t j = first + part.begin(cells); j < end; ++j)
       row[j] = pairMatchCell(m_series[static_cast<size_t>(i)], m_series[j],
                              hints ? &(*hints)[j] : nullptr, pValues ? &p[j] : nullptr);
   });

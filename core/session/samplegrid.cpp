@@ -171,13 +171,14 @@ int generalTextLength(long double v) {
 
 WidestSampleText widestSampleText(const TValues& sample) {
   const std::vector<long double>& x = sample.data();
-  const int parts = partCount(x.size());
+  // A value's magnitude is a few steps (see core/base/parallel.h); most values need no more.
+  const int parts = partsFor(ParallelSite::WidestText, 4.0L * static_cast<long double>(x.size()));
   std::vector<WidestSampleText> found(static_cast<size_t>(parts));
-  runParts(parts, [&](int part, const std::atomic<bool>&) {
+  runParts(parts, [&](const Part& part) {
     WidestSampleText widest;
     ShortMagnitudes notLonger(-1);
-    const size_t end = partBegin(x.size(), part + 1, parts);
-    for (size_t i = partBegin(x.size(), part, parts); i < end; ++i) {
+    const size_t end = part.end(x.size());
+    for (size_t i = part.begin(x.size()); i < end; ++i) {
       // Most values of a sample cannot be longer than the longest found so far: their
       // magnitude alone tells, without counting their digits.
       if (notLonger.covers(x[i])) continue;
@@ -187,7 +188,7 @@ WidestSampleText widestSampleText(const TValues& sample) {
         notLonger = ShortMagnitudes(length);
       }
     }
-    found[static_cast<size_t>(part)] = widest;
+    found[static_cast<size_t>(part.index)] = widest;
   });
   // The first of the longest, as one pass over the sample would find it.
   WidestSampleText widest;

@@ -13,7 +13,7 @@
 #include "core/base/fpfault.h"
 #include "core/base/largearray.h"
 #include "core/base/numtext.h"
-#include "core/base/twothreads.h"
+#include "core/base/parallel.h"
 #include "core/io/safefile.h"
 #include "core/model/exponentlaw.h"
 #include "core/model/normallaw.h"
@@ -53,7 +53,7 @@ std::vector<int32_t> drawUniform(int n, TRandomSource& random, bool redrawZero) 
   return k;
 }
 
-// appendValues of f(u[i]) for draws made beforehand, the values shared between two threads.
+// appendValues of f(u[i]) for draws made beforehand, the values shared between the cores.
 // Only for a law whose values cannot fault once its parameters are finite (a fault in the
 // middle would otherwise leave fewer numbers drawn than were drawn here): then the values and
 // the numbers drawn are those of appendValues. A fault all the same is reported by
@@ -65,31 +65,26 @@ void appendDrawn(const std::vector<int32_t>& drawn, TValues& values, F f) {
   if (n == 0) return;
   std::vector<long double> out;
   resizeLarge(out, n);
-  // Blocks of values, each thread taking the next when it is done with one, so that a thread
-  // the system holds back leaves more of them to the other.
-  constexpr size_t kBlock = 4096;
-  const size_t blocks = (n + kBlock - 1) / kBlock;
-  std::atomic<size_t> next{0};
-  bool sound[2] = {true, true};
-  runInTwo(
-      [&](int part) {
-        clearFpFaults();
-        try {
-          for (size_t b = next++; b < blocks; b = next++) {
-            const size_t first = b * kBlock, end = std::min(n, first + kBlock);
-            for (size_t i = first; i < end; ++i) out[i] = f(u(i));
-            for (size_t i = first; i < end; ++i)
-              if (!std::isfinite(out[i])) sound[part] = false;
-          }
-        } catch (const std::exception&) {
-          sound[part] = false;
-          return;
-        }
-        fpBarrier(out);
-        if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0) sound[part] = false;
-      },
-      n >= 20000);
-  if (!sound[0] || !sound[1]) {
+  // Blocks of values, each part taking the next when it is done with one, so that a thread
+  // the system holds back leaves more of them to the others. A value of the law's function is
+  // some twenty steps (see core/base/parallel.h).
+  constexpr long double kStepsPerValue = 20;
+  const int parts =
+      partsFor(ParallelSite::DrawnValues, kStepsPerValue * static_cast<long double>(n));
+  std::vector<char> sound(static_cast<size_t>(parts), 1);
+  int faults = 0;
+  try {
+    faults = runBlocks(parts, n, kStepsPerValue, {}, [&](const Part& part, size_t first,
+                                                          size_t end) {
+      for (size_t i = first; i < end; ++i) out[i] = f(u(i));
+      for (size_t i = first; i < end; ++i)
+        if (!std::isfinite(out[i])) sound[static_cast<size_t>(part.index)] = 0;
+      fpBarrier(out);
+    });
+  } catch (const std::exception&) {
+    faults = -1;  // told again by the one pass below
+  }
+  if (faults != 0 || std::find(sound.begin(), sound.end(), 0) != sound.end()) {
     size_t i = 0;
     appendValues(static_cast<int>(n), values, [&] { return f(u(i++)); });
     return;
@@ -498,6 +493,34 @@ LawReference fittedScale(SeriesLaw law, const SeriesParameters& p) {
   const long double alpha = powerOf(p.first, 1 / static_cast<long double>(p.second));
   fp.check(alpha);
   return {finiteOrThrow(alpha), p.second};
+}
+
+std::vector<std::string> saveAndEvaluateSeries(SeriesLaw law, const SeriesParameters& p,
+                                               TValues& values, const std::string& fileName,
+                                               std::vector<std::optional<long double>>* pValues) {
+  // Up to this many values the series is sorted in a copy while the file is written.
+  constexpr int kOverlapLimit = 1 << 18;
+  // Writing a value's text is some fifty steps (see core/base/parallel.h).
+  const int parts = values.count() <= kOverlapLimit
+                        ? partsFor(ParallelSite::SeriesFileAndCheck,
+                                   50.0L * static_cast<long double>(values.count()), 2)
+                        : 1;
+  if (parts == 1) {
+    saveSeries(values, fileName);
+    if (!values.empty()) values.QuickSort();
+    return evaluateSeries(law, p, values, pValues);
+  }
+  std::vector<std::string> lines;
+  runParts(parts, [&](const Part& part) {
+    if (part.index == 0) {
+      saveSeries(values, fileName);
+      return;
+    }
+    TValues sorted = values.Clone();
+    if (!sorted.empty()) sorted.QuickSort();
+    lines = evaluateSeries(law, p, sorted, pValues);
+  });
+  return lines;
 }
 
 std::vector<std::string> evaluateSeries(SeriesLaw law, const SeriesParameters& p,

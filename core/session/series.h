@@ -160,6 +160,15 @@ std::vector<std::string> evaluateSeries(SeriesLaw law, const SeriesParameters& p
                                         std::vector<std::optional<long double>>* pValues = nullptr,
                                         std::vector<std::string>* verdictHints = nullptr);
 
+/// Writes `values` to `fileName` as saveSeries does and returns evaluateSeries of them sorted
+/// (pValues as there). A series of some thousands of values is sorted and evaluated in a copy
+/// while the file is written; a longer one is sorted in place afterwards, so as not to hold two
+/// copies of it: `values` may be left sorted. A failure to write is reported before one of the
+/// evaluation, as when the evaluation came after it.
+std::vector<std::string> saveAndEvaluateSeries(SeriesLaw law, const SeriesParameters& p,
+                                               TValues& values, const std::string& fileName,
+                                               std::vector<std::optional<long double>>* pValues);
+
 /// The hints of the evaluation lines, one per line of evaluateSeries, "" for a line without
 /// one: the Weibull law's "a = a0: " line names the value it compares with, a0 = a^(1/b), which
 /// the window shows nowhere else. Fails as fittedScale.

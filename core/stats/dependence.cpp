@@ -217,22 +217,20 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
   // The fitted values and h_ii of each observation depend on it alone: the observations are
   // shared between the cores (the first reporting progress for all), and the residuals summed
   // in order afterwards.
-  const int parts = partCount(static_cast<size_t>(N) * static_cast<size_t>(q) * q, 1 << 20);
-  std::vector<int> faults(static_cast<size_t>(parts), 0);
+  // An observation is about q^2 steps (see core/base/parallel.h).
+  const int parts = partsFor(ParallelSite::FittedValues, static_cast<long double>(N) * q * q);
   // An observation costs q^2 products: with thousands of properties the reports and the looks
   // for a stop come every few observations.
   const int stride =
       static_cast<int>(std::clamp(static_cast<long long>((1 << 24) / std::max(1.0, square)),
                                   1LL, 4096LL));
-  runParts(parts, [&](int part, const std::atomic<bool>& stop) {
-    clearFpFaults();
-    const int first = static_cast<int>(partBegin(N, part, parts));
-    const int last = static_cast<int>(partBegin(N, part + 1, parts));
-    ProgressCounter counter(part == 0 ? progressPart(progress, inverseEnd, 1) : Progress(), N,
-                            stride);
+  const int faults = runParts(parts, [&](const Part& part) {
+    const int first = static_cast<int>(part.begin(N));
+    const int last = static_cast<int>(part.end(N));
+    ProgressCounter counter(part.progress(progressPart(progress, inverseEnd, 1)), N, stride);
     std::vector<long double> x(static_cast<size_t>(q));
     for (int l = first; l < last; ++l) {
-      if ((l - first) % stride == 0 && stop.load(std::memory_order_relaxed)) return;
+      if ((l - first) % stride == 0 && part.stopped()) return;
       counter.at(std::min(N, l * parts));
       long double ey = 0, hl = 0;
       for (int j = 0; j < q; ++j) {
@@ -275,10 +273,9 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
       h[l] = hl;
     }
     fpBarrier(out.g2.fitted, h);
-    faults[static_cast<size_t>(part)] = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
   });
   FpScope fp;
-  for (int fault : faults) std::feraiseexcept(fault);
+  std::feraiseexcept(faults);
   long double residuals = 0;
   for (int l = 0; l < N; ++l) {
     const long double e = y[l] - out.g2.fitted[l];

@@ -149,7 +149,10 @@ Distances distances(const TVariants& variants, const TLaw& law, const Progress& 
   // The running shares split the variants into parts that the cores take at once: each part
   // starts from the count of the observations before it, and the largest distance of all parts
   // is the one of the whole. Fn searches shared running sums, so it stays on one core.
-  const int parts = running ? partCount(xs.size(), size_t{1} << 15) : 1;
+  // A variant's law function is some ten steps (see core/base/parallel.h).
+  const int parts =
+      running ? partsFor(ParallelSite::FitDistances, 10.0L * static_cast<long double>(xs.size()))
+              : 1;
   // A long series of a law whose F keeps to a nondecreasing function is passed over by blocks.
   const long double slack = law.monotoneSlack();
   const bool byBlocks = running && slack >= 0 && xs.size() >= 16 * kSkipBlock;
@@ -162,8 +165,10 @@ Distances distances(const TVariants& variants, const TLaw& law, const Progress& 
     before[static_cast<size_t>(p)] = sum;
   }
   const size_t firstPart = partBegin(xs.size(), 1, parts);
-  runParts(parts, [&](int p, const std::atomic<bool>& stop) {
-    const size_t begin = partBegin(xs.size(), p, parts), end = partBegin(xs.size(), p + 1, parts);
+  runParts(parts, [&](const Part& part) {
+    const int p = part.index;
+    const std::atomic<bool>& stop = part.stop;
+    const size_t begin = part.begin(xs.size()), end = part.end(xs.size());
     // The first part reports for all, the parts running alike; as often as one pass over all
     // the variants would.
     std::optional<ProgressCounter> counter;

@@ -15,7 +15,7 @@
 #include "core/base/largearray.h"
 #include "core/base/memorylimits.h"
 #include "core/base/numtext.h"
-#include "core/base/twothreads.h"
+#include "core/base/parallel.h"
 #include "core/model/propertygrid.h"
 #include "core/numeric/eigenpairs.h"
 #include "core/numeric/matrix.h"
@@ -64,6 +64,29 @@ void TransformedData::appendRows(int first, int end, std::string& out) const {
   }
 }
 
+void TransformedData::writeRows(const std::function<void(const std::string& text)>& write) const {
+  constexpr int kRows = 512;   // rows of a block: some hundreds of kilobytes of text
+  constexpr int kBlocks = 16;  // blocks of a round, their texts used again in the next round
+  std::vector<std::string> text(kBlocks);
+  const int rows = rowCount();
+  // A cell's text: some twenty steps (see core/base/parallel.h).
+  const long double stepsPerBlock = 20.0L * kRows * columnCount();
+  const int parts = partsFor(ParallelSite::TransformedText,
+                             stepsPerBlock * ((rows + kRows - 1) / kRows), kBlocks);
+  for (int start = 0; start < rows; start += kRows * kBlocks) {
+    const int blocks = std::min(kBlocks, (rows - start + kRows - 1) / kRows);
+    runBlocks(parts, static_cast<size_t>(blocks), stepsPerBlock, {},
+              [&](const Part&, size_t firstBlock, size_t endBlock) {
+                for (size_t b = firstBlock; b < endBlock; ++b) {
+                  text[b].clear();
+                  const int first = start + static_cast<int>(b) * kRows;
+                  appendRows(first, std::min(rows, first + kRows), text[b]);
+                }
+              });
+    for (int b = 0; b < blocks; ++b) write(text[b]);
+  }
+}
+
 std::string NDAnalysis::message() const {
   return "There are " + std::to_string(n2) + " main components";
 }
@@ -97,7 +120,7 @@ void decompose(const TDeterminant& r, NDAnalysis& out, const Progress& progress)
 }
 
 // The mean and the standard deviation of every property (TValues::Average and
-// AverageQuadratic, so the same to the last bit), the properties shared between two threads.
+// AverageQuadratic, so the same to the last bit), the properties shared between the parts.
 // False when one of them fails or a deviation is 0: the caller then takes the plain way, whose
 // checks say which property and why.
 bool propertyMoments(const TStatsObject& obj, int m, std::vector<long double>& mean,
@@ -106,20 +129,21 @@ bool propertyMoments(const TStatsObject& obj, int m, std::vector<long double>& m
   mean.assign(n, 0);
   s.assign(n, 0);
   std::atomic<bool> failed{false};
-  runInTwo(
-      [&](int part) {
-        for (int k = part; k < n && !failed.load(std::memory_order_relaxed); k += 2) {
-          try {
-            s[k] = obj.Prop(k).AverageQuadratic();
-            mean[k] = obj.Prop(k).Average();
-            if (s[k] == 0) failed = true;
-          } catch (const std::exception&) {
-            rethrowIfOutOfMemory();
-            failed = true;
-          }
-        }
-      },
-      static_cast<long long>(n) * m >= 200000, &failed);
+  // Two sums a value (see core/base/parallel.h).
+  const int parts =
+      partsFor(ParallelSite::PropertyMoments, 4.0L * static_cast<long double>(n) * m, n);
+  runParts(parts, [&](const Part& part) {
+    for (int k = part.index; k < n && !failed.load(std::memory_order_relaxed); k += parts) {
+      try {
+        s[k] = obj.Prop(k).AverageQuadratic();
+        mean[k] = obj.Prop(k).Average();
+        if (s[k] == 0) failed = true;
+      } catch (const std::exception&) {
+        rethrowIfOutOfMemory();
+        failed = true;
+      }
+    }
+  });
   return !failed;
 }
 
@@ -210,7 +234,7 @@ bool finiteRows(const TransformedData& t, int first, int end) {
   return true;
 }
 
-// The transformed data, the observations shared between two threads.
+// The transformed data, the observations shared between the parts.
 void transform(const TStatsObject& obj, const std::vector<long double>& mean,
                const std::vector<long double>& s, NDAnalysis& out, const Progress& progress) {
   const int n = out.properties, m = out.observations;
@@ -226,34 +250,23 @@ void transform(const TStatsObject& obj, const std::vector<long double>& mean,
   std::vector<double> vectors(static_cast<size_t>(n) * n);
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < n; ++k) vectors[static_cast<size_t>(i) * n + k] = out.vectors[i][k];
-  const bool twoThreads = static_cast<long long>(n) * n * m >= 1000000;
-  // Blocks of observations, each thread taking the next when it is done with one, so that a
-  // thread the system holds back leaves more of them to the other; with many properties the
-  // blocks are shorter, so that the calling thread, which reports, gets its share of them.
-  const int blockLength = static_cast<int>(
-      std::clamp<long long>(16 * kTransformProducts / (static_cast<long long>(n) * n), 1, 2048));
-  const int blocks = (m + blockLength - 1) / blockLength;
-  std::atomic<int> next{0}, done{0};
-  bool sound[2] = {true, true};
-  std::atomic<bool> stop{false};
-  const int stride = static_cast<int>(std::clamp<long long>(
-      kTransformProducts / (static_cast<long long>(n) * n), 1, std::max(512, m / 100)));
-  runInTwo(
-      [&](int part) {
-        ProgressCounter counter(part == 0 ? progress : Progress(), m, stride);
-        clearFpFaults();
-        // The second thread stops early only when the first was stopped.
-        for (int b = next++; b < blocks && !stop.load(std::memory_order_relaxed); b = next++) {
-          const int first = b * blockLength, end = std::min(m, first + blockLength);
-          transformRows(x, mean, s, vectors, first, end, t, &done, part == 0 ? &counter : nullptr,
-                        &stop);
-          if (!finiteRows(t, first, end)) sound[part] = false;
-        }
-        fpBarrier(t.components);
-        if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0) sound[part] = false;
-      },
-      twoThreads, &stop);
-  if (sound[0] && sound[1]) return;
+  // Blocks of observations, each part taking the next when it is done with one, so that a
+  // thread the system holds back leaves more of them to the others. An observation is n^2
+  // products and sums (see core/base/parallel.h); with many properties a block is one observation,
+  // so that the calling thread, which reports, gets its share of them.
+  const long double stepsPerRow = 2.0L * n * n;
+  const int parts = partsFor(ParallelSite::Transform, stepsPerRow * m);
+  std::vector<char> sound(static_cast<size_t>(parts), 1);
+  const int faults = runBlocks(parts, static_cast<size_t>(m), stepsPerRow, progress,
+                               [&](const Part& part, size_t first, size_t end) {
+                                 transformRows(x, mean, s, vectors, static_cast<int>(first),
+                                               static_cast<int>(end), t, nullptr, nullptr,
+                                               &part.stop);
+                                 if (!finiteRows(t, static_cast<int>(first), static_cast<int>(end)))
+                                   sound[static_cast<size_t>(part.index)] = 0;
+                                 fpBarrier(t.components);
+                               });
+  if (faults == 0 && std::find(sound.begin(), sound.end(), 0) == sound.end()) return;
   // A fault: all of it again in one thread, which reports the fault as it always did.
   FpScope fp;
   transformRows(x, mean, s, vectors, 0, m, t, nullptr, nullptr, nullptr);

@@ -4,6 +4,7 @@
 // decomposition of the correlation matrix ("MMC"). The window and the batch program render its
 // grids and write its main components file.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct TransformedData {
   /// Appends the rows [first, end) of the grid as text: each row's cells (the texts of cell())
   /// separated by tabs and followed by a line break. Rows outside the grid fail as cell().
   void appendRows(int first, int end, std::string& out) const;
+  /// The whole grid as appendRows makes it, passed to `write` in order a few hundred rows at a
+  /// time, so that the text of a large grid (tens of megabytes) is never held whole; the texts
+  /// are made on the cores. What `write` throws ends the writing and comes back.
+  void writeRows(const std::function<void(const std::string& text)>& write) const;
 };
 
 /// Everything one run of the analysis produces.

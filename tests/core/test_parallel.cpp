@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cfenv>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/base/parallel.h"
@@ -23,7 +25,7 @@ TEST(Parallel, PartBoundsCoverTheItemsOnce) {
         EXPECT_LE(size, n / parts + 1) << n << " " << parts << " " << p;
       }
     }
-  EXPECT_EQ(partCount(10), 1);
+  EXPECT_EQ(partsFor(ParallelSite::Sort, 10), 1);
 }
 
 TEST(Parallel, TheLowestFailedPartsFailureComesBack) {
@@ -36,10 +38,10 @@ TEST(Parallel, TheLowestFailedPartsFailureComesBack) {
     std::vector<std::atomic<int>> ran(4);
     std::string caught;
     try {
-      runParts(4, [&](int part, const std::atomic<bool>&) {
-        ++ran[static_cast<size_t>(part)];
+      runParts(4, [&](const Part& part) {
+        ++ran[static_cast<size_t>(part.index)];
         for (int f : c.failing)
-          if (f == part) throw std::runtime_error("part " + std::to_string(part));
+          if (f == part.index) throw std::runtime_error("part " + std::to_string(part.index));
       });
     } catch (const std::runtime_error& e) {
       caught = e.what();
@@ -53,8 +55,9 @@ TEST(Parallel, AFailureOfTheFirstPartAsksTheOthersToStop) {
   std::atomic<bool> othersSawStop{true};
   std::atomic<bool> firstDone{false};
   EXPECT_THROW(runParts(2,
-                        [&](int part, const std::atomic<bool>& stop) {
-                          if (part == 0) {
+                        [&](const Part& part) {
+                          const std::atomic<bool>& stop = part.stop;
+                          if (part.index == 0) {
                             firstDone = true;
                             throw std::runtime_error("stop");
                           }
@@ -67,6 +70,70 @@ TEST(Parallel, AFailureOfTheFirstPartAsksTheOthersToStop) {
                         }),
                std::runtime_error);
   EXPECT_TRUE(othersSawStop);
+}
+
+TEST(Parallel, TheFaultsOfEveryPartReachTheCaller) {
+  struct Case {
+    int parts;
+    int faulting;  // the part that divides by zero, -1 for none
+  };
+  const Case cases[] = {{1, -1}, {1, 0}, {2, 1}, {3, 2}, {4, 0}, {8, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.parts) + " parts, part " + std::to_string(c.faulting));
+    std::feclearexcept(FE_ALL_EXCEPT);
+    // A fault the caller had before stays raised.
+    std::feraiseexcept(FE_INVALID);
+    const int faults = runParts(c.parts, [&](const Part& part) {
+      // Each part starts clear, whatever the caller had.
+      EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO), 0);
+      volatile long double zero = 0;
+      if (part.index == c.faulting) {
+        volatile long double q = 1 / zero;
+        static_cast<void>(q);
+      }
+    });
+    const bool fault = c.faulting >= 0;
+    EXPECT_EQ((faults & FE_DIVBYZERO) != 0, fault);
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO) != 0, fault);
+    EXPECT_NE(std::fetestexcept(FE_INVALID), 0);
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(Parallel, BlocksCoverTheItemsOnceAndOnlyTheCallingThreadReports) {
+  const std::thread::id caller = std::this_thread::get_id();
+  for (size_t items : {0, 1, 7, 100003})
+    for (int parts : {1, 2, 3, 8})
+      for (long double stepsPerItem : {1.0L, 1e9L}) {
+        SCOPED_TRACE(std::to_string(items) + " items, " + std::to_string(parts) + " parts");
+        std::vector<std::atomic<int>> taken(items);
+        std::atomic<bool> reportedElsewhere{false};
+        double last = 0;
+        const Progress progress = [&](double done) {
+          if (std::this_thread::get_id() != caller) reportedElsewhere = true;
+          last = done;
+          return true;
+        };
+        runBlocks(parts, items, stepsPerItem, progress,
+                  [&](const Part&, size_t first, size_t end) {
+                    for (size_t i = first; i < end; ++i) ++taken[i];
+                  });
+        for (size_t i = 0; i < items; ++i) ASSERT_EQ(taken[i].load(), 1) << i;
+        EXPECT_FALSE(reportedElsewhere);
+        EXPECT_LE(last, 1.0);
+      }
+}
+
+TEST(Parallel, TheKnobForTestsSetsThePartsUpToWhatTheJobAllows) {
+  // Too little work for a second part, or a job that cannot be cut.
+  EXPECT_EQ(partsFor(ParallelSite::CrossProducts, kStepsPerPart), 1);
+  EXPECT_EQ(partsFor(ParallelSite::CrossProducts, 1e12L, 1), 1);
+  {
+    ScopedPartsForTesting forced(3);
+    EXPECT_EQ(partsFor(ParallelSite::CrossProducts, 0), 3);
+    EXPECT_EQ(partsFor(ParallelSite::CrossProducts, 1e12L, 2), 2);
+  }
+  EXPECT_EQ(partsFor(ParallelSite::CrossProducts, 0), 1);
 }
 
 }  // namespace

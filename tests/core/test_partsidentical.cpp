@@ -1,0 +1,227 @@
+// Every place that splits its work gives the same results to the last bit however many parts
+// ran: the parts are forced to 1, 2, 3 and 8 whatever the size of the work, and each result is
+// compared byte for byte with the one of a single part.
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/io/datatable.h"
+#include "core/stats/dependence.h"
+#include "core/model/exponentlaw.h"
+#include "core/numeric/extendedsort.h"
+#include "core/stats/fitcriteria.h"
+#include "core/numeric/matrix.h"
+#include "core/stats/ndanalysis.h"
+#include "core/stats/objectmeasures.h"
+#include "core/base/parallel.h"
+#include "core/base/randomsource.h"
+#include "core/session/samplegrid.h"
+#include "core/session/series.h"
+#include "core/model/statsobject.h"
+#include "core/model/values.h"
+#include "core/model/variants.h"
+#include "tests/support/samples.h"
+#include "tests/support/tempdir.h"
+
+namespace statorium {
+namespace {
+
+// The ten bytes of each extended real, padding left out: equal texts are equal to the last bit.
+void appendBits(std::string& out, long double v) {
+  char bytes[sizeof(long double)];
+  std::memcpy(bytes, &v, sizeof v);
+  out.append(bytes, 10);
+}
+
+std::string bitsOf(const std::vector<long double>& values) {
+  std::string out;
+  for (long double v : values) appendBits(out, v);
+  return out;
+}
+
+std::string bitsOf(const std::vector<double>& values) {
+  return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
+}
+
+// Values of real data's troubles: ties, both zeros, offsets, tiny and huge magnitudes.
+std::vector<long double> awkwardValues(size_t n, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::normal_distribution<double> normal(0, 1);
+  std::vector<long double> v;
+  v.reserve(n);
+  while (v.size() < n) {
+    switch (rng() % 6) {
+      case 0:
+        v.push_back(1e6L + normal(rng));  // a large offset
+        break;
+      case 1:
+        v.push_back(
+            std::ldexp(static_cast<long double>(normal(rng)), static_cast<int>(rng() % 60) - 30));
+        break;
+      case 2:
+        v.push_back(v.empty() ? 0.5L : v[rng() % v.size()]);  // a tie
+        break;
+      case 3:
+        v.push_back(rng() % 2 ? 0.0L : -0.0L);
+        break;
+      default:
+        v.push_back(static_cast<long double>(normal(rng)) / 3);
+    }
+  }
+  return v;
+}
+
+// A statobject of `props` correlated properties of m observations.
+TStatsObject objectOf(int props, int m, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::normal_distribution<double> normal(0, 1);
+  std::vector<std::vector<long double>> columns(static_cast<size_t>(props));
+  for (int l = 0; l < m; ++l) {
+    const long double common = normal(rng);
+    for (int k = 0; k < props; ++k)
+      columns[static_cast<size_t>(k)].push_back(100 * k + (k + 1) * common / 2 + normal(rng));
+  }
+  TStatsObject obj;
+  for (std::vector<long double>& c : columns) obj.addValues(TValues(std::move(c)));
+  return obj;
+}
+
+struct Case {
+  const char* name;
+  std::function<std::string()> result;  // the site's results as bytes
+};
+
+std::vector<Case> cases(const test::TempDir& dir) {
+  return {
+      {"sort",
+       [] {
+         // Above the size from which the sort splits the array by buckets.
+         std::vector<long double> v = awkwardValues(100003, 1);
+         sortExtended(v);
+         return bitsOf(v);
+       }},
+      {"sample text file",
+       [&dir] {
+         std::string text;
+         char line[64];
+         for (long double v : awkwardValues(30000, 2)) {
+           std::snprintf(line, sizeof line, "%.21Lg\r\n", v);
+           text += line;
+         }
+         const TDataTable table = readSampleTextFile(dir.write("sample.txt", text));
+         return bitsOf(table.columns.at(0).values) + std::to_string(table.rows);
+       }},
+      {"statobject file",
+       [&dir] {
+         TStatsObject obj;
+         for (int k = 0; k < 11; ++k)
+           obj.addValues(TValues(awkwardValues(static_cast<size_t>(1 + 3000 * (k % 4)), 3 + k)));
+         const std::string path = dir.file("object.sta");
+         obj.writeObject(path);
+         TStatsObject read;
+         read.readObject(path);
+         std::string out;
+         for (int k = 0; k < read.propCount(); ++k) out += bitsOf(read.Prop(k).data()) + "|";
+         return out;
+       }},
+      {"central sums",
+       [] {
+         std::vector<long double> v = awkwardValues(60000, 4);
+         for (size_t i = 0; i < v.size(); ++i) v[i] += static_cast<long double>(i) * 1e-9L;
+         const TVariants series = test::seriesOf(v);
+         std::string out;
+         for (long double x : {series.AverageQuadratic(), series.AsymetricalCoefficent(),
+                               series.Excess(), series.AbsoluteDigression()})
+           appendBits(out, x);
+         return out;
+       }},
+      {"cross products and correlations",
+       [] {
+         const TStatsObject obj = objectOf(7, 5000, 5);
+         std::vector<const long double*> columns;
+         for (int k = 0; k < obj.propCount(); ++k) columns.push_back(obj.Prop(k).data().data());
+         const TMatrix cross = crossProducts(columns, 5000);
+         const TDeterminant r = R(obj);
+         std::string out = bitsOf(cross.data());
+         for (int i = 0; i < r.n(); ++i)
+           for (int j = 0; j < r.n(); ++j) appendBits(out, r.a(i, j));
+         return out;
+       }},
+      {"linear regression",
+       [] {
+         const TStatsObject obj = objectOf(5, 12000, 6);
+         const TRegression reg = RegressionOnOtherProperties(obj, 0, "0.5000");
+         std::string out = bitsOf(reg.A) + bitsOf(reg.g2.fitted) + bitsOf(reg.g2.low);
+         appendBits(out, reg.S2);
+         for (const std::string& line : reg.textResults) out += line + "\n";
+         return out;
+       }},
+      {"multi-dimensional analysis",
+       [] {
+         TStatsObject obj = objectOf(6, 9000, 7);
+         NDAnalysis a;
+         MultiDimensionalAnalysis(obj, false, a);
+         std::string out = bitsOf(a.lambda);
+         for (const std::vector<double>& c : a.transData.components) out += bitsOf(c);
+         a.transData.writeRows([&out](const std::string& text) { out += text; });
+         return out;
+       }},
+      {"widest text and distance to a law",
+       [] {
+         std::vector<long double> v = awkwardValues(80000, 8);
+         const WidestSampleText widest = widestSampleText(TValues(v));
+         // Distinct variants: only a series of them has its distances split by parts.
+         for (size_t i = 0; i < v.size(); ++i)
+           v[i] = std::fabs(v[i]) + static_cast<long double>(i) * 1e-7L;
+         const TVariants series = test::seriesOf(v);
+         std::string out = std::to_string(widest.length) + " " + std::to_string(widest.index);
+         TExponentLaw law;
+         law.evaluateParams(series);
+         appendBits(out, KolmogorovsDistance(series, law));
+         return out;
+       }},
+      {"series drawn, written and evaluated",
+       [&dir] {
+         SeriesParameters p;
+         p.first = 0.5;
+         TRandomSource random(9);
+         TValues values = generateSeries(SeriesLaw::Exponential, p, 30000, random);
+         std::string out = bitsOf(values.data());
+         std::vector<std::optional<long double>> checks;
+         const std::string path = dir.file("series.txt");
+         for (const std::string& line :
+              saveAndEvaluateSeries(SeriesLaw::Exponential, p, values, path, &checks))
+           out += line + "\n";
+         return out + test::TempDir::read(path);
+       }},
+  };
+}
+
+TEST(PartsIdentical, ResultsAreTheSameToTheLastBitWhateverTheNumberOfParts) {
+  test::TempDir dir;
+  for (const Case& c : cases(dir)) {
+    SCOPED_TRACE(c.name);
+    std::string one;
+    {
+      ScopedPartsForTesting parts(1);
+      one = c.result();
+    }
+    ASSERT_FALSE(one.empty());
+    for (int n : {2, 3, 8}) {
+      ScopedPartsForTesting parts(n);
+      // Compared as a flag, not as texts: a difference prints megabytes otherwise.
+      EXPECT_TRUE(c.result() == one) << n << " parts";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace statorium
