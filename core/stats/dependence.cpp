@@ -16,7 +16,6 @@
 #include "core/numeric/leastsquares.h"
 #include "core/numeric/matrix.h"
 #include "core/numeric/quantiles.h"
-#include "core/stats/linearregression.h"  // reportNumber
 #include "core/stats/objectmeasures.h"
 #include "core/stats/verdicthint.h"
 

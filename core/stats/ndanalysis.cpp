@@ -19,7 +19,6 @@
 #include "core/model/propertygrid.h"
 #include "core/numeric/eigenpairs.h"
 #include "core/numeric/matrix.h"
-#include "core/stats/linearregression.h"  // reportNumber
 #include "core/stats/objectmeasures.h"
 
 namespace statorium {
