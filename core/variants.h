@@ -219,8 +219,9 @@ class TVariants {
   // i is m_values[starts[i]] and its frequency starts[i + 1] - starts[i]. Null when the
   // variants are m_values itself. Never changed, shared by copies.
   std::shared_ptr<const std::vector<int32_t>> m_starts;
-  // The frequencies, when stored one by one (classes, a series changed by setAtX); null for 1
-  // each or the runs' lengths. Copies of a series share them too until one changes.
+  // The frequencies, when stored one by one (classes, a series copied from its sample, one
+  // changed by setAtX); null for 1 each or the runs' lengths. Copies of a series share them too
+  // until one changes.
   std::shared_ptr<std::vector<int32_t>> m_counts;
   /// The frequencies for changing in place, copied first when shared.
   std::vector<int32_t>& editCounts();
