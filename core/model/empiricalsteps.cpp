@@ -50,7 +50,7 @@ TEmpiricalSteps::TEmpiricalSteps(TVariants series) {
 const TEmpiricalSteps::Index& TEmpiricalSteps::index() const {
   std::call_once(m_index->made, [this] {
     Index& index = *m_index;
-    const std::vector<int32_t>& ns = m_series.ns();
+    const TVariantCounts ns = m_series.ns();
     index.coarse.reserve(ns.size() / kCoarseStride + 1);
     int64_t sum = 0;
     for (std::size_t i = 0; i < ns.size(); ++i) {
@@ -75,7 +75,7 @@ double TEmpiricalSteps::start(std::size_t i) const {
 }
 
 int64_t TEmpiricalSteps::cumulativeThrough(std::size_t i) const {
-  const std::vector<int32_t>& ns = m_series.ns();
+  const TVariantCounts ns = m_series.ns();
   int64_t sum = index().coarse[i / kCoarseStride];
   for (std::size_t j = i / kCoarseStride * kCoarseStride; j <= i; ++j) sum += ns[j];
   return sum;

@@ -27,7 +27,7 @@ void TLaw::checkValues(const long double* values, size_t n) {
 }
 
 std::vector<long double> TLaw::empiricalBeforeLast(const TVariants& variants) {
-  const std::vector<long double>& xs = variants.xs();
+  const TVariantValues xs = variants.xs();
   const size_t k = xs.empty() ? 0 : xs.size() - 1;
   std::vector<long double> fn(k);
   for (size_t i = 0; i < k; ++i) fn[i] = variants.Fn(xs[i]);
@@ -35,8 +35,8 @@ std::vector<long double> TLaw::empiricalBeforeLast(const TVariants& variants) {
 }
 
 long double TLaw::meanSquaredDeviation(const TVariants& variants, long double mean) {
-  const std::vector<long double>& xs = variants.xs();
-  const std::vector<int32_t>& ns = variants.ns();
+  const TVariantValues xs = variants.xs();
+  const TVariantCounts ns = variants.ns();
   long double sum = 0;
   for (size_t i = 0; i < xs.size(); ++i) sum += ns[i] * (xs[i] - mean) * (xs[i] - mean);
   return sum / static_cast<long double>(variants.m_Total);

@@ -35,6 +35,8 @@ class TValues {
   std::vector<long double>& edit();
   /// Whether this sample and `other` share one array (neither has changed since the copy).
   bool sharesArrayWith(const TValues& other) const { return m_x && m_x == other.m_x; }
+  /// Whether another sample (or a series) shares this sample's array.
+  bool arrayShared() const { return m_x && m_x.use_count() > 1; }
 
   /// Value at position i; "List index out of bounds (i)" outside 0..count-1.
   long double getAt(int i) const;

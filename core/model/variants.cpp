@@ -12,14 +12,37 @@
 
 namespace statorium {
 
+const long double* TVariantValues::block(size_t first, size_t n, long double* buffer) const {
+  if (!m_starts) return m_x + first;
+  for (size_t i = 0; i < n; ++i) buffer[i] = m_x[m_starts[first + i]];
+  return buffer;
+}
+
 std::vector<int32_t>& TVariants::editCounts() {
   if (m_counts.use_count() > 1) m_counts = std::make_shared<std::vector<int32_t>>(*m_counts);
   return *m_counts;
 }
 
 std::vector<int32_t>& TVariants::newCounts() {
+  m_values.Clear();
+  m_starts.reset();
   m_counts = std::make_shared<std::vector<int32_t>>();
   return *m_counts;
+}
+
+void TVariants::storeOneByOne() {
+  if (m_counts && !m_starts) return;
+  const TVariantValues values = xs();
+  const TVariantCounts counts = ns();
+  std::vector<long double> x;
+  resizeLarge(x, values.size());
+  std::copy(values.begin(), values.end(), x.begin());
+  auto n = std::make_shared<std::vector<int32_t>>();
+  resizeLarge(*n, counts.size());
+  std::copy(counts.begin(), counts.end(), n->begin());
+  m_values = TValues(std::move(x));
+  m_starts.reset();
+  m_counts = std::move(n);
 }
 
 void TVariants::checkIndex(int i) const {
@@ -33,22 +56,22 @@ long double TVariants::getAtX(int i) const {
 
 void TVariants::setAtX(int i, long double v) {
   checkIndex(i);
+  // A variant read through the runs' starts would change the sample's value itself.
+  if (m_starts) storeOneByOne();
   m_values.edit()[i] = v;
   invalidate();
 }
 
 int32_t TVariants::getAtN(int i) const {
-  const std::vector<int32_t>& counts = ns();
   checkIndex(i);
-  return counts[i];
+  return ns()[i];
 }
 
 TVariant TVariants::getAt(int i) const {
-  const std::vector<int32_t>& counts = ns();
   checkIndex(i);
   TVariant v;
   v.x = xs()[i];
-  v.n = counts[i];
+  v.n = ns()[i];
   return v;
 }
 
@@ -73,7 +96,6 @@ void TVariants::setVariants(const TValues& fileData) {
   const std::vector<long double>& data = fileData.data();
   m_Total = static_cast<int32_t>(data.size());
   if (m_Total == 0) return;
-  std::vector<int32_t>& counts = newCounts();
   invalidate();
   m_Width = 0.01L;
   // Counting the variants first sizes the arrays once, without regrowing them.
@@ -82,25 +104,45 @@ void TVariants::setVariants(const TValues& fileData) {
   if (distinct == data.size()) {
     // Distinct values (as measurements mostly are) are their own variants, once each.
     m_values = fileData;
-    resizeLarge(counts, distinct);
-    std::fill(counts.begin(), counts.end(), 1);
+    m_starts.reset();
+    m_counts.reset();
+    return;
+  }
+  // The runs' starts take 4 bytes a variant over the sample's array, a copy of the values and
+  // their frequencies 20. The array stays anyway while another sample shares it (the file
+  // data and the working sample do); a sorted copy made for the series alone is better copied
+  // from when at most half of its values differ, and freed.
+  if (fileData.arrayShared() || distinct > data.size() / 2) {
+    auto starts = std::make_shared<std::vector<int32_t>>();
+    resizeLarge(*starts, distinct + 1);
+    int32_t* s = starts->data();
+    size_t k = 0;
+    s[0] = 0;
+    for (size_t i = 1; i < data.size(); ++i)
+      if (!sameValue(data[i], data[i - 1])) s[++k] = static_cast<int32_t>(i);
+    s[distinct] = m_Total;
+    m_values = fileData;
+    m_counts.reset();
+    m_starts = std::move(starts);
     return;
   }
   std::vector<long double> x;
   resizeLarge(x, distinct);
-  resizeLarge(counts, distinct);
+  std::vector<int32_t> own;
+  resizeLarge(own, distinct);
   size_t k = 0;
   x[0] = data[0];
-  counts[0] = 1;
+  own[0] = 1;
   for (size_t i = 1; i < data.size(); ++i) {
     if (sameValue(data[i], data[i - 1])) {
-      ++counts[k];
+      ++own[k];
     } else {
       ++k;
       x[k] = data[i];
-      counts[k] = 1;
+      own[k] = 1;
     }
   }
+  newCounts() = std::move(own);
   m_values = TValues(std::move(x));
 }
 
@@ -123,20 +165,21 @@ void TVariants::setClasses(const TVariants& variants, int32_t classCount) {
   }
   m_Total = variants.m_Total;
   if (m_Total <= 0) return;
-  m_values.Clear();
-  std::vector<long double>& out = m_values.edit();
   std::vector<int32_t>& counts = newCounts();
+  std::vector<long double>& out = m_values.edit();
   invalidate();
-  const long double first = variants.xs().front();
+  const TVariantValues xs = variants.xs();
+  const TVariantCounts ns = variants.ns();
+  const long double first = xs.front();
   FpScope fp;
-  m_Width = (variants.xs().back() - first) / static_cast<long double>(classCount);
+  m_Width = (xs.back() - first) / static_cast<long double>(classCount);
   fp.check(m_Width);
   const long double w = m_Width;
   long double classX = first;
-  int32_t classN = variants.ns().front();
-  for (size_t i = 1; i < variants.xs().size(); ++i) {
-    const long double v = variants.xs()[i];
-    const int32_t f = variants.ns()[i];
+  int32_t classN = ns.front();
+  for (size_t i = 1; i < xs.size(); ++i) {
+    const long double v = xs[i];
+    const int32_t f = ns[i];
     if (v <= classX + w + prog_precision) {
       classN += f;
       continue;
@@ -161,15 +204,19 @@ void TVariants::setClasses(const TVariants& variants, int32_t classCount) {
 }
 
 long double TVariants::getMax() const {
-  const std::vector<int32_t>& counts = ns();
+  const TVariantCounts counts = ns();
   if (m_Total <= 0) return 0;
-  const int32_t most = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+  int32_t most = 0;
+  if (counts.data())
+    most = counts.empty() ? 0 : *std::max_element(counts.data(), counts.data() + counts.size());
+  else
+    for (size_t i = 0; i < counts.size(); ++i) most = std::max(most, counts[i]);
   return static_cast<long double>(most) / static_cast<long double>(m_Total);
 }
 
 void TVariants::dropAbnormals(long double gamma1, long double gamma2) {
   if (m_Total <= 0) return;
-  const std::vector<int32_t>& counts = ns();
+  const TVariantCounts counts = ns();
   const size_t size = counts.size();
   int64_t dropped = 0;
   size_t front = 0;
@@ -191,31 +238,49 @@ void TVariants::dropAbnormals(long double gamma1, long double gamma2) {
   }
   // The array is changed only when variants go, so that a shared one stays shared otherwise.
   if (front == 0 && back == size) return;
+  if (m_starts) {
+    // The runs kept are read in the same array: only their starts are taken.
+    const auto first = m_starts->begin() + static_cast<long>(front);
+    m_starts = std::make_shared<const std::vector<int32_t>>(first, first + (back - front + 1));
+    invalidate();
+    return;
+  }
   std::vector<long double>& x = m_values.edit();
   x.erase(x.begin() + static_cast<long>(back), x.end());
   x.erase(x.begin(), x.begin() + static_cast<long>(front));
-  std::vector<int32_t>& kept = editCounts();
-  kept.erase(kept.begin() + static_cast<long>(back), kept.end());
-  kept.erase(kept.begin(), kept.begin() + static_cast<long>(front));
+  if (m_counts) {
+    std::vector<int32_t>& kept = editCounts();
+    kept.erase(kept.begin() + static_cast<long>(back), kept.end());
+    kept.erase(kept.begin(), kept.begin() + static_cast<long>(front));
+  }
   invalidate();
 }
 
 long double TVariants::Fn(long double x) const {
-  const std::vector<int32_t>& counts = ns();
-  if (m_cumulative.size() != counts.size()) {
+  const TVariantValues values = xs();
+  if (m_counts && m_cumulative.size() != m_counts->size()) {
+    const std::vector<int32_t>& counts = *m_counts;
     m_cumulative.resize(counts.size());
     int64_t s = 0;
     for (size_t i = 0; i < counts.size(); ++i) m_cumulative[i] = s += counts[i];
-    m_ascending = std::is_sorted(xs().begin(), xs().end());
+  }
+  if (!m_orderKnown) {
+    m_ascending = std::is_sorted(values.begin(), values.end());
+    m_orderKnown = true;
   }
   // The variants counted are those from the first up to the first one above x. A binary search
   // finds it only in an ordered list; an unsorted one (built from an unsorted sample, or after
   // setAtX) is scanned.
   const auto above = [x](long double xi) { return x < xi; };
-  const size_t upto = (m_ascending ? std::upper_bound(xs().begin(), xs().end(), x)
-                                   : std::find_if(xs().begin(), xs().end(), above)) -
-                      xs().begin();
-  const long double s = upto == 0 ? 0 : static_cast<long double>(m_cumulative[upto - 1]);
+  const size_t upto = (m_ascending ? std::upper_bound(values.begin(), values.end(), x)
+                                   : std::find_if(values.begin(), values.end(), above)) -
+                      values.begin();
+  // The observations up to the variant: the running sums, the runs' starts, or one a variant.
+  const int64_t through = upto == 0  ? 0
+                          : m_counts ? m_cumulative[upto - 1]
+                          : m_starts ? int64_t{(*m_starts)[upto]} - (*m_starts)[0]
+                                     : static_cast<int64_t>(upto);
+  const long double s = static_cast<long double>(through);
   // An empty series divides 0 by 0. Tested directly: Fn runs once per variant in the criteria,
   // and clearing and reading the status flags each time would cost more than the search.
   if (m_Total == 0)
@@ -227,9 +292,10 @@ namespace {
 
 // Whether every frequency is 1, as in the series of a sample of distinct values: its sums may
 // then leave out the products by the frequencies, which change nothing.
-bool allOnes(const std::vector<int32_t>& counts) {
+bool allOnes(const TVariantCounts& counts) {
+  if (counts.onesUnstored()) return true;
   int32_t differ = 0;
-  for (int32_t c : counts) differ |= c ^ 1;
+  for (size_t i = 0; i < counts.size(); ++i) differ |= counts[i] ^ 1;
   return differ == 0;
 }
 
@@ -250,8 +316,8 @@ long double powerSum(long double sum2, long double sum3, long double sum4, long 
 }  // namespace
 
 long double TVariants::centralSum(long double mean, int power) const {
-  const std::vector<int32_t>& counts = ns();
-  const std::vector<long double>& values = xs();
+  const TVariantCounts counts = ns();
+  const TVariantValues values = xs();
   const bool ofTheMean = moments().haveMean && m_moments.mean == mean;
   if (ofTheMean && m_moments.haveSums)
     return powerSum(m_moments.sum2, m_moments.sum3, m_moments.sum4, m_moments.sumAbs, power);
@@ -262,7 +328,7 @@ long double TVariants::centralSum(long double mean, int power) const {
     fexcept_t flags;
     fegetexceptflag(&flags, FE_ALL_EXCEPT);
     long double sum2 = 0, sum3 = 0, sum4 = 0, sumAbs = 0;
-    if (allOnes(counts)) {
+    if (values.data() && allOnes(counts)) {
       // Each frequency 1: the products equal the powers exactly. Two sums a pass keep every
       // value in the processor's eight extended registers (with four, one goes to memory and
       // back at every value), and the two passes run on two cores where there are two: each
@@ -344,7 +410,7 @@ const TVariants::Moments& TVariants::moments() const {
 }
 
 long double TVariants::Average(long double* D) const {
-  const std::vector<int32_t>& counts = ns();
+  const TVariantCounts counts = ns();
   if (moments().haveMean) {
     if (D) {
       FpScope fp;
@@ -356,7 +422,7 @@ long double TVariants::Average(long double* D) const {
   FpScope fp;
   long double sum = 0;
   bool allEqual = true;
-  const std::vector<long double>& values = xs();
+  const TVariantValues values = xs();
   if (allOnes(counts)) {
     for (size_t i = 0; i < values.size(); ++i) {
       sum += values[i];  // the same sum, exactly

@@ -9,8 +9,8 @@
 namespace statorium {
 
 void TZipfLaw::evaluateParams(const TVariants& variants, const Progress&) {
-  const std::vector<long double>& xs = variants.xs();
-  const std::vector<int32_t>& ns = variants.ns();
+  const TVariantValues xs = variants.xs();
+  const TVariantCounts ns = variants.ns();
   const std::vector<long double> fn = empiricalBeforeLast(variants);  // the last is left out
   const size_t k = fn.size();
 

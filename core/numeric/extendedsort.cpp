@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -52,6 +53,9 @@ constexpr size_t kLarge = size_t{1} << 16;
 // The steps of the large sort per key: two counts, a move, its bucket's sort (some passes over
 // the bucket's few hundred keys) and the way back.
 constexpr long double kStepsPerKey = 16;
+// From this many keys on, the split takes two halves of the array in turn, with a buffer for
+// one: below it the buffer for all is at most 2 MB, less than the second pass is worth.
+constexpr size_t kHalved = size_t{1} << 18;
 
 // Below this many keys a comparison sort is quicker than another counting pass.
 constexpr size_t kSmall = 192;
@@ -164,9 +168,9 @@ void sortKeys64(uint64_t* a, size_t n) {
 // bits. So the cores count the keys by those 16 bits first, then by bucket: each exponent gets
 // as many buckets (a power of two, split by the top significand bits) as its count needs for
 // buckets of about `target` keys. The cores then move the significands alone to their buckets in
-// a buffer (half the bytes of the keys, and no move in place, which only one core could do),
-// sort the buckets in their caches and write the keys back whole. The sorted order of the keys
-// is unique, so it is the one-core order.
+// a buffer (half the bytes of the keys, and no move in place, which only one core could do; for
+// a large array, half of the keys at a time), sort the buckets in their caches and write the keys
+// back whole. The sorted order of the keys is unique, so it is the one-core order.
 void sortLarge(std::vector<long double>& values, int parts) {
   const size_t n = values.size();
   Key* keys = reinterpret_cast<Key*>(values.data());
@@ -224,29 +228,98 @@ void sortLarge(std::vector<long double>& values, int parts) {
     }
   }
   begins[buckets] = sum;
+  // The significands of the buckets below `mid` go to the buffer first and are written back to
+  // the array's first part; the keys of the other buckets are gathered at the array's end
+  // meanwhile (each part's at the end of its range, then next to one another), and take the
+  // buffer after. The buffer then holds about half of the keys: 4 bytes a value instead of 8
+  // beside the array's 16 while the sort runs, which is the peak of a whole analysis. A large
+  // array only; where one bucket holds most keys, there is no half to take.
+  size_t mid = buckets;
+  if (n >= kHalved) {
+    size_t d = 0;
+    while (d < buckets && begins[d] < n / 2) ++d;
+    const auto larger = [&](size_t m) { return std::max(begins[m], n - begins[m]); };
+    if (d > 0 && larger(d - 1) < larger(d)) --d;
+    if (larger(d) <= n - n / 4) mid = d;
+  }
+  const size_t firstHalf = begins[mid];
+  const size_t bufferSize = std::max(firstHalf, n - firstHalf);
   // Left uninitialised: every slot is written by the moves.
-  std::unique_ptr<uint64_t[]> significands(new uint64_t[n]);
-  adviseHugePages(significands.get(), n * sizeof(uint64_t));
+  std::unique_ptr<uint64_t[]> significands(new uint64_t[bufferSize]);
+  adviseHugePages(significands.get(), bufferSize * sizeof(uint64_t));
+  std::vector<size_t> gathered(static_cast<size_t>(parts), 0);
   runParts(parts, [&](const Part& part) {
     std::vector<size_t>& next = places[static_cast<size_t>(part.index)];
-    const size_t e = part.end(n);
-    for (size_t i = part.begin(n); i < e; ++i) {
+    const size_t b = part.begin(n), e = part.end(n);
+    // From the end, so that a key of the second half moved to the range's end only ever
+    // overwrites a key already taken.
+    size_t kept = e;
+    for (size_t i = e; i-- > b;) {
       const unsigned __int128 k = toKey(keys[i]);
+      const size_t d = bucketOf(k);
+      if (d < mid)
+        significands[next[d]++] = static_cast<uint64_t>(k);
+      else
+        keys[--kept] = keys[i];
+    }
+    gathered[static_cast<size_t>(part.index)] = e - kept;
+  });
+  // Sorts the buckets [from, to), whose significands are in the buffer from begins[from], and
+  // writes them back whole. The buckets are taken in turn by whichever core is free, a few at a
+  // time.
+  const auto writeBack = [&](size_t from, size_t to) {
+    if (to <= from) return;
+    const long double stepsPerBucket = kStepsPerKey * static_cast<long double>(n) / buckets;
+    runBlocks(parts, to - from, stepsPerBucket, {}, [&](const Part&, size_t first, size_t last) {
+      for (size_t d = from + first; d < from + last; ++d) {
+        uint64_t* a = significands.get() + (begins[d] - begins[from]);
+        const size_t count = begins[d + 1] - begins[d];
+        sortKeys64(a, count);
+        const unsigned __int128 high = static_cast<unsigned __int128>(bucketExponent[d]) << 64;
+        Key* out = keys + begins[d];
+        for (size_t i = 0; i < count; ++i) out[i] = fromKey(high | a[i]);
+      }
+    });
+  };
+  if (mid == buckets) {
+    writeBack(0, buckets);
+    return;
+  }
+  // The parts' keys of the second half next to one another at the array's end: each moves
+  // towards the end, the last part's first, and so never over keys still to be moved.
+  size_t end = n;
+  for (int part = parts - 1; part >= 0; --part) {
+    const size_t count = gathered[static_cast<size_t>(part)];
+    const size_t from = partBegin(n, part + 1, parts) - count;
+    end -= count;
+    if (from != end) std::memmove(keys + end, keys + from, count * sizeof(Key));
+  }
+  writeBack(0, mid);
+  // The second half, from [firstHalf, n) to the buffer and back as the first half went.
+  const size_t rest = n - firstHalf;
+  Key* const upper = keys + firstHalf;
+  runParts(parts, [&](const Part& part) {
+    std::vector<size_t>& counts = places[static_cast<size_t>(part.index)];
+    counts.assign(buckets, 0);
+    const size_t e = part.end(rest);
+    for (size_t i = part.begin(rest); i < e; ++i) ++counts[bucketOf(toKey(upper[i]))];
+  });
+  sum = 0;
+  for (size_t d = mid; d < buckets; ++d)
+    for (std::vector<size_t>& counts : places) {
+      const size_t c = counts[d];
+      counts[d] = sum;
+      sum += c;
+    }
+  runParts(parts, [&](const Part& part) {
+    std::vector<size_t>& next = places[static_cast<size_t>(part.index)];
+    const size_t e = part.end(rest);
+    for (size_t i = part.begin(rest); i < e; ++i) {
+      const unsigned __int128 k = toKey(upper[i]);
       significands[next[bucketOf(k)]++] = static_cast<uint64_t>(k);
     }
   });
-  // The buckets are taken in turn by whichever core is free, a few at a time.
-  const long double stepsPerBucket = kStepsPerKey * static_cast<long double>(n) / buckets;
-  runBlocks(parts, buckets, stepsPerBucket, {}, [&](const Part&, size_t first, size_t last) {
-    for (size_t d = first; d < last; ++d) {
-      uint64_t* a = significands.get() + begins[d];
-      const size_t count = begins[d + 1] - begins[d];
-      sortKeys64(a, count);
-      const unsigned __int128 high = static_cast<unsigned __int128>(bucketExponent[d]) << 64;
-      Key* out = keys + begins[d];
-      for (size_t i = 0; i < count; ++i) out[i] = fromKey(high | a[i]);
-    }
-  });
+  writeBack(mid, buckets);
 }
 
 }  // namespace

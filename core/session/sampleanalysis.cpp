@@ -182,8 +182,8 @@ TSampleAnalysis TSampleAnalysis::successor() const {
 }
 
 std::string TSampleAnalysis::summaryText() const {
-  const std::vector<long double>& xs = variants.xs();
-  const std::vector<int32_t>& ns = variants.ns();
+  const TVariantValues xs = variants.xs();
+  const TVariantCounts ns = variants.ns();
   long long total = 0;
   for (int32_t n : ns) total += n;
   // Once a file is loaded the line says so when every value has been deleted.

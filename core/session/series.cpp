@@ -109,8 +109,8 @@ std::string fixed3(long double v) {
 
 // The sum of squared deviations from the mean, summed as deviations.
 long double sumOfSquares(const TVariants& variants, long double mean) {
-  const std::vector<long double>& xs = variants.xs();
-  const std::vector<int32_t>& ns = variants.ns();
+  const TVariantValues xs = variants.xs();
+  const TVariantCounts ns = variants.ns();
   long double sum = 0;
   for (size_t i = 0; i < xs.size(); ++i) sum += ns[i] * (xs[i] - mean) * (xs[i] - mean);
   return sum;

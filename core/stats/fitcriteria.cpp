@@ -35,20 +35,23 @@ struct Distances {
 Distances distancesOver(const TVariants& variants, const TLaw& law, bool running, size_t begin,
                         size_t end, long long before, ProgressCounter* counter,
                         const std::atomic<bool>& stop) {
-  const std::vector<long double>& xs = variants.xs();
-  const std::vector<int32_t>& ns = variants.ns();
+  const TVariantValues xs = variants.xs();
+  const TVariantCounts ns = variants.ns();
   const long double total = variants.m_Total;
   long double cumulative = static_cast<long double>(before);
   Distances d;
   // The law's F is taken a block at a time, so that its fault checks run once per block.
   constexpr size_t kBlock = 4096;
   long double fs[kBlock];
+  // Values read through the runs' starts of a sample are gathered a block at a time.
+  std::vector<long double> gathered(xs.data() ? 0 : kBlock);
   for (size_t k = begin; k < end; ++k) {
     const size_t inBlock = (k - begin) % kBlock;
     if (inBlock == 0) {
       if (counter) counter->at(static_cast<long long>(k - begin));
       if (stop) return d;
-      law.Fvalues(xs.data() + k, std::min(kBlock, end - k), fs);
+      const size_t n = std::min(kBlock, end - k);
+      law.Fvalues(xs.block(k, n, gathered.data()), n, fs);
     }
     const long double below = cumulative / total;
     cumulative += ns[k];
@@ -75,8 +78,8 @@ constexpr size_t kSkipBlock = 64;
 Distances distancesByBlocks(const TVariants& variants, const TLaw& law, long double slack,
                             size_t begin, size_t end, long long before, ProgressCounter* counter,
                             const std::atomic<bool>& stop) {
-  const std::vector<long double>& xs = variants.xs();
-  const std::vector<int32_t>& ns = variants.ns();
+  const TVariantValues xs = variants.xs();
+  const TVariantCounts ns = variants.ns();
   const long double total = variants.m_Total;
   // Block b holds the variants (last[b - 1], last[b]]; block 0 starts at `begin`.
   std::vector<size_t> last;
@@ -98,7 +101,10 @@ Distances distancesByBlocks(const TVariants& variants, const TLaw& law, long dou
     through[b] = sum;
   }
   long double previousF = 0;  // F at the variant before `begin`
-  if (begin > 0) law.Fvalues(xs.data() + begin - 1, 1, &previousF);
+  if (begin > 0) {
+    const long double xBefore = xs[begin - 1];
+    law.Fvalues(&xBefore, 1, &previousF);
+  }
 
   // The distances at the blocks' last variants, which the step-by-step pass takes too.
   Distances d;
@@ -108,7 +114,7 @@ Distances distancesByBlocks(const TVariants& variants, const TLaw& law, long dou
     d.edf = std::max({d.edf, std::fabs(lastF[b] - e), std::fabs(lastF[b] - below)});
   }
 
-  long double fs[kSkipBlock];
+  long double fs[kSkipBlock], gathered[kSkipBlock];
   for (size_t b = 0; b < blocks; ++b) {
     const size_t first = b == 0 ? begin : last[b - 1] + 1;
     if (counter && b % 128 == 0) counter->at(static_cast<long long>(first - begin));
@@ -126,7 +132,7 @@ Distances distancesByBlocks(const TVariants& variants, const TLaw& law, long dou
     const long double bound = std::max(highF - lowE, highE - lowF);
     if (hasPrevious && bound < d.edf) continue;
     const size_t count = last[b] + 1 - first;
-    law.Fvalues(xs.data() + first, count, fs);
+    law.Fvalues(xs.block(first, count, gathered), count, fs);
     long double cumulative = static_cast<long double>(countBefore);
     for (size_t i = 0; i < count; ++i) {
       const long double below = cumulative / total;
@@ -140,8 +146,8 @@ Distances distancesByBlocks(const TVariants& variants, const TLaw& law, long dou
 }
 
 Distances distances(const TVariants& variants, const TLaw& law, const Progress& progress) {
-  const std::vector<long double>& xs = variants.xs();
-  const std::vector<int32_t>& ns = variants.ns();
+  const TVariantValues xs = variants.xs();
+  const TVariantCounts ns = variants.ns();
   // In a series of distinct ascending variants Fn at variant k is the running share of the
   // frequencies up to k, which spares a search per variant; any other series asks Fn.
   const bool running = variants.m_Total > 0 &&
@@ -368,8 +374,8 @@ long double simplexMinimum(const std::function<long double(const long double*)>&
 }  // namespace
 
 PearsonsSum PearsonsMergedSum(const TVariants& classes, const TLaw& law) {
-  const std::vector<long double>& xs = classes.xs();
-  const std::vector<int32_t>& ns = classes.ns();
+  const TVariantValues xs = classes.xs();
+  const TVariantCounts ns = classes.ns();
   const size_t k = xs.size();
   // The law below the inner boundaries x_1 .. x_(K-1); the outer ends are open.
   std::vector<long double> fs(k);

@@ -104,8 +104,8 @@ QQPlot qqPlot(const TVariants& variants, const TLaw* law, const std::string& law
 
   reserveLarge(plot.points, static_cast<std::size_t>(n));
   ProgressCounter counter(progress, n, 1 << 16);
-  const std::vector<long double>& xs = variants.xs();
-  const std::vector<int32_t>& ns = variants.ns();
+  const TVariantValues xs = variants.xs();
+  const TVariantCounts ns = variants.ns();
   std::vector<long double> scores;  // the standard normal quantiles of the lower half
   if (scaledNormal) {
     reserveLarge(scores, static_cast<std::size_t>((n + 1) / 2));

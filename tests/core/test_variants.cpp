@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -69,6 +70,92 @@ TEST(VariationSeries, DistinctValuesAndCopiesShareTheirArrays) {
   EXPECT_NE(series.xs().data(), repeated.data().data());
   EXPECT_EQ(series.ns(), (std::vector<int32_t>{2, 1}));
   EXPECT_EQ(copy.xs(), (std::vector<long double>{2, 4, 8}));
+}
+
+// Samples with repeated values, each series built twice: over a sample whose array another
+// sample shares (the series then reads its values in that array through the runs' starts) and
+// over a sample of its own (a copy of the variants when few of its values differ). Both give the
+// same variants, frequencies, empirical function and characteristics, to the last bit.
+TEST(VariationSeries, RepeatedValuesGiveExactVariantsAndFrequencies) {
+  const struct {
+    const char* name;
+    Xs sample;  // sorted
+    Xs xs;
+    Ns ns;
+  } cases[] = {
+      {"all equal", {7, 7, 7, 7, 7}, {7}, {5}},
+      {"runs at both ends", {1, 1, 1, 2, 3, 4, 9, 9}, {1, 2, 3, 4, 9}, {3, 1, 1, 1, 2}},
+      {"one repeat", {1, 2, 3, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 1, 2, 1, 1, 1}},
+      {"one repeat at the end", {-3, -2, -1, 0.5L, 0.5L}, {-3, -2, -1, 0.5L}, {1, 1, 1, 2}},
+      {"pairs", {1, 1, 2, 2, 3, 3, 4, 4}, {1, 2, 3, 4}, {2, 2, 2, 2}},
+      {"zeros of both signs", {-1, -0.0L, 0, 0, 2}, {-1, 0, 2}, {1, 3, 1}},
+  };
+  for (const auto& c : cases) {
+    for (const bool shared : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (shared ? ", shared sample" : ", own sample"));
+      const TValues sample(c.sample);
+      TVariants series;
+      if (shared) {
+        const TValues other = sample;
+        series.setVariants(sample);
+      } else {
+        series.setVariants(TValues(c.sample));
+      }
+      ASSERT_EQ(series.count(), static_cast<int>(c.xs.size()));
+      EXPECT_EQ(series.xs(), c.xs);
+      EXPECT_EQ(series.ns(), c.ns);
+      EXPECT_EQ(series.m_Total, static_cast<int32_t>(c.sample.size()));
+      int64_t through = 0, most = 0;
+      for (size_t i = 0; i < c.xs.size(); ++i) {
+        EXPECT_EQ(series.getAtX(static_cast<int>(i)), c.xs[i]);
+        EXPECT_EQ(series.getAt(static_cast<int>(i)).n, c.ns[i]);
+        through += c.ns[i];
+        most = std::max<int64_t>(most, c.ns[i]);
+        EXPECT_EQ(series.Fn(c.xs[i]), static_cast<long double>(through) / c.sample.size());
+      }
+      EXPECT_EQ(series.Fn(c.xs.front() - 1), 0);
+      EXPECT_EQ(series.getMax(), static_cast<long double>(most) / c.sample.size());
+      // The characteristics of the same series stored one value at a time.
+      const TVariants plain = seriesWithFrequencies(c.xs, c.ns);
+      EXPECT_EQ(series.Average(), plain.Average());
+      if (c.xs.size() > 1) {
+        EXPECT_EQ(series.AverageQuadratic(), plain.AverageQuadratic());
+        EXPECT_EQ(series.AsymetricalCoefficent(), plain.AsymetricalCoefficent());
+        EXPECT_EQ(series.Excess(), plain.Excess());
+        EXPECT_EQ(series.AbsoluteDigression(), plain.AbsoluteDigression());
+      }
+      // Changing a variant changes neither the sample nor the other variants.
+      const size_t last = c.xs.size() - 1;
+      series.setAtX(static_cast<int>(last), 100);
+      EXPECT_EQ(sample.data(), c.sample);
+      EXPECT_EQ(series.getAtX(static_cast<int>(last)), 100);
+      EXPECT_EQ(series.ns(), c.ns);
+      for (size_t i = 0; i < last; ++i) EXPECT_EQ(series.getAtX(static_cast<int>(i)), c.xs[i]);
+    }
+  }
+}
+
+// Trimming a series read in a shared sample takes variants from its ends and leaves the sample
+// as it was.
+TEST(VariationSeries, TrimmingASeriesOfRunsKeepsTheSample) {
+  const Xs values = {1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 6};
+  const TValues sample(values);
+  const TValues other = sample;
+  TVariants series;
+  series.setVariants(sample);
+  const TVariants copy = series;
+  series.dropAbnormals(0.06L, 0.12L);  // 1 goes at the left, 6 and 5 at the right
+  EXPECT_EQ(series.xs(), (Xs{2, 3, 4}));
+  EXPECT_EQ(series.ns(), (Ns{4, 8, 5}));
+  EXPECT_EQ(series.m_Total, 17);
+  EXPECT_EQ(series.Fn(1.5L), 0);
+  EXPECT_EQ(series.Fn(2), 4.0L / 17);
+  EXPECT_EQ(series.Fn(3.5L), 12.0L / 17);
+  EXPECT_EQ(series.Fn(4), 1);
+  EXPECT_EQ(series.Average(), (2 * 4 + 3 * 8 + 4 * 5) / 17.0L);
+  EXPECT_EQ(sample.data(), values);
+  EXPECT_EQ(copy.xs(), (Xs{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(copy.ns(), (Ns{1, 4, 8, 5, 1, 1}));
 }
 
 TEST(VariationSeries, EmptySampleOnlyResetsTheTotal) {
