@@ -108,6 +108,13 @@ std::vector<Case> cases(const test::TempDir& dir) {
          sortExtended(v);
          return bitsOf(v);
        }},
+      {"sort in two halves",
+       [] {
+         // Large enough for the split to take the array in two halves with a buffer for one.
+         std::vector<long double> v = awkwardValues((size_t{1} << 18) + 5, 7);
+         sortExtended(v);
+         return bitsOf(v);
+       }},
       {"sample text file",
        [&dir] {
          std::string text;
