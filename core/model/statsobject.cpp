@@ -360,13 +360,16 @@ void TStatsObject::readStaObject(const std::string& fileName, const Progress& pr
     // is reported read.
     std::vector<std::pair<long long, int32_t>> where;  // offset and count of each property
     where.reserve(static_cast<size_t>(props));
+    long long skipped = 0;
     for (int32_t p = 0; p < props; ++p) {
       const int32_t c = in.readCountOf(10);
       where.emplace_back(in.passed(), c);
       in.skip(static_cast<long long>(c) * 10);
+      skipped += static_cast<long long>(c) * 10;
     }
     std::vector<std::vector<long double>> values(static_cast<size_t>(props));
-    std::atomic<long long> bytes{in.passed()};
+    // The bytes read so far: the header and the counts, not the values passed over.
+    std::atomic<long long> bytes{in.passed() - skipped};
     runBlocks(parts, static_cast<size_t>(props), steps / props, {},
               [&](const Part& part, size_t first, size_t end) {
                 const std::function<void(long long)> read = [&](long long more) {

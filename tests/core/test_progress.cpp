@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/base/fpfault.h"
+#include "core/base/parallel.h"
 #include "core/base/progress.h"
 #include "core/io/textlines.h"
 #include "core/model/statsobject.h"
@@ -144,17 +145,25 @@ class ReadingProgress : public ::testing::Test {
 };
 
 TEST_F(ReadingProgress, ReadersReportGrowingSharesAndReadWhatTheyReadWithout) {
-  for (const ReaderCase& c : readerCases()) {
-    SCOPED_TRACE(c.name);
-    const std::string path = write(c);
-    TStatsObject plain, watched;
-    c.read(path, {}, plain);
-    Recorder recorder;
-    c.read(path, recorder.progress(), watched);
-    EXPECT_EQ(contents(watched), contents(plain));
-    ASSERT_GT(plain.Prop(0).count(), 0);
-    const long long size = regularFileSize(path);
-    expectGrowingShares(recorder.shares, static_cast<size_t>(size / kReadProgressBytes));
+  // One pass reports at every stride of the file. Split in parts, the calling thread reports the
+  // share read by all of them, whose steps depend on how the system shares the cores: there the
+  // reports must only grow and start before the end.
+  for (const int parts : {1, 2}) {
+    const ScopedPartsForTesting split(parts);
+    for (const ReaderCase& c : readerCases()) {
+      SCOPED_TRACE(std::string(c.name) + ", parts " + std::to_string(parts));
+      const std::string path = write(c);
+      TStatsObject plain, watched;
+      c.read(path, {}, plain);
+      Recorder recorder;
+      c.read(path, recorder.progress(), watched);
+      EXPECT_EQ(contents(watched), contents(plain));
+      ASSERT_GT(plain.Prop(0).count(), 0);
+      const long long size = regularFileSize(path);
+      expectGrowingShares(recorder.shares,
+                          parts == 1 ? static_cast<size_t>(size / kReadProgressBytes) : 1);
+      EXPECT_LT(recorder.shares.front(), 1.0);
+    }
   }
 }
 
