@@ -225,18 +225,23 @@ TEST_F(ReadingProgress, TheCheckReadersReportAndLetAStopThrough) {
       {"a statobject of the multi-dimensional check", object,
        [&](const Progress& p) { return readNCheckObject(object, p)->Prop(0).data(); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<long double> plain = c.read({});
-    ASSERT_EQ(plain.size(), static_cast<size_t>(kLines));
-    Recorder recorder;
-    EXPECT_EQ(c.read(recorder.progress()), plain);
-    expectGrowingShares(recorder.shares,
-                        static_cast<size_t>(regularFileSize(c.path) / kReadProgressBytes));
-    Recorder stopping;
-    stopping.stopAt = 0;
-    EXPECT_THROW(c.read(stopping.progress()), Cancelled);
-    EXPECT_EQ(stopping.shares.size(), 1u);
+  // As the readers above: a report at every stride in one pass, growing reports in parts.
+  for (const int parts : {1, 2}) {
+    const ScopedPartsForTesting split(parts);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", parts " + std::to_string(parts));
+      const std::vector<long double> plain = c.read({});
+      ASSERT_EQ(plain.size(), static_cast<size_t>(kLines));
+      Recorder recorder;
+      EXPECT_EQ(c.read(recorder.progress()), plain);
+      expectGrowingShares(recorder.shares, parts == 1 ? static_cast<size_t>(regularFileSize(
+                                                            c.path) / kReadProgressBytes)
+                                                      : 1);
+      Recorder stopping;
+      stopping.stopAt = 0;
+      EXPECT_THROW(c.read(stopping.progress()), Cancelled);
+      EXPECT_EQ(stopping.shares.size(), 1u);
+    }
   }
 }
 
@@ -296,6 +301,7 @@ TEST(ReportProgress, KeepsTheFaultFlagsOfTheInterruptedArithmetic) {
 // ---- The main window's analysis of a loaded sample -------------------------------------------
 
 TEST(SampleAnalysisProgress, TheRefreshChainReportsItsStepsAndComputesWhatItComputesWithout) {
+  const ScopedPartsForTesting onePass(1);  // reports counted as one pass makes them
   std::mt19937 gen(5);
   std::normal_distribution<double> z(50, 4);
   std::vector<long double> values;
@@ -324,6 +330,10 @@ TEST(SampleAnalysisProgress, TheRefreshChainReportsItsStepsAndComputesWhatItComp
 
 class AnalysisProgress : public ::testing::Test {
  protected:
+  // The reports counted here are those of one pass: in parts, the calling thread reports the
+  // share done by all, whose steps depend on how the system shares the cores.
+  const ScopedPartsForTesting m_onePass{1};
+
   // Eight correlated properties of 6000 observations: several reports in every stage.
   static TStatsObject object() {
     std::mt19937 gen(11);
@@ -395,6 +405,7 @@ TEST_F(AnalysisProgress, EvaluateReportsAndStops) {
 // The Weibull estimate and Kolmogorov's criterion pass over every variant; with ten million
 // distinct values each takes seconds, so each reports along the way.
 TEST(LawFitProgress, TheWeibullEstimateAndKolmogorovsCriterionReportAndStop) {
+  const ScopedPartsForTesting onePass(1);  // reports counted as one pass makes them
   const int n = 300000;
   std::vector<long double> sorted(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) sorted[i] = 1 + i / 1000.0L;
