@@ -7,21 +7,13 @@
 #include <cstring>
 #include <limits>
 
+#include "core/base/fixeddigits.h"
 #include "core/base/numtext.h"
 
 namespace statorium {
 
 namespace {
 
-using u128 = unsigned __int128;
-
-// 10^k for k = 0..38, all exact in 128 bits.
-constexpr std::array<u128, 39> kPow10 = [] {
-  std::array<u128, 39> t{};
-  t[0] = 1;
-  for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
-  return t;
-}();
 
 // An unsigned integer of up to 192 bits as three 64-bit limbs, low first, with two zero limbs
 // above so that a window of 64 bits may start anywhere below bit 192.
@@ -63,12 +55,6 @@ struct Wide {
 };
 
 // Writes the `count` decimal digits of v (leading zeros included) ending before `end`.
-inline void writeDigits(char* end, uint64_t v, int count) {
-  for (int k = 0; k < count; ++k) {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-  }
-}
 
 // The digits of |v| rounded to 15 significant digits as q (10^14 <= q < 10^15) and the decimal
 // exponent of the first, as printf's "%.14Le" finds them; false outside 1e-24 <= |v| < 1e15 or
@@ -216,80 +202,7 @@ char* writeFixedDecimals(char* out, double v) {
   return out;
 }
 
-// writeFixedExtended for a given number of decimals.
-template <int D>
-char* writeFixedExtendedDecimals(char* out, long double v) {
-  // The bound of writeFixedDecimals: below it formatFixed prints "%.*Lf".
-  constexpr long double kBound = 0.999L * static_cast<long double>(kPow10[10 - D]);
-  constexpr uint64_t kUnit = static_cast<uint64_t>(kPow10[D]);
-  if constexpr (std::numeric_limits<long double>::digits != 64 ||
-                std::numeric_limits<long double>::max_exponent != 16384 ||
-                std::endian::native != std::endian::little)
-    return nullptr;
-  if (!(std::fabs(v) < kBound)) return nullptr;  // NaN too
-  unsigned char raw[sizeof(long double)];
-  std::memcpy(raw, &v, sizeof raw);
-  uint64_t m;
-  uint16_t signExp;
-  std::memcpy(&m, raw, 8);
-  std::memcpy(&signExp, raw + 8, 2);
-  const int biased = signExp & 0x7FFF;
-  // A pattern without the integer bit that is not a denormal: not a value printf knows alike.
-  if (biased != 0 && (m >> 63) == 0) return nullptr;
-  // |v| = m * 2^-shift; below the bound shift is above 30.
-  const int shift = (biased == 0 ? 16382 : 16383 - biased) + 63;
-  uint64_t scaled = 0;
-  if (m != 0 && shift < 128) {
-    // m * 10^D < 2^94: a shift beyond 94 leaves less than half a unit, which rounds to 0 below.
-    const u128 n = static_cast<u128>(m) * kUnit;
-    u128 q = n >> shift;
-    const u128 rest = n & ((static_cast<u128>(1) << shift) - 1);
-    const u128 half = static_cast<u128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-    scaled = static_cast<uint64_t>(q);
-  }
-  if (std::signbit(v) && scaled != 0) *out++ = '-';
-  const uint64_t whole = scaled / kUnit;
-  int digits = 1;
-  for (uint64_t w = whole; w >= 10; w /= 10) ++digits;
-  writeDigits(out + digits, whole, digits);
-  out += digits;
-  if constexpr (D > 0) {
-    *out++ = decimalSeparator();
-    writeDigits(out + D, scaled % kUnit, D);
-    out += D;
-  }
-  return out;
-}
-
 }  // namespace
-
-char* writeFixedExtended(char* out, long double v, int decimals) {
-  switch (decimals) {
-    case 0:
-      return writeFixedExtendedDecimals<0>(out, v);
-    case 1:
-      return writeFixedExtendedDecimals<1>(out, v);
-    case 2:
-      return writeFixedExtendedDecimals<2>(out, v);
-    case 3:
-      return writeFixedExtendedDecimals<3>(out, v);
-    case 4:
-      return writeFixedExtendedDecimals<4>(out, v);
-    case 5:
-      return writeFixedExtendedDecimals<5>(out, v);
-    case 6:
-      return writeFixedExtendedDecimals<6>(out, v);
-    case 7:
-      return writeFixedExtendedDecimals<7>(out, v);
-    case 8:
-      return writeFixedExtendedDecimals<8>(out, v);
-    case 9:
-      return writeFixedExtendedDecimals<9>(out, v);
-    default:
-      return nullptr;
-  }
-}
 
 char* writeFixed(char* out, double v, int decimals) {
   switch (decimals) {

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/base/exactformat.h"
+#include "core/base/fixeddigits.h"
 #include "core/base/fpfault.h"
 
 namespace statorium {
@@ -267,7 +267,8 @@ std::string formatFixed(long double v, int decimals) {
   // grids of hundreds of thousands of values are written through here.
   {
     char text[kFixedLength];
-    if (const char* end = writeFixedExtended(text, v, decimals)) return std::string(text, static_cast<size_t>(end - text));
+    if (const char* end = writeFixedExtended(text, v, decimals, g_separator))
+      return std::string(text, static_cast<size_t>(end - text));
   }
   const int kPrecision = 10;
   // Below 10^(9 - decimals) the ten significant digits reach past the last decimal, so the

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "core/base/fixeddigits.h"
 #include "core/base/numtext.h"
 
 namespace statorium {
@@ -30,7 +31,7 @@ std::string fixed(double v, int decimals) {
 
 std::string fixedExtended(long double v, int decimals) {
   char text[kFixedLength];
-  char* end = writeFixedExtended(text, v, decimals);
+  char* end = writeFixedExtended(text, v, decimals, decimalSeparator());
   return end ? std::string(text, end) : "(none)";
 }
 
