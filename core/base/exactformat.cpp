@@ -165,7 +165,6 @@ char* writeFixedDecimals(char* out, double v) {
   // formatFixed prints "%.*Lf" when the value rounded to ten significant digits has at most
   // 10 - D integer digits; this bound keeps clear of that limit.
   constexpr double kBound = 0.999 * static_cast<double>(kPow10[10 - D]);
-  constexpr uint64_t kUnit = static_cast<uint64_t>(kPow10[D]);
   uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -178,28 +177,7 @@ char* writeFixedDecimals(char* out, double v) {
   const uint64_t m = biased == 0 ? bits & kFraction : (bits & kFraction) | (uint64_t{1} << 52);
   // |v| = m * 2^-shift; below the bound shift is at least 1 (or m is 0).
   const int shift = biased == 0 ? 1074 : 1075 - biased;
-  uint64_t scaled = 0;
-  if (m != 0 && shift < 100) {
-    // m * 10^D < 2^83: a shift beyond that leaves less than half a unit.
-    const u128 n = static_cast<u128>(m) * kUnit;
-    u128 q = n >> shift;
-    const u128 rest = n & ((static_cast<u128>(1) << shift) - 1);
-    const u128 half = static_cast<u128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-    scaled = static_cast<uint64_t>(q);
-  }
-  if (std::signbit(v) && scaled != 0) *out++ = '-';
-  uint64_t whole = scaled / kUnit;
-  int digits = 1;
-  for (uint64_t w = whole; w >= 10; w /= 10) ++digits;
-  writeDigits(out + digits, whole, digits);
-  out += digits;
-  if constexpr (D > 0) {
-    *out++ = decimalSeparator();
-    writeDigits(out + D, scaled % kUnit, D);
-    out += D;
-  }
-  return out;
+  return writeScaled<D>(out, scaledRounded<D>(m, shift), std::signbit(v), decimalSeparator());
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ template <int D>
 char* writeFixedExtendedDecimals(char* out, long double v, char separator) {
   // Below this bound formatFixed prints "%.*Lf" (ten significant digits reach every decimal).
   constexpr long double kBound = 0.999L * static_cast<long double>(kPow10[10 - D]);
-  constexpr uint64_t kUnit = static_cast<uint64_t>(kPow10[D]);
   if constexpr (std::numeric_limits<long double>::digits != 64 ||
                 std::numeric_limits<long double>::max_exponent != 16384 ||
                 std::endian::native != std::endian::little)
@@ -31,28 +30,7 @@ char* writeFixedExtendedDecimals(char* out, long double v, char separator) {
   if (biased != 0 && (m >> 63) == 0) return nullptr;
   // |v| = m * 2^-shift; below the bound shift is above 30.
   const int shift = (biased == 0 ? 16382 : 16383 - biased) + 63;
-  uint64_t scaled = 0;
-  if (m != 0 && shift < 128) {
-    // m * 10^D < 2^94: a shift beyond 94 leaves less than half a unit, which rounds to 0 below.
-    const u128 n = static_cast<u128>(m) * kUnit;
-    u128 q = n >> shift;
-    const u128 rest = n & ((static_cast<u128>(1) << shift) - 1);
-    const u128 half = static_cast<u128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-    scaled = static_cast<uint64_t>(q);
-  }
-  if (std::signbit(v) && scaled != 0) *out++ = '-';
-  const uint64_t whole = scaled / kUnit;
-  int digits = 1;
-  for (uint64_t w = whole; w >= 10; w /= 10) ++digits;
-  writeDigits(out + digits, whole, digits);
-  out += digits;
-  if constexpr (D > 0) {
-    *out++ = separator;
-    writeDigits(out + D, scaled % kUnit, D);
-    out += D;
-  }
-  return out;
+  return writeScaled<D>(out, scaledRounded<D>(m, shift), std::signbit(v), separator);
 }
 
 }  // namespace

@@ -30,6 +30,39 @@ inline void writeDigits(char* end, uint64_t v, int count) {
   }
 }
 
+/// m * 10^D / 2^shift (shift >= 1, D <= 9) rounded to the nearest integer, ties to even, as
+/// printf rounds the exact binary value; 0 where less than half a unit is left.
+template <int D>
+inline uint64_t scaledRounded(uint64_t m, int shift) {
+  if (m == 0 || shift >= 128) return 0;
+  // m * 10^D < 2^94, so the product and its rounding stay in 128 bits.
+  const u128 n = static_cast<u128>(m) * static_cast<uint64_t>(kPow10[D]);
+  u128 q = n >> shift;
+  const u128 rest = n & ((static_cast<u128>(1) << shift) - 1);
+  const u128 half = static_cast<u128>(1) << (shift - 1);
+  if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  return static_cast<uint64_t>(q);
+}
+
+/// Writes scaled / 10^D with D decimals after `separator` to `out`, a minus sign first when
+/// `negative` and the text is not all zeros; returns the end of the text.
+template <int D>
+inline char* writeScaled(char* out, uint64_t scaled, bool negative, char separator) {
+  constexpr uint64_t kUnit = static_cast<uint64_t>(kPow10[D]);
+  if (negative && scaled != 0) *out++ = '-';
+  const uint64_t whole = scaled / kUnit;
+  int digits = 1;
+  for (uint64_t w = whole; w >= 10; w /= 10) ++digits;
+  writeDigits(out + digits, whole, digits);
+  out += digits;
+  if constexpr (D > 0) {
+    *out++ = separator;
+    writeDigits(out + D, scaled % kUnit, D);
+    out += D;
+  }
+  return out;
+}
+
 /// Writes v with `decimals` decimals (0 to 9) and `separator` before them to `out`, at most
 /// kFixedLength characters, and returns the end of the text: the text printf's "%.*Lf" gives,
 /// rounded half to even on the exact binary value. Only for |v| below 0.999 * 10^(10 - decimals)
