@@ -183,28 +183,8 @@ char* writeFixedDecimals(char* out, double v) {
 }  // namespace
 
 char* writeFixed(char* out, double v, int decimals) {
-  switch (decimals) {
-    case 0:
-      return writeFixedDecimals<0>(out, v);
-    case 1:
-      return writeFixedDecimals<1>(out, v);
-    case 2:
-      return writeFixedDecimals<2>(out, v);
-    case 3:
-      return writeFixedDecimals<3>(out, v);
-    case 4:
-      return writeFixedDecimals<4>(out, v);
-    case 5:
-      return writeFixedDecimals<5>(out, v);
-    case 6:
-      return writeFixedDecimals<6>(out, v);
-    case 7:
-      return writeFixedDecimals<7>(out, v);
-    case 8:
-      return writeFixedDecimals<8>(out, v);
-    default:
-      return writeFixedDecimals<9>(out, v);
-  }
+  return withDecimals(decimals,
+                      [&](auto d) { return writeFixedDecimals<decltype(d)::value>(out, v); });
 }
 
 void appendFixed(std::string& out, double v, int decimals) {

@@ -36,30 +36,10 @@ char* writeFixedExtendedDecimals(char* out, long double v, char separator) {
 }  // namespace
 
 char* writeFixedExtended(char* out, long double v, int decimals, char separator) {
-  switch (decimals) {
-    case 0:
-      return writeFixedExtendedDecimals<0>(out, v, separator);
-    case 1:
-      return writeFixedExtendedDecimals<1>(out, v, separator);
-    case 2:
-      return writeFixedExtendedDecimals<2>(out, v, separator);
-    case 3:
-      return writeFixedExtendedDecimals<3>(out, v, separator);
-    case 4:
-      return writeFixedExtendedDecimals<4>(out, v, separator);
-    case 5:
-      return writeFixedExtendedDecimals<5>(out, v, separator);
-    case 6:
-      return writeFixedExtendedDecimals<6>(out, v, separator);
-    case 7:
-      return writeFixedExtendedDecimals<7>(out, v, separator);
-    case 8:
-      return writeFixedExtendedDecimals<8>(out, v, separator);
-    case 9:
-      return writeFixedExtendedDecimals<9>(out, v, separator);
-    default:
-      return nullptr;
-  }
+  if (decimals < 0 || decimals > 9) return nullptr;
+  return withDecimals(decimals, [&](auto d) {
+    return writeFixedExtendedDecimals<decltype(d)::value>(out, v, separator);
+  });
 }
 
 }  // namespace statorium

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace statorium {
 
@@ -61,6 +62,34 @@ inline char* writeScaled(char* out, uint64_t scaled, bool negative, char separat
     out += D;
   }
   return out;
+}
+
+/// Calls f(std::integral_constant<int, D>()) with D = decimals for 0 <= decimals <= 8 and D = 9
+/// for any other count, so that a writer made for each count divides by a constant 10^D.
+template <class F>
+inline auto withDecimals(int decimals, F f) {
+  switch (decimals) {
+    case 0:
+      return f(std::integral_constant<int, 0>());
+    case 1:
+      return f(std::integral_constant<int, 1>());
+    case 2:
+      return f(std::integral_constant<int, 2>());
+    case 3:
+      return f(std::integral_constant<int, 3>());
+    case 4:
+      return f(std::integral_constant<int, 4>());
+    case 5:
+      return f(std::integral_constant<int, 5>());
+    case 6:
+      return f(std::integral_constant<int, 6>());
+    case 7:
+      return f(std::integral_constant<int, 7>());
+    case 8:
+      return f(std::integral_constant<int, 8>());
+    default:
+      return f(std::integral_constant<int, 9>());
+  }
 }
 
 /// Writes v with `decimals` decimals (0 to 9) and `separator` before them to `out`, at most

@@ -167,8 +167,9 @@ TEST(ExactFormat, ExtendedFixedAgreesWithPrintf) {
     for (const long double w : {t, std::nextafter(t, 0.0L), std::nextafter(t, 1e6L)})
       for (int decimals = 0; decimals <= 9; ++decimals) {
         const std::string fast = fixedExtended(w, decimals);
-        if (fast != "(none)")
+        if (fast != "(none)") {
           ASSERT_EQ(fast, printfFixed(w, decimals)) << static_cast<double>(w) << " " << decimals;
+        }
       }
   }
 }
