@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/windows.h"
 #include "core/base/numtext.h"
+#include "core/session/readahead.h"
 #include "widgets/prompter.h"
 
 int main(int argc, char** argv) {
@@ -24,13 +25,22 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Number texts follow the user's locale; the C library's own locale is left alone. Set before
+  // any reading starts, so that the notes of the reading below read as the window's own.
+  statorium::setDecimalSeparator(statorium::environmentDecimalSeparator());
+  // The file named first is read, and sorted as the window's analysis wants it, while the
+  // toolkit starts and the windows are made. With a toolkit option (-platform ...) among the
+  // arguments nothing is read early: the opening reads its file itself.
+  statorium::TReadAhead readAhead(early.kind == TDesktopCommand::Kind::Run && !early.files.empty()
+                                      ? early.files.front()
+                                      : std::string(),
+                                  true);
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Statorium"));
   // No display name: the windows' titles are their captions alone.
   // The desktop finds the installed entry, and with it the icon, under this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("statorium"));
-  // Number texts follow the user's locale; the C library's own locale is left alone.
-  statorium::setDecimalSeparator(statorium::environmentDecimalSeparator());
 
   // The toolkit has taken its own options (-platform, ...) out of the arguments by now.
   std::vector<std::string> args;
@@ -50,7 +60,7 @@ int main(int argc, char** argv) {
   // "statorium FILE" (and the desktop, for a file opened with the program) opens FILE.
   QStringList files;
   for (const std::string& f : command.files) files << QString::fromStdString(f);
-  windows.frmMain->openFiles(files);
+  windows.frmMain->openFiles(files, &readAhead);
   windows.createOthersAfterNextPaint();
   return QApplication::exec();
 }

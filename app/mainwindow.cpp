@@ -156,9 +156,11 @@ void TfrmMain::openFile(const QString& fileName) {
   guarded([&] { Load(fileName); });
 }
 
-void TfrmMain::openFiles(const QStringList& fileNames) {
+void TfrmMain::openFiles(const QStringList& fileNames, statorium::TReadAhead* early) {
   if (fileNames.isEmpty()) return;
+  m_early = early;
   openFile(fileNames.first());
+  m_early = nullptr;
   if (fileNames.size() == 1) return;
   QStringList others;
   for (qsizetype i = 1; i < fileNames.size(); ++i)
@@ -220,7 +222,7 @@ void TfrmMain::loadFile(const QString& fileName, const statorium::TOpenChoice* r
     const SplitOffer offer(*m_windows.frmSelect);
     values = TfrmCreateStatObj::openValues(
         fileName, *m_windows.frmSelect, statorium::progressPart(display.progress(), 0, kRead),
-        &display, &notes, remembered, &chosen);
+        &display, &notes, remembered, &chosen, m_early);
     const std::string split = m_windows.frmSelect->splitColumn();
     if (!split.empty()) {
       groups = readGroups(fileName, chosen, split,

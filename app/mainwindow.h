@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/session/readahead.h"
 #include "core/session/recentfiles.h"
 #include "core/session/sampleanalysis.h"
 #include "core/session/samplehistory.h"
@@ -62,9 +63,10 @@ class TfrmMain : public QMainWindow {
   /// Opens a file named on the command line (or by the desktop) as "Open" does; a failure is
   /// shown in an error box.
   void openFile(const QString& fileName);
-  /// Opens the files named on the command line: the first one, as openFile does; of several,
-  /// an information box names the ones left unopened, since the window analyses one sample.
-  void openFiles(const QStringList& fileNames);
+  /// Opens the files named on the command line: the first one, as openFile does, taking the
+  /// reading `early` started when it is of that file; of several, an information box names the
+  /// ones left unopened, since the window analyses one sample.
+  void openFiles(const QStringList& fileNames, statorium::TReadAhead* early = nullptr);
 
   /// The refresh chain after every change of the working sample.
   void OnSampleModified();
@@ -297,5 +299,6 @@ class TfrmMain : public QMainWindow {
   QMenu* Recentfiles1;
   bool m_samplePopupAttached = false;
   bool m_handling = false;         // a guarded handler is running
+  statorium::TReadAhead* m_early = nullptr;  // while openFiles opens the file it names
   TfrmManual* m_manual = nullptr;  // made when first asked for
 };

@@ -220,7 +220,8 @@ statorium::TValues TfrmCreateStatObj::openValues(const QString& fileName, TfrmSe
                                                  TShareProgress* display,
                                                  statorium::ReadNotes* notes,
                                                  const statorium::TOpenChoice* remembered,
-                                                 statorium::TOpenChoice* chosen) {
+                                                 statorium::TOpenChoice* chosen,
+                                                 statorium::TReadAhead* early) {
   const std::string file = fileName.toStdString();
   const statorium::PropertyChooser ask = [&](statorium::TStatsObject& obj) {
     if (display) display->close();  // the question is not part of the work in progress
@@ -233,6 +234,9 @@ statorium::TValues TfrmCreateStatObj::openValues(const QString& fileName, TfrmSe
     return 0;
   };
   if (remembered) return statorium::reopenValues(file, *remembered, ask, progress, notes, chosen);
+  if (early) {
+    if (auto values = early->take(file, ask, progress, notes, chosen)) return std::move(*values);
+  }
   return statorium::openValues(file, ask, progress, notes, chosen);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/model/statsobject.h"
 #include "core/model/values.h"
+#include "core/session/readahead.h"
 #include "core/session/sampleopening.h"
 
 class QAction;
@@ -40,13 +41,15 @@ class TfrmCreateStatObj : public QDialog {
   /// behind it and is closed before the question. What the reading noticed goes to `notes`.
   /// With `remembered`, what it remembers is taken instead of asked (statorium::reopenValues),
   /// and a remembered property or sheet the file no longer has is an error. The property chosen
-  /// goes to `chosen` when given.
+  /// goes to `chosen` when given. Without `remembered`, a reading of the file that `early`
+  /// started (at the program's start) is taken rather than the file read again.
   static statorium::TValues openValues(const QString& fileName, TfrmSelect& select,
                                        const statorium::Progress& progress = {},
                                        TShareProgress* display = nullptr,
                                        statorium::ReadNotes* notes = nullptr,
                                        const statorium::TOpenChoice* remembered = nullptr,
-                                       statorium::TOpenChoice* chosen = nullptr);
+                                       statorium::TOpenChoice* chosen = nullptr,
+                                       statorium::TReadAhead* early = nullptr);
 
   /// Appends the candidate row of a file to "Properties list" (asking for the property of a
   /// statobject of several). A file that cannot be read or holds no value adds nothing. Files

@@ -35,25 +35,30 @@ TStatsObject readObjectAgain(const std::string& fileName, const TTableLayout& la
   return obj;
 }
 
+TValues takeChosenProperty(TStatsObject& obj, const std::string& fileName,
+                           const PropertyChooser& choose, ReadNotes* notes, TOpenChoice* chosen) {
+  int index = 0;
+  if (obj.propCount() > 1) {
+    index = choose ? choose(obj) : 0;
+    if (index < 0 || index >= obj.propCount()) index = 0;
+  }
+  TValues values = takeProperty(obj, index, fileName, notes);
+  if (chosen) {
+    chosen->namesRow = obj.layout.namesRow;
+    if (obj.propCount() > 1) {
+      chosen->property = index;
+      chosen->propertyName = obj.propName(index);
+    }
+  }
+  return values;
+}
+
 TValues openValues(const std::string& fileName, const PropertyChooser& choose,
                    const Progress& progress, ReadNotes* notes, TOpenChoice* chosen) {
   if (isObjectFile(fileName)) {
     TStatsObject obj;
     obj.readObject(fileName, progress);
-    int index = 0;
-    if (obj.propCount() > 1) {
-      index = choose ? choose(obj) : 0;
-      if (index < 0 || index >= obj.propCount()) index = 0;
-    }
-    TValues values = takeProperty(obj, index, fileName, notes);
-    if (chosen) {
-      chosen->namesRow = obj.layout.namesRow;
-      if (obj.propCount() > 1) {
-        chosen->property = index;
-        chosen->propertyName = obj.propName(index);
-      }
-    }
-    return values;
+    return takeChosenProperty(obj, fileName, choose, notes, chosen);
   }
   TValues values;
   values.LoadFromFile(fileName, progress, notes);

@@ -44,6 +44,12 @@ TValues openValues(const std::string& fileName, const PropertyChooser& choose,
                    const Progress& progress = {}, ReadNotes* notes = nullptr,
                    TOpenChoice* chosen = nullptr);
 
+/// The sample openValues takes from the statobject `obj` it read from `fileName`: the property
+/// `choose` names when there are several (which may replace `obj`, as there), with the notes and
+/// the choice written as openValues writes them. Fails as takeProperty does.
+TValues takeChosenProperty(TStatsObject& obj, const std::string& fileName,
+                           const PropertyChooser& choose, ReadNotes* notes, TOpenChoice* chosen);
+
 /// The statobject of the table file `fileName` read again as `layout` says it was read (the same
 /// sheet of a workbook, asking nothing), with its first row read as the names of the columns
 /// when `namesRow`, as values otherwise. Fails as TStatsObject::readObject does.
