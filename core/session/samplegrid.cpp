@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -83,27 +84,50 @@ int significantDigits(std::int64_t n) {
   return digits;
 }
 
+// A key whose unsigned order is the order of the values, for every long double but a NaN, with
+// -0 just below +0: the x87 extended layout keeps the sign and the exponent in the top 16 of its
+// 80 bits and the significand, its integer bit explicit, below them. A negative value's bits are
+// flipped, so that a larger magnitude gives a smaller key. Integer comparisons of these keys run
+// several times faster than the x87 comparisons of the values themselves.
+unsigned __int128 orderKey(const long double& v) {
+  static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double");
+  std::uint64_t significand = 0;
+  std::uint16_t signExponent = 0;
+  std::memcpy(&significand, &v, sizeof significand);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof significand,
+              sizeof signExponent);
+  const unsigned __int128 bits = (static_cast<unsigned __int128>(signExponent) << 64) | significand;
+  constexpr unsigned __int128 kTop = static_cast<unsigned __int128>(1) << 79;
+  constexpr unsigned __int128 kAll = (kTop << 1) - 1;
+  return (signExponent & 0x8000U) != 0 ? ~bits & kAll : bits | kTop;
+}
+
 // The values whose text cannot be longer than `length` characters, whatever their digits, by
 // their magnitude alone: the longest text of a magnitude has fifteen digits in its layout (a
 // value in [1, 10^15) 16 characters, in [0.1, 1) 17, one more for each further zero after the
 // point down to 10^-5, 22 in exponent form, and one more with a sign). They are kept as a range
 // of each sign, so that a scan of millions of values tests each with two comparisons: the
-// positive ones in [positiveLow, positiveHigh), the negative ones in (negativeLow, negativeHigh].
-// Empty ranges where no value is that short; no range holds a NaN or an infinity. A zero is
-// counted as the longest (its text "0" is never longer than any).
+// positive ones in [positiveLow, positiveHigh), the negative ones in (negativeLow, negativeHigh],
+// compared as their order keys. Empty ranges where no value is that short; no range holds a NaN
+// or an infinity. A zero is counted as the longest (its text "0" is never longer than any).
 struct ShortMagnitudes {
-  long double positiveLow = 1, positiveHigh = 0, negativeLow = 0, negativeHigh = -1;
+  unsigned __int128 positiveLow = 1, positiveHigh = 0, negativeLow = 0, negativeHigh = 0;
 
   explicit ShortMagnitudes(int length) {
     const auto [low, high] = range(length);
-    positiveLow = low;
-    positiveHigh = high;
+    if (low < high) {
+      positiveLow = orderKey(low);
+      positiveHigh = orderKey(high);
+    }
     const auto [negLow, negHigh] = range(length - 1);  // the sign takes a character
-    negativeLow = -negHigh;
-    negativeHigh = -negLow;
+    if (negLow < negHigh) {
+      negativeLow = orderKey(-negHigh);
+      negativeHigh = orderKey(-negLow);
+    }
   }
-  bool covers(long double v) const {
-    return (v >= positiveLow && v < positiveHigh) || (v > negativeLow && v <= negativeHigh);
+  bool covers(const long double& v) const {
+    const unsigned __int128 k = orderKey(v);
+    return (k >= positiveLow && k < positiveHigh) || (k > negativeLow && k <= negativeHigh);
   }
 
  private:
