@@ -70,8 +70,11 @@ std::optional<TValues> TReadAhead::take(const std::string& fileName,
   if (!m_reading.valid() || fileName != m_fileName) return std::nullopt;
   if (progress) {
     using namespace std::chrono_literals;
+    // Reported every few milliseconds: a window handles its events at each report, and the
+    // layout passes that follow its first showing each take one; they are over before the
+    // analysis of the values starts, instead of repainting the window in its middle.
     try {
-      while (m_reading.wait_for(10ms) != std::future_status::ready)
+      while (m_reading.wait_for(2ms) != std::future_status::ready)
         reportProgress(progress, m_done.load(std::memory_order_relaxed));
     } catch (...) {
       // Stopped while waiting: the reading ends too, and nothing of it stays.
