@@ -4,12 +4,12 @@
 // on one core; the reading takes them on another, and the opening that comes to the file finds
 // its values read.
 
-#include <atomic>
-#include <future>
 #include <optional>
 #include <string>
 
+#include "core/base/background.h"
 #include "core/base/progress.h"
+#include "core/model/statsobject.h"
 #include "core/model/values.h"
 #include "core/session/sampleopening.h"
 
@@ -28,13 +28,11 @@ class TReadAhead {
  public:
   /// Reads nothing.
   TReadAhead() = default;
-  /// Starts reading `fileName` when readsAhead(fileName); reads nothing otherwise, or when no
-  /// thread can be started. With `sorted`, the values read are sorted (TValues::QuickSort) on
-  /// the reading's thread too, as the main window's opening wants them; not those of a
-  /// statobject of several properties.
+  /// Starts reading `fileName` when it is not empty and readsAhead(fileName); reads nothing
+  /// otherwise, or when no thread can be started. With `sorted`, the values read are sorted
+  /// (TValues::QuickSort) on the reading's thread too, as the main window's opening wants them;
+  /// not those of a statobject of several properties.
   explicit TReadAhead(const std::string& fileName, bool sorted = false);
-  /// Stops the reading when it is still on, and waits for its thread.
-  ~TReadAhead();
   TReadAhead(const TReadAhead&) = delete;
   TReadAhead& operator=(const TReadAhead&) = delete;
 
@@ -52,19 +50,14 @@ class TReadAhead {
                               TOpenChoice* chosen = nullptr);
 
  private:
-  struct Result {
-    TValues values;
-    std::optional<TStatsObject> object;  // a statobject of several properties, not yet chosen
-    ReadNotes notes;
-    TOpenChoice chosen;
-    int faults = 0;
-  };
-
   std::string m_fileName;
-  bool m_sorted = false;
-  std::atomic<double> m_done{0};
-  std::atomic<bool> m_stop{false};
-  std::future<Result> m_reading;
+  // Written by the reading, read once it has ended.
+  TValues m_values;
+  std::optional<TStatsObject> m_object;  // a statobject of several properties, not yet chosen
+  ReadNotes m_notes;
+  TOpenChoice m_chosen;
+  // Last, so that it is stopped and waited for before the members it writes go.
+  std::optional<TBackgroundWork> m_reading;
 };
 
 }  // namespace statorium

@@ -29,6 +29,7 @@
 #include "core/base/version.h"
 #include "core/model/statsobject.h"
 #include "core/model/values.h"
+#include "core/session/readahead.h"
 #include "dialogs/selectdialog.h"
 #include "tests/core/packagewriters.h"
 #include "tests/support/appfixture.h"
@@ -793,6 +794,45 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(main()->fileData().data(), expected.data());
     QCOMPARE(sampleValues(), expected.data());
     QCOMPARE(main()->windowTitle(), QString::fromStdString("Statorium: " + path));
+  }
+
+  // The file the program began reading before its window was made opens as "Open" opens it:
+  // the same sample, analysis, caption and note. A cancel while the window waits for that reading
+  // (or later in the opening: which depends on how far the reading came) keeps the window as it
+  // was, and the reading is not taken again.
+  void aFileReadBeforeTheWindowOpensLikeOpen() {
+    const std::string path = dir->write("s.txt", "3\n1\n2\n5\n8\nx\n");
+    const QString name = QString::fromStdString(path);
+    // What the window shows, without the count of the charts' changes since it was made.
+    auto shown = [&] {
+      QStringList state = shownState();
+      state.replaceInStrings(QRegularExpression(", revision \\d+$"), QString());
+      return state;
+    };
+    main()->openFile(name);
+    const QStringList opened = shown();
+    const QStringList notes = prompter->messages;
+    QCOMPARE(notes.size(), 1);
+    open(dir->write("other.txt", "4\n6\n7\n9\n"));
+    prompter->messages.clear();
+    {
+      statorium::TReadAhead early(path, true);
+      main()->openFiles({name}, &early);
+      QCOMPARE(shown(), opened);
+      QCOMPARE(prompter->messages, notes);
+      QVERIFY(!early.take(path, {}));
+    }
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+
+    const std::string large = largeSample("large.txt");
+    const QStringList before = shownState();
+    prompter->cancelProgressAt = 0;
+    statorium::TReadAhead early(large, true);
+    main()->openFiles({QString::fromStdString(large)}, &early);
+    prompter->cancelProgressAt.reset();
+    QVERIFY2(prompter->errors.isEmpty(), qPrintable(prompter->errors.join("; ")));
+    QCOMPARE(shownState(), before);
+    QVERIFY(!early.take(large, {}));
   }
 
   // A workbook of two sheets asks through the prompter which sheet to read, its sheets' names
