@@ -11,6 +11,7 @@
 #include "core/base/numtext.h"
 #include "core/session/readahead.h"
 #include "widgets/prompter.h"
+#include "widgets/settle.h"
 
 int main(int argc, char** argv) {
   // --help and --version are answered before the toolkit starts, so that they need no display.
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
   // shows its results.
   TApplicationWindows windows(prompter, TApplicationWindows::Start::MainWindowFirst);
   windows.frmMain->show();
+  // The window's layouts settle now, before its first paint, rather than pass by pass in the
+  // progress reports of the file's opening, each pass repainting the whole window.
+  settleLayouts();
   // "statorium FILE" (and the desktop, for a file opened with the program) opens FILE.
   QStringList files;
   for (const std::string& f : command.files) files << QString::fromStdString(f);

@@ -7,6 +7,10 @@
 void THugePagePaintBuffer::reallocateBuffer() {
   setInvalidated();
   release();
+}
+
+void THugePagePaintBuffer::allocate() {
+  if (m_memory) return;
   const QSize pixels = (QSizeF(mSize) * mDevicePixelRatio).toSize();
   if (pixels.isEmpty()) return;
   const qsizetype stride = qsizetype{4} * pixels.width();

@@ -18,18 +18,27 @@ class THugePagePaintBuffer : public QCPAbstractPaintBuffer {
   }
   ~THugePagePaintBuffer() override { release(); }
 
-  QCPPainter* startPainting() override { return new QCPPainter(&m_image); }
+  QCPPainter* startPainting() override {
+    allocate();
+    return new QCPPainter(&m_image);
+  }
   void draw(QCPPainter* painter) const override {
     if (painter && painter->isActive() && !m_image.isNull()) painter->drawImage(0, 0, m_image);
   }
-  void clear(const QColor& color) override { m_image.fill(color); }
+  void clear(const QColor& color) override {
+    allocate();
+    m_image.fill(color);
+  }
 
  protected:
+  // The memory is taken when the buffer is first painted at its new size: while a window
+  // settles its layout the plot is resized several times before it draws at all.
   void reallocateBuffer() override;
 
  private:
   static constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+  void allocate();
   void release();
 
   uchar* m_memory = nullptr;
