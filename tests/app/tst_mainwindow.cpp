@@ -39,6 +39,7 @@
 #include "widgets/radiogroup.h"
 #include "widgets/reportentry.h"
 #include "widgets/reportwindow.h"
+#include "widgets/settle.h"
 #include "widgets/stringgrid.h"
 
 using statorium::test::TempDir;
@@ -794,6 +795,25 @@ class TestMainWindow : public QObject, public TAppFixture<> {
     QCOMPARE(main()->fileData().data(), expected.data());
     QCOMPARE(sampleValues(), expected.data());
     QCOMPARE(main()->windowTitle(), QString::fromStdString("Statorium: " + path));
+  }
+
+  // Shown and settled, the main window asks for no further layout: the opening that follows
+  // does not repaint it pass by pass while its layouts take their sizes.
+  void theShownWindowIsSettledBeforeItPaints() {
+    struct LayoutRequests : QObject {
+      int count = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) ++count;
+        return false;
+      }
+    } requests;
+    main()->show();
+    settleLayouts();
+    QCoreApplication::instance()->installEventFilter(&requests);
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents();
+    QCoreApplication::instance()->removeEventFilter(&requests);
+    QCOMPARE(requests.count, 0);
+    main()->hide();
   }
 
   // The file the program began reading before its window was made opens as "Open" opens it:
