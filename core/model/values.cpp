@@ -20,6 +20,7 @@ const std::vector<long double>& TValues::emptyArray() {
 }
 
 std::vector<long double>& TValues::edit() {
+  m_sorted = false;
   if (!m_x) {
     m_x = std::make_shared<std::vector<long double>>();
   } else if (m_x.use_count() > 1) {
@@ -128,6 +129,7 @@ void TValues::dropAbnormalsOutOfInterval(long double left, long double right) {
   if (std::none_of(x.begin(), x.end(), out)) return;  // a shared array stays shared
   if (m_x.use_count() == 1) {
     std::erase_if(*m_x, out);
+    m_sorted = false;
     return;
   }
   std::vector<long double> kept;
@@ -140,9 +142,10 @@ void TValues::dropAbnormalsOutOfInterval(long double left, long double right) {
 void TValues::QuickSort() {
   if (empty()) throw listIndexError(0);
   // A sorted array is left as it is, so that copies sharing it go on sharing it.
+  if (m_sorted) return;
   const std::vector<long double>& x = data();
-  if (isSortedExtended(x)) return;
-  sortExtended(edit());
+  if (!isSortedExtended(x)) sortExtended(edit());
+  m_sorted = true;
 }
 
 void TValues::LoadFromFile(const std::string& fileName, const Progress& progress,

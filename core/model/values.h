@@ -48,7 +48,10 @@ class TValues {
   void Insert(int i, long double x);
   /// Removes the value at position i (same index rule).
   void Delete(int i);
-  void Clear() { m_x.reset(); }
+  void Clear() {
+    m_x.reset();
+    m_sorted = false;
+  }
   /// A copy, independent of this sample (it shares the array until either changes).
   TValues Clone() const;
 
@@ -65,6 +68,9 @@ class TValues {
   void dropAbnormalsOutOfInterval(long double left, long double right);
   /// Sorts ascending in place; an empty sample fails with the list error for index 0.
   void QuickSort();
+  /// Whether the values are known to be in QuickSort's order: they have not changed since
+  /// QuickSort (on this sample or the one it was copied from). False says nothing.
+  bool knownSorted() const { return m_sorted; }
 
   // The readers report the share of the file read to `progress`; a stop it asks for throws
   // Cancelled and leaves the sample empty.
@@ -98,6 +104,9 @@ class TValues {
   static const std::vector<long double>& emptyArray();
   void checkIndex(int i) const;
   std::shared_ptr<std::vector<long double>> m_x;  // null for an empty sample
+  // Set by QuickSort, cleared by every change: a sorted array is not checked again, which
+  // costs a pass over millions of values each time a sorted sample is taken over.
+  bool m_sorted = false;
 };
 
 }  // namespace statorium

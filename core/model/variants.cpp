@@ -265,7 +265,8 @@ long double TVariants::Fn(long double x) const {
     for (size_t i = 0; i < counts.size(); ++i) m_cumulative[i] = s += counts[i];
   }
   if (!m_orderKnown) {
-    m_ascending = std::is_sorted(values.begin(), values.end());
+    m_ascending = (!m_starts && m_values.knownSorted()) ||
+                  std::is_sorted(values.begin(), values.end());
     m_orderKnown = true;
   }
   // The variants counted are those from the first up to the first one above x. A binary search

@@ -252,7 +252,7 @@ void TSampleAnalysis::refresh(const Progress& progress) {
   // The working sample keeps its positions, so a power may leave it out of order; the series
   // counts equal neighbours and wants them sorted. A sorted sample is taken as it is.
   const std::vector<long double>& values = sample.data();
-  if (std::is_sorted(values.begin(), values.end())) {
+  if (sample.knownSorted() || std::is_sorted(values.begin(), values.end())) {
     variants.setVariants(sample);
   } else {
     TValues sorted = sample.Clone();

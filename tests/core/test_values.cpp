@@ -225,6 +225,48 @@ TEST(ValuesSort, SortsAscendingAndRefusesAnEmptySample) {
   EXPECT_EQ(big.data(), data);
 }
 
+// A sorted sample is not checked again until it changes: every change forgets the order, so
+// that the next sort sorts; a copy keeps it.
+TEST(ValuesSort, EveryChangeForgetsTheKnownOrder) {
+  const struct {
+    const char* change;
+    std::function<void(TValues&)> apply;
+  } cases[] = {
+      {"setAt", [](TValues& v) { v.setAt(0, 9); }},
+      {"Insert", [](TValues& v) { v.Insert(3, 0); }},
+      {"Add", [](TValues& v) { v.Add(-1); }},
+      {"Delete", [](TValues& v) {
+         v.Delete(0);
+         v.setAt(0, 8);
+       }},
+      {"edit", [](TValues& v) { std::swap(v.edit()[0], v.edit()[2]); }},
+      {"MakeStandard", [](TValues& v) {
+         v.MakeStandard();
+         v.setAt(1, -5);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    TValues v({4, 1, 3, 2});
+    EXPECT_FALSE(v.knownSorted());
+    v.QuickSort();
+    ASSERT_TRUE(v.knownSorted());
+    const TValues copy = v.Clone();
+    EXPECT_TRUE(copy.knownSorted());
+    c.apply(v);
+    EXPECT_FALSE(v.knownSorted());
+    v.QuickSort();
+    std::vector<long double> expected = v.data();
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(v.data(), expected);
+    EXPECT_EQ(copy.data(), (std::vector<long double>{1, 2, 3, 4}));
+  }
+  TValues cleared({2, 1});
+  cleared.QuickSort();
+  cleared.Clear();
+  EXPECT_FALSE(cleared.knownSorted());
+}
+
 TEST(ValuesSort, OrdersTheWholeRangeOfExtendedReals) {
   using L = std::numeric_limits<long double>;
   std::vector<long double> data = {L::max(),
