@@ -26,21 +26,27 @@ using test::errorText;
 using test::TempDir;
 using Values = std::vector<long double>;
 
-// Work that cannot end before the waiting thread has reported once: whatever the threads'
-// timing, wait() sees it running.
-struct HeldWork {
+// Work that reports its share until it is released or stopped: it cannot end before the waiting
+// thread has reported once, whatever the threads' timing.
+struct ReportingWork {
   std::atomic<bool> released{false};
-  void run(const Progress& progress) {
-    while (!released.load()) {
-      reportProgress(progress, 0.25);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  std::atomic<bool> stopped{false};
+  void run(const Progress& progress, double share) {
+    try {
+      while (!released.load()) {
+        reportProgress(progress, share);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    } catch (const Cancelled&) {
+      stopped = true;
+      throw;
     }
   }
 };
 
 TEST(BackgroundWork, WaitReportsTheWorksShareUntilItEnds) {
-  HeldWork held;
-  TBackgroundWork work([&](const Progress& p) { held.run(p); });
+  ReportingWork held;
+  TBackgroundWork work([&](const Progress& p) { held.run(p, 0.25); });
   ASSERT_TRUE(work.started());
   std::vector<double> seen;
   work.wait([&](double share) {
@@ -50,25 +56,16 @@ TEST(BackgroundWork, WaitReportsTheWorksShareUntilItEnds) {
   });
   ASSERT_FALSE(seen.empty());
   for (double share : seen) EXPECT_TRUE(share == 0 || share == 0.25) << share;
+  EXPECT_FALSE(held.stopped);
   EXPECT_FALSE(work.started());
   work.wait();  // nothing left to wait for
 }
 
 TEST(BackgroundWork, StopAskedWhileWaitingStopsTheWork) {
-  std::atomic<bool> stopped{false};
-  TBackgroundWork work([&](const Progress& p) {
-    try {
-      for (;;) {
-        reportProgress(p, 0.5);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    } catch (const Cancelled&) {
-      stopped = true;
-      throw;
-    }
-  });
+  ReportingWork endless;
+  TBackgroundWork work([&](const Progress& p) { endless.run(p, 0.5); });
   EXPECT_THROW(work.wait([](double) { return false; }), Cancelled);
-  EXPECT_TRUE(stopped);  // the work had ended when the stop came back
+  EXPECT_TRUE(endless.stopped);  // the work had ended when the stop came back
   EXPECT_FALSE(work.started());
 }
 
@@ -96,20 +93,9 @@ TEST(BackgroundWork, FailureAndFaultsReachTheWaitingThread) {
 }
 
 TEST(BackgroundWork, EndingWithoutWaitingStopsTheWork) {
-  std::atomic<bool> stopped{false};
-  {
-    TBackgroundWork work([&](const Progress& p) {
-      try {
-        for (;;) {
-          reportProgress(p, 0);
-          std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-      } catch (const Cancelled&) {
-        stopped = true;
-      }
-    });
-  }
-  EXPECT_TRUE(stopped);
+  ReportingWork endless;
+  { TBackgroundWork work([&](const Progress& p) { endless.run(p, 0); }); }
+  EXPECT_TRUE(endless.stopped);
 }
 
 class ReadAhead : public ::testing::Test {
