@@ -114,7 +114,19 @@ class TTableAssembly {
   /// holds no numbers." when no column remains.
   TDataTable finish(const std::string& fileName, std::string (*columnLabel)(size_t));
 
+  /// An empty assembly for the rows that follow this one's, as wide as this one and keeping text
+  /// cells as the calling thread does: it may be filled on another thread, then appended.
+  TTableAssembly following() const;
+  /// Appends the rows of `next` (made by following() and filled since) after this one's, each
+  /// cell where adding its row here would have put it, and empties `next` column by column.
+  void append(TTableAssembly&& next);
+
  private:
+  bool keepTexts() const;
+  /// Gives the assembly at least `width` columns, a new one missing every row so far.
+  void widen(size_t width);
+
+  int m_keepTexts = -1;  // 1 or 0 for an assembly filled on another thread; -1: as this thread
   std::vector<std::string> m_names;
   std::vector<TDataColumn> m_columns;
   std::vector<bool> m_filled;  // some cell of the column holds text
