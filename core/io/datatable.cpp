@@ -188,6 +188,18 @@ class DelimitedRows {
     next.m_columns = {};
   }
 
+  // Makes room for `more` rows after these: each column for its share of numbers so far.
+  void expect(long long more) {
+    const long long rows = m_table.rowCount();
+    if (rows <= 0 || more <= 0) return;
+    for (size_t j = 0; j < m_table.columnCount(); ++j) {
+      const size_t count = m_table.valueCount(j);
+      m_table.reserveValues(j, count + static_cast<size_t>(static_cast<long double>(more) *
+                                                           static_cast<long double>(count) /
+                                                           static_cast<long double>(rows)));
+    }
+  }
+
   long long rowCount() const { return m_table.rowCount(); }
   TTableAssembly& table() { return m_table; }
   std::vector<ColumnNumbers>& columns() { return m_columns; }
@@ -389,6 +401,10 @@ void TTableAssembly::addMissing(size_t column, int32_t row, bool holdsText) {
 void TTableAssembly::addText(size_t column, int32_t row, std::string_view text) {
   addMissing(column, row, true);
   if (keepTexts()) m_columns[column].texts.emplace_back(row, std::string(text));
+}
+
+void TTableAssembly::reserveValues(size_t column, size_t count) {
+  reserveLarge(m_columns[column].values, count);
 }
 
 bool TTableAssembly::keepTexts() const {
@@ -601,10 +617,26 @@ TDataTable readDelimitedFile(const std::string& fileName, const Progress& progre
   // are appended in order. A quote may open a field that spans lines, so such a run is read in
   // one pass, as is a run that might take the rows past the most a table may have (each row
   // takes a byte at least), where the failure must come at the row a single pass fails at.
+  // Growing the columns by doubling copies them again and again for a large file; once the head
+  // is decided and some rows are read, the file's size tells about how many follow, and the
+  // columns are sized once.
+  const long long fileSize = regularFileSize(fileName);
+  long long bytesSeen = 0;
+  bool sized = false;
+  constexpr long long kSampleRows = 1024;
   forEachLineRun(
       fileName,
       [&](const char* begin, const char* end) -> long long {
         const size_t bytes = static_cast<size_t>(end - begin);
+        if (!sized && builder && builder->headDecided() &&
+            builder->rows().rowCount() >= kSampleRows && fileSize > bytesSeen) {
+          sized = true;
+          const long double perRow = static_cast<long double>(bytesSeen) /
+                                     static_cast<long double>(builder->rows().rowCount());
+          builder->rows().expect(
+              static_cast<long long>((fileSize - bytesSeen) / perRow * 1.05L) + kSampleRows);
+        }
+        bytesSeen += static_cast<long long>(bytes);
         const int count =
             !builder || !builder->headDecided() || !record.empty() || scanner->open() ||
                     builder->rows().rowCount() + static_cast<long long>(bytes) >= INT32_MAX ||

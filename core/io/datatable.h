@@ -100,6 +100,9 @@ class TTableAssembly {
   /// decides a cell's reading late sets it there).
   size_t valueCount(size_t column) const { return m_columns[column].values.size(); }
   long double& valueAt(size_t column, size_t index) { return m_columns[column].values[index]; }
+  /// Makes room in column `column` for `count` values in all, so that a column whose size is
+  /// foreseen is not copied again and again as it grows.
+  void reserveValues(size_t column, size_t count);
   /// Turns values of column `column` into missing cells: `cells` holds the index of each value
   /// and its row, both ascending.
   void dropValues(size_t column, const std::vector<std::pair<size_t, int32_t>>& cells);
