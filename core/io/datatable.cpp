@@ -587,7 +587,7 @@ TDataTable readDelimitedFile(const std::string& fileName, const Progress& progre
     headLines = {};
     headRecords = {};
   };
-  const auto headLine = [&](std::string_view line) {
+  const auto oneLine = [&](std::string_view line) {
     if (builder) {
       take(line);
       return true;
@@ -612,11 +612,6 @@ TDataTable readDelimitedFile(const std::string& fileName, const Progress& progre
     if ((headCount >= kFormatLines && !headQuoted) || headBytes >= kFormatBytes) decide();
     return true;
   };
-  // Once the head is decided, a run of lines without a quote is a run of whole records, one a
-  // line: it is split at line starts and each part reads its records into rows of its own, which
-  // are appended in order. A quote may open a field that spans lines, so such a run is read in
-  // one pass, as is a run that might take the rows past the most a table may have (each row
-  // takes a byte at least), where the failure must come at the row a single pass fails at.
   // Growing the columns by doubling copies them again and again for a large file; once the head
   // is decided and some rows are read, the file's size tells about how many follow, and the
   // columns are sized once.
@@ -637,6 +632,11 @@ TDataTable readDelimitedFile(const std::string& fileName, const Progress& progre
               static_cast<long long>((fileSize - bytesSeen) / perRow * 1.05L) + kSampleRows);
         }
         bytesSeen += static_cast<long long>(bytes);
+        // Once the head is decided, a run of lines without a quote is a run of whole records, one a
+        // line: it is split at line starts and each part reads its records into rows of its own, which
+        // are appended in order. A quote may open a field that spans lines, so such a run is read in
+        // one pass, as is a run that might take the rows past the most a table may have (each row
+        // takes a byte at least), where the failure must come at the row a single pass fails at.
         const int count =
             !builder || !builder->headDecided() || !record.empty() || scanner->open() ||
                     builder->rows().rowCount() + static_cast<long long>(bytes) >= INT32_MAX ||
@@ -644,7 +644,7 @@ TDataTable readDelimitedFile(const std::string& fileName, const Progress& progre
                 ? 1
                 : partsFor(ParallelSite::DelimitedReader,
                            kStepsPerByte * static_cast<long double>(bytes));
-        if (count == 1) return forEachLineOf(begin, end, headLine);
+        if (count == 1) return forEachLineOf(begin, end, oneLine);
         const long long taken = readRecordsInParts(begin, end, count, builder->rows());
         lineNumber += taken;
         return taken;
