@@ -632,11 +632,12 @@ TDataTable readDelimitedFile(const std::string& fileName, const Progress& progre
               static_cast<long long>((fileSize - bytesSeen) / perRow * 1.05L) + kSampleRows);
         }
         bytesSeen += static_cast<long long>(bytes);
-        // Once the head is decided, a run of lines without a quote is a run of whole records, one a
-        // line: it is split at line starts and each part reads its records into rows of its own, which
-        // are appended in order. A quote may open a field that spans lines, so such a run is read in
-        // one pass, as is a run that might take the rows past the most a table may have (each row
-        // takes a byte at least), where the failure must come at the row a single pass fails at.
+        // Once the head is decided, a run of lines without a quote is a run of whole records,
+        // one a line: it is split at line starts and each part reads its records into rows of
+        // its own, which are appended in order. A quote may open a field that spans lines, so
+        // such a run is read in one pass, as is a run that might take the rows past the most a
+        // table may have (a row takes a byte at least): the failure must come at the row where
+        // a single pass fails.
         const int count =
             !builder || !builder->headDecided() || !record.empty() || scanner->open() ||
                     builder->rows().rowCount() + static_cast<long long>(bytes) >= INT32_MAX ||
