@@ -18,6 +18,7 @@ namespace {
 constexpr bool kSiteParallel[kParallelSites] = {
     true,  // Sort
     true,  // TableReader
+    true,  // DelimitedReader
     true,  // ObjectReader
     true,  // CentralSums
     true,  // WidestText
@@ -34,10 +35,10 @@ constexpr bool kSiteParallel[kParallelSites] = {
 };
 
 constexpr const char* kSiteNames[kParallelSites] = {
-    "sort",           "table-reader",      "object-reader", "central-sums",  "widest-text",
-    "pair-row",       "fit-distances",     "cross-products", "triangular-factor",
-    "fitted-values",  "property-moments",  "transform",     "transformed-text",
-    "drawn-values",   "series-file-and-check",
+    "sort",           "table-reader",      "delimited-reader", "object-reader",
+    "central-sums",   "widest-text",       "pair-row",         "fit-distances",
+    "cross-products", "triangular-factor", "fitted-values",    "property-moments",
+    "transform",      "transformed-text",  "drawn-values",     "series-file-and-check",
 };
 
 constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;

@@ -23,6 +23,7 @@ namespace statorium {
 enum class ParallelSite : int {
   Sort,               // extendedsort: the sort of a large array
   TableReader,        // datatable: the lines of a text file of numbers
+  DelimitedReader,    // datatable: the records of a delimited table (CSV)
   ObjectReader,       // statsobject: the properties of a statobject file
   CentralSums,        // variants: the central sums of a variation series
   WidestText,         // samplegrid: the widest text of a sample's values

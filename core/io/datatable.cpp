@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/base/errors.h"
@@ -52,6 +54,7 @@ struct ColumnNumbers {
     char mark;
   };
   char usual = '.';  // the decimal sign of the column's last cell that showed one
+  bool shown = false;  // some cell has set `usual`
   long long points = 0, commas = 0;  // cells that show a decimal point, a decimal comma
   long long numbers = 0, texts = 0;
   std::vector<Pending> pending;
@@ -61,40 +64,184 @@ struct ColumnNumbers {
 // The bytes of fields held at the head of a delimited file while its first rows are judged.
 constexpr size_t kHeadBytes = size_t{1} << 20;
 
+// The rows of a delimited file after its head, each record's cells read into the table with
+// what each column has shown of its number format. The rows of a run of records may be read in
+// parts, each into rows of its own (following), which are then appended in order (append).
+class DelimitedRows {
+ public:
+  DelimitedRows(const std::string& fileName, char separator)
+      : m_fileName(fileName), m_separator(separator) {}
+
+  // The fields of a record; null for a blank record or one of empty fields only, which holds
+  // no observation (the blank row of a sheet saved as text: ",,,"). Fails on too many columns.
+  const std::vector<std::string>* split(std::string_view text) {
+    splitCsvFields(text, m_fields, m_separator, kMaxTableColumns);
+    if (std::all_of(m_fields.begin(), m_fields.end(),
+                    [](const std::string& f) { return f.empty(); }))
+      return nullptr;
+    if (m_fields.size() > kMaxTableColumns)
+      throw Error("The file \"" + m_fileName + "\" has too many columns: more than " +
+                  std::to_string(kMaxTableColumns) + ".");
+    return &m_fields;
+  }
+
+  // One record that is no part of the head.
+  void record(std::string_view text) {
+    if (const std::vector<std::string>* fields = split(text)) addRow(*fields);
+  }
+
+  void addRow(const std::vector<std::string>& fields) {
+    if (m_table.rowCount() >= INT32_MAX)
+      throw Error("The file \"" + m_fileName + "\" has too many rows.");
+    const int32_t row = m_table.startRow(fields.size());
+    if (m_columns.size() < m_table.columnCount()) m_columns.resize(m_table.columnCount());
+    for (size_t j = 0; j < m_table.columnCount(); ++j) {
+      if (j >= fields.size()) {
+        m_table.addMissing(j, row, false);
+        continue;
+      }
+      const std::string& field = fields[j];
+      ColumnNumbers& column = m_columns[j];
+      if (field.size() > kLongestGroupedCell) {
+        // The common cell, a plain number in the column's usual form, is read here at once: too
+        // long for "12,400", it shows its decimal sign if it holds one.
+        const char* const begin = field.data();
+        const char* const end = begin + field.size();
+        const char* stop = nullptr;
+        const long double v = scanNumber(begin, end, column.usual, stop);
+        if (!std::isnan(v) && stop == end) {
+          for (const char* p = begin; p < end; ++p) {
+            if (*p == column.usual) {
+              ++(column.usual == '.' ? column.points : column.commas);
+              break;
+            }
+          }
+          ++column.numbers;
+          m_table.addNumber(j, row, v);
+          continue;
+        }
+      }
+      const TCellNumber cell = readCellNumber(field, column.usual);
+      switch (cell.evidence) {
+        case CellEvidence::NoNumber:
+          if (!field.empty() && !isMissingMark(field))
+            m_table.addText(j, row, field);
+          else
+            m_table.addMissing(j, row, !field.empty());
+          if (!isMissingMark(field)) ++column.texts;
+          continue;
+        case CellEvidence::Ambiguous:
+          if (column.pending.empty()) column.example = field;
+          column.pending.push_back({m_table.valueCount(j), row, cell.mark});
+          break;
+        case CellEvidence::PointDecimal:
+          ++column.points;
+          column.usual = '.';
+          column.shown = true;
+          break;
+        case CellEvidence::CommaDecimal:
+          ++column.commas;
+          column.usual = ',';
+          column.shown = true;
+          break;
+        case CellEvidence::Integer:
+          break;
+      }
+      ++column.numbers;
+      m_table.addNumber(j, row, cell.value);
+    }
+  }
+
+  // Empty rows to follow these: as wide, each column trying its usual decimal sign first.
+  std::unique_ptr<DelimitedRows> following() const {
+    auto next = std::make_unique<DelimitedRows>(m_fileName, m_separator);
+    next->m_table = m_table.following();
+    next->m_columns.resize(m_columns.size());
+    for (size_t j = 0; j < m_columns.size(); ++j) next->m_columns[j].usual = m_columns[j].usual;
+    return next;
+  }
+
+  // Appends `next` (from following(), filled since) after these rows, as if its records had
+  // been added here, and releases its memory.
+  void append(DelimitedRows&& next) {
+    const int32_t rowsBefore = static_cast<int32_t>(m_table.rowCount());
+    std::vector<size_t> valuesBefore(next.m_columns.size(), 0);
+    for (size_t j = 0; j < valuesBefore.size() && j < m_table.columnCount(); ++j)
+      valuesBefore[j] = m_table.valueCount(j);
+    m_table.append(std::move(next.m_table));
+    if (m_columns.size() < m_table.columnCount()) m_columns.resize(m_table.columnCount());
+    for (size_t j = 0; j < next.m_columns.size(); ++j) {
+      ColumnNumbers& to = m_columns[j];
+      ColumnNumbers& from = next.m_columns[j];
+      if (from.shown) {
+        to.usual = from.usual;
+        to.shown = true;
+      }
+      to.points += from.points;
+      to.commas += from.commas;
+      to.numbers += from.numbers;
+      to.texts += from.texts;
+      if (to.pending.empty() && !from.pending.empty()) to.example = std::move(from.example);
+      for (const ColumnNumbers::Pending& p : from.pending)
+        to.pending.push_back({valuesBefore[j] + p.index, rowsBefore + p.row, p.mark});
+    }
+    next.m_columns = {};
+  }
+
+  // Makes room for `more` rows after these: each column for its share of numbers so far.
+  void expect(long long more) {
+    const long long rows = m_table.rowCount();
+    if (rows <= 0 || more <= 0) return;
+    for (size_t j = 0; j < m_table.columnCount(); ++j) {
+      const size_t count = m_table.valueCount(j);
+      m_table.reserveValues(j, count + static_cast<size_t>(static_cast<long double>(more) *
+                                                           static_cast<long double>(count) /
+                                                           static_cast<long double>(rows)));
+    }
+  }
+
+  long long rowCount() const { return m_table.rowCount(); }
+  TTableAssembly& table() { return m_table; }
+  std::vector<ColumnNumbers>& columns() { return m_columns; }
+
+ private:
+  const std::string& m_fileName;
+  char m_separator;
+  std::vector<std::string> m_fields;
+  std::vector<ColumnNumbers> m_columns;
+  TTableAssembly m_table;
+};
+
 // The cells of one delimited file as they arrive, record by record. The first records with
 // something in them are held until they show which of them names the columns (readTableHead).
 class DelimitedBuilder {
  public:
   DelimitedBuilder(const std::string& fileName, TTableFormat format)
-      : m_fileName(fileName), m_format(format) {}
+      : m_fileName(fileName), m_format(format), m_rows(fileName, format.separator) {}
 
   void line(std::string_view text) {
     ++m_lineNumber;
-    splitCsvFields(text, m_fields, m_format.separator, kMaxTableColumns);
-    // A blank line holds no observation, nor does a line of empty fields: the blank row of a
-    // sheet saved as text (",,,").
-    if (std::all_of(m_fields.begin(), m_fields.end(),
-                    [](const std::string& f) { return f.empty(); }))
-      return;
-    if (m_fields.size() > kMaxTableColumns)
-      throw Error("The file \"" + m_fileName + "\" has too many columns: more than " +
-                  std::to_string(kMaxTableColumns) + ".");
     if (m_headDecided) {
-      addRow(m_fields);
+      m_rows.record(text);
       return;
     }
-    for (const std::string& f : m_fields) m_headBytes += f.size() + 1;
-    m_head.push_back({m_lineNumber, m_fields});
+    const std::vector<std::string>* fields = m_rows.split(text);
+    if (!fields) return;
+    for (const std::string& f : *fields) m_headBytes += f.size() + 1;
+    m_head.push_back({m_lineNumber, *fields});
     if (m_head.size() >= kHeadRows || m_headBytes >= kHeadBytes) decideHead();
   }
 
   char separator() const { return m_format.separator; }
+  // Whether every record from now on is a row (line) or may be had as one (rows).
+  bool headDecided() const { return m_headDecided; }
+  DelimitedRows& rows() { return m_rows; }
 
   TDataTable finish() {
     if (!m_headDecided) decideHead();
     ReadNotes notes = decidePending();
     try {
-      TDataTable table = m_table.finish(m_fileName, columnNumber);
+      TDataTable table = m_rows.table().finish(m_fileName, columnNumber);
       table.notes.insert(table.notes.begin(), notes.begin(), notes.end());
       table.notes.insert(table.notes.begin(), m_headNotes.begin(), m_headNotes.end());
       table.layout.namesRow = m_namesRead;
@@ -145,69 +292,9 @@ class DelimitedBuilder {
     m_headNotes = std::move(reading.notes);
     m_namesRead = reading.namesRow.has_value();
     const size_t firstData = reading.namesRow ? *reading.namesRow + 1 : 0;
-    if (reading.namesRow) m_table.setNames(std::move(m_head[*reading.namesRow].fields));
-    for (size_t r = firstData; r < m_head.size(); ++r) addRow(m_head[r].fields);
+    if (reading.namesRow) m_rows.table().setNames(std::move(m_head[*reading.namesRow].fields));
+    for (size_t r = firstData; r < m_head.size(); ++r) m_rows.addRow(m_head[r].fields);
     m_head = {};
-  }
-
-  void addRow(const std::vector<std::string>& fields) {
-    if (m_table.rowCount() >= INT32_MAX)
-      throw Error("The file \"" + m_fileName + "\" has too many rows.");
-    const int32_t row = m_table.startRow(fields.size());
-    if (m_columns.size() < m_table.columnCount()) m_columns.resize(m_table.columnCount());
-    for (size_t j = 0; j < m_table.columnCount(); ++j) {
-      if (j >= fields.size()) {
-        m_table.addMissing(j, row, false);
-        continue;
-      }
-      const std::string& field = fields[j];
-      ColumnNumbers& column = m_columns[j];
-      if (field.size() > kLongestGroupedCell) {
-        // The common cell, a plain number in the column's usual form, is read here at once: too
-        // long for "12,400", it shows its decimal sign if it holds one.
-        const char* const begin = field.data();
-        const char* const end = begin + field.size();
-        const char* stop = nullptr;
-        const long double v = scanNumber(begin, end, column.usual, stop);
-        if (!std::isnan(v) && stop == end) {
-          for (const char* p = begin; p < end; ++p) {
-            if (*p == column.usual) {
-              ++(column.usual == '.' ? column.points : column.commas);
-              break;
-            }
-          }
-          ++column.numbers;
-          m_table.addNumber(j, row, v);
-          continue;
-        }
-      }
-      const TCellNumber cell = readCellNumber(field, column.usual);
-      switch (cell.evidence) {
-        case CellEvidence::NoNumber:
-          if (!field.empty() && !isMissingMark(field))
-            m_table.addText(j, row, field);
-          else
-            m_table.addMissing(j, row, !field.empty());
-          if (!isMissingMark(field)) ++column.texts;
-          continue;
-        case CellEvidence::Ambiguous:
-          if (column.pending.empty()) column.example = field;
-          column.pending.push_back({m_table.valueCount(j), row, cell.mark});
-          break;
-        case CellEvidence::PointDecimal:
-          ++column.points;
-          column.usual = '.';
-          break;
-        case CellEvidence::CommaDecimal:
-          ++column.commas;
-          column.usual = ',';
-          break;
-        case CellEvidence::Integer:
-          break;
-      }
-      ++column.numbers;
-      m_table.addNumber(j, row, cell.value);
-    }
   }
 
   // Cells such as "12,400" read with the decimal sign of their column, or, where the column
@@ -215,14 +302,16 @@ class DelimitedBuilder {
   // neither decides, or the column writes decimals both ways, they are missing with a note.
   ReadNotes decidePending() {
     bool filePoints = false, fileCommas = false;
-    for (const ColumnNumbers& c : m_columns) {
+    std::vector<ColumnNumbers>& columns = m_rows.columns();
+    TTableAssembly& table = m_rows.table();
+    for (const ColumnNumbers& c : columns) {
       if (c.texts > c.numbers) continue;
       filePoints = filePoints || c.points > 0;
       fileCommas = fileCommas || c.commas > 0;
     }
     ReadNotes notes;
-    for (size_t j = 0; j < m_columns.size(); ++j) {
-      ColumnNumbers& c = m_columns[j];
+    for (size_t j = 0; j < columns.size(); ++j) {
+      ColumnNumbers& c = columns[j];
       if (c.pending.empty()) continue;
       const bool mixed = c.points > 0 && c.commas > 0;
       char decimal = c.points > 0 ? '.' : c.commas > 0 ? ',' : 0;
@@ -230,17 +319,17 @@ class DelimitedBuilder {
       if (!mixed && decimal != 0) {
         // The decimal sign before three digits makes thousandths; any other mark groups.
         for (const ColumnNumbers::Pending& p : c.pending)
-          if (p.mark == decimal) m_table.valueAt(j, p.index) /= 1000;
+          if (p.mark == decimal) table.valueAt(j, p.index) /= 1000;
         continue;
       }
       const ColumnNumbers::Pending& first = c.pending.front();
-      const long double grouped = m_table.valueAt(j, first.index);
+      const long double grouped = table.valueAt(j, first.index);
       std::vector<std::pair<size_t, int32_t>> cells;
       cells.reserve(c.pending.size());
       for (const ColumnNumbers::Pending& p : c.pending) cells.emplace_back(p.index, p.row);
-      m_table.dropValues(j, cells);
+      table.dropValues(j, cells);
       std::string note = "Column " + columnNumber(j);
-      const std::string name = m_table.nameOf(j);
+      const std::string name = table.nameOf(j);
       if (!name.empty()) note += " (\"" + name + "\")";
       const std::string sign = first.mark == ',' ? "comma" : "point";
       note += " of \"" + m_fileName + "\" holds " +
@@ -258,9 +347,7 @@ class DelimitedBuilder {
 
   const std::string& m_fileName;
   TTableFormat m_format;
-  std::vector<std::string> m_fields;
-  std::vector<ColumnNumbers> m_columns;
-  TTableAssembly m_table;
+  DelimitedRows m_rows;
   long long m_lineNumber = 0;
   std::vector<HeldLine> m_head;
   size_t m_headBytes = 0;
@@ -286,7 +373,12 @@ bool keepingTextCells() {
 }
 
 int32_t TTableAssembly::startRow(size_t width) {
-  const int32_t row = static_cast<int32_t>(m_rows++);
+  widen(width);
+  return static_cast<int32_t>(m_rows++);
+}
+
+void TTableAssembly::widen(size_t width) {
+  const int32_t row = static_cast<int32_t>(m_rows);
   while (m_columns.size() < width) {
     // A column that starts late misses every row before it.
     TDataColumn column;
@@ -295,7 +387,6 @@ int32_t TTableAssembly::startRow(size_t width) {
     m_columns.push_back(std::move(column));
     m_filled.push_back(false);
   }
-  return row;
 }
 
 void TTableAssembly::addNumber(size_t column, int32_t, long double value) {
@@ -309,7 +400,45 @@ void TTableAssembly::addMissing(size_t column, int32_t row, bool holdsText) {
 
 void TTableAssembly::addText(size_t column, int32_t row, std::string_view text) {
   addMissing(column, row, true);
-  if (t_keepTexts) m_columns[column].texts.emplace_back(row, std::string(text));
+  if (keepTexts()) m_columns[column].texts.emplace_back(row, std::string(text));
+}
+
+void TTableAssembly::reserveValues(size_t column, size_t count) {
+  reserveLarge(m_columns[column].values, count);
+}
+
+bool TTableAssembly::keepTexts() const {
+  return m_keepTexts < 0 ? t_keepTexts : m_keepTexts != 0;
+}
+
+TTableAssembly TTableAssembly::following() const {
+  TTableAssembly next;
+  next.m_keepTexts = keepTexts() ? 1 : 0;
+  next.m_columns.resize(m_columns.size());
+  next.m_filled.resize(m_columns.size(), false);
+  return next;
+}
+
+void TTableAssembly::append(TTableAssembly&& next) {
+  const int32_t offset = static_cast<int32_t>(m_rows);
+  const int32_t added = static_cast<int32_t>(next.m_rows);
+  widen(next.m_columns.size());
+  for (size_t j = 0; j < m_columns.size(); ++j) {
+    TDataColumn& to = m_columns[j];
+    if (j >= next.m_columns.size()) {
+      // No row of `next` reaches this column.
+      for (int32_t r = 0; r < added; ++r) to.missingRows.push_back(offset + r);
+      continue;
+    }
+    TDataColumn& from = next.m_columns[j];
+    to.values.insert(to.values.end(), from.values.begin(), from.values.end());
+    for (const int32_t r : from.missingRows) to.missingRows.push_back(offset + r);
+    for (auto& [row, text] : from.texts) to.texts.emplace_back(offset + row, std::move(text));
+    if (next.m_filled[j]) m_filled[j] = true;
+    from = TDataColumn();
+  }
+  m_rows += next.m_rows;
+  next = TTableAssembly();
 }
 
 void TTableAssembly::dropValues(size_t column,
@@ -382,6 +511,36 @@ bool namedTabSeparated(const std::string& fileName) {
   return ext == ".tsv" || ext == ".tab";
 }
 
+// Reads the records of a run of whole lines, one record a line, into `rows` in `count` parts
+// split at line starts: the first part on this thread straight into `rows`, each other into rows
+// of its own, appended in order and released one by one. Returns the number of lines. A failure
+// is that of the first part that failed, the one a single pass would have met first.
+long long readRecordsInParts(const char* begin, const char* end, int count, DelimitedRows& rows) {
+  const size_t bytes = static_cast<size_t>(end - begin);
+  std::vector<const char*> starts(static_cast<size_t>(count) + 1, end);
+  for (int part = 0; part < count; ++part)
+    starts[static_cast<size_t>(part)] =
+        lineStartFrom(begin, end, begin + partBegin(bytes, part, count));
+  std::vector<std::unique_ptr<DelimitedRows>> parts(static_cast<size_t>(count));
+  for (size_t part = 1; part < parts.size(); ++part) parts[part] = rows.following();
+  std::vector<long long> lines(static_cast<size_t>(count), 0);
+  runParts(count, [&](const Part& part) {
+    const size_t i = static_cast<size_t>(part.index);
+    DelimitedRows& into = i == 0 ? rows : *parts[i];
+    lines[i] = forEachLineOf(starts[i], starts[i + 1], [&into](std::string_view line) {
+      into.record(line);
+      return true;
+    });
+  });
+  long long taken = lines[0];
+  for (size_t part = 1; part < parts.size(); ++part) {
+    rows.append(std::move(*parts[part]));
+    parts[part].reset();
+    taken += lines[part];
+  }
+  return taken;
+}
+
 }  // namespace
 
 TDataTable readDelimitedFile(const std::string& fileName, const Progress& progress) {
@@ -428,32 +587,68 @@ TDataTable readDelimitedFile(const std::string& fileName, const Progress& progre
     headLines = {};
     headRecords = {};
   };
-  forEachLine(
+  const auto oneLine = [&](std::string_view line) {
+    if (builder) {
+      take(line);
+      return true;
+    }
+    headLines.emplace_back(line);
+    // For judging the format, a record goes on while it holds an odd number of quotes.
+    if (headQuoted) {
+      headRecords.back().push_back('\n');
+      headRecords.back().append(line);
+    } else {
+      headRecords.emplace_back(line);
+    }
+    if (std::count(line.begin(), line.end(), '"') % 2 != 0) headQuoted = !headQuoted;
+    headBytes += line.size();
+    if (!headQuoted) {
+      for (char c : headRecords.back())
+        if (static_cast<unsigned char>(c) > 32) {
+          ++headCount;
+          break;
+        }
+    }
+    if ((headCount >= kFormatLines && !headQuoted) || headBytes >= kFormatBytes) decide();
+    return true;
+  };
+  // Growing the columns by doubling copies them again and again for a large file; once the head
+  // is decided and some rows are read, the file's size tells about how many follow, and the
+  // columns are sized once.
+  const long long fileSize = regularFileSize(fileName);
+  long long bytesSeen = 0;
+  bool sized = false;
+  constexpr long long kSampleRows = 1024;
+  forEachLineRun(
       fileName,
-      [&](std::string_view line) {
-        if (builder) {
-          take(line);
-          return true;
+      [&](const char* begin, const char* end) -> long long {
+        const size_t bytes = static_cast<size_t>(end - begin);
+        if (!sized && builder && builder->headDecided() &&
+            builder->rows().rowCount() >= kSampleRows && fileSize > bytesSeen) {
+          sized = true;
+          const long double perRow = static_cast<long double>(bytesSeen) /
+                                     static_cast<long double>(builder->rows().rowCount());
+          builder->rows().expect(
+              static_cast<long long>((fileSize - bytesSeen) / perRow * 1.05L) + kSampleRows);
         }
-        headLines.emplace_back(line);
-        // For judging the format, a record goes on while it holds an odd number of quotes.
-        if (headQuoted) {
-          headRecords.back().push_back('\n');
-          headRecords.back().append(line);
-        } else {
-          headRecords.emplace_back(line);
-        }
-        if (std::count(line.begin(), line.end(), '"') % 2 != 0) headQuoted = !headQuoted;
-        headBytes += line.size();
-        if (!headQuoted) {
-          for (char c : headRecords.back())
-            if (static_cast<unsigned char>(c) > 32) {
-              ++headCount;
-              break;
-            }
-        }
-        if ((headCount >= kFormatLines && !headQuoted) || headBytes >= kFormatBytes) decide();
-        return true;
+        bytesSeen += static_cast<long long>(bytes);
+        // Once the head is decided, a run of lines without a quote is a run of whole records,
+        // one a line: it is split at line starts and each part reads its records into rows of
+        // its own, which are appended in order. A quote may open a field that spans lines, so
+        // such a run is read in one pass, as is a run that might take the rows past the most a
+        // table may have (a row takes a byte at least): the failure must come at the row where
+        // a single pass fails.
+        const int count =
+            !builder || !builder->headDecided() || !record.empty() || scanner->open() ||
+                    builder->rows().rowCount() + static_cast<long long>(bytes) >= INT32_MAX ||
+                    std::memchr(begin, '"', bytes) != nullptr
+                ? 1
+                : partsFor(ParallelSite::DelimitedReader,
+                           kStepsPerByte * static_cast<long double>(bytes));
+        if (count == 1) return forEachLineOf(begin, end, oneLine);
+        const long long taken = readRecordsInParts(begin, end, count, builder->rows());
+        lineNumber += taken;
+        return taken;
       },
       progress);
   if (!builder) decide();

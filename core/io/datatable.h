@@ -100,6 +100,9 @@ class TTableAssembly {
   /// decides a cell's reading late sets it there).
   size_t valueCount(size_t column) const { return m_columns[column].values.size(); }
   long double& valueAt(size_t column, size_t index) { return m_columns[column].values[index]; }
+  /// Makes room in column `column` for `count` values in all, so that a column whose size is
+  /// foreseen is not copied again and again as it grows.
+  void reserveValues(size_t column, size_t count);
   /// Turns values of column `column` into missing cells: `cells` holds the index of each value
   /// and its row, both ascending.
   void dropValues(size_t column, const std::vector<std::pair<size_t, int32_t>>& cells);
@@ -114,7 +117,19 @@ class TTableAssembly {
   /// holds no numbers." when no column remains.
   TDataTable finish(const std::string& fileName, std::string (*columnLabel)(size_t));
 
+  /// An empty assembly for the rows that follow this one's, as wide as this one and keeping text
+  /// cells as the calling thread does: it may be filled on another thread, then appended.
+  TTableAssembly following() const;
+  /// Appends the rows of `next` (made by following() and filled since) after this one's, each
+  /// cell where adding its row here would have put it, and empties `next` column by column.
+  void append(TTableAssembly&& next);
+
  private:
+  bool keepTexts() const;
+  /// Gives the assembly at least `width` columns, a new one missing every row so far.
+  void widen(size_t width);
+
+  int m_keepTexts = -1;  // 1 or 0 for an assembly filled on another thread; -1: as this thread
   std::vector<std::string> m_names;
   std::vector<TDataColumn> m_columns;
   std::vector<bool> m_filled;  // some cell of the column holds text

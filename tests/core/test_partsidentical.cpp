@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/errors.h"
 #include "core/io/datatable.h"
 #include "core/stats/dependence.h"
 #include "core/model/exponentlaw.h"
@@ -94,6 +96,59 @@ TStatsObject objectOf(int props, int m, unsigned seed) {
   return obj;
 }
 
+// A table's columns, rows, notes and layout as bytes.
+std::string bytesOf(const TDataTable& table) {
+  std::string out = std::to_string(table.rows) + " rows";
+  if (table.layout.namesRow) out += *table.layout.namesRow ? " named" : " unnamed";
+  for (const TDataColumn& c : table.columns) {
+    out += "|" + c.name + ":" + bitsOf(c.values) + ":";
+    for (int32_t r : c.missingRows) out += std::to_string(r) + " ";
+    for (const auto& [row, text] : c.texts) out += std::to_string(row) + "=" + text + " ";
+  }
+  for (const std::string& note : table.notes) out += "|" + note;
+  for (const std::string& name : table.textColumns) out += "|text column " + name;
+  return out;
+}
+
+// A delimited table of `rows` rows over several of the reader's chunks, with what real files
+// hold between their numbers: missing cells and marks, a line of words, short rows and a column
+// that starts late, blank records, a run of quoted fields (one spanning lines), cells such as
+// "12,400" and, with `separator` ';', decimal commas and points in one column. `tail` ends it.
+std::string awkwardTable(size_t rows, char separator, const std::string& tail) {
+  const std::vector<long double> v = awkwardValues(rows * 3, 11);
+  const char sep[2] = {separator, 0};
+  std::string text = std::string("a") + sep + "b" + sep + "c" + sep + "d\n";
+  char cell[64];
+  for (size_t i = 0; i < rows; ++i) {
+    if (i == rows / 2) text += std::string("the instrument was recalibrated here") + sep + "x\n";
+    if (i == rows * 3 / 5) text += std::string(sep) + sep + sep + "\n";
+    if (i == rows * 3 / 4) text += "\"quoted\"" + std::string(sep) + "\"two\nlines\"\n";
+    for (int k = 0; k < 3; ++k) {
+      if ((i + static_cast<size_t>(k)) % 97 == 0) {
+        text += k == 1 ? "NA" : k == 0 && i % 2 == 0 ? "void" : "";
+      } else {
+        std::snprintf(cell, sizeof cell, "%.15Lg", v[i * 3 + static_cast<size_t>(k)]);
+        std::string number = cell;
+        if (separator == ';' && k == 2 && i % 5 == 0)
+          std::replace(number.begin(), number.end(), '.', ',');
+        text += number;
+      }
+      text += sep;
+    }
+    text += i % 89 == 0 ? (separator == ';' ? "12,400" : "12.400") : std::to_string(i % 13);
+    // Now and then a row wider than all before it: a new column, missing in the rows before.
+    for (const size_t wide : {rows / 3, rows * 9 / 10}) {
+      const size_t step = i - wide;
+      if (i >= wide && step % 400 == 0 && step / 400 < 6)
+        for (size_t k = 0; k <= step / 400 + (wide > rows / 3 ? 6 : 0); ++k)
+          text += std::string(sep) + std::to_string(i + k);
+    }
+    if (i % 101 == 0) text.resize(text.rfind(separator));  // a short row
+    text += i % 3 == 0 ? "\r\n" : "\n";
+  }
+  return text + tail;
+}
+
 struct Case {
   const char* name;
   std::function<std::string()> result;  // the site's results as bytes
@@ -125,6 +180,22 @@ std::vector<Case> cases(const test::TempDir& dir) {
          }
          const TDataTable table = readSampleTextFile(dir.write("sample.txt", text));
          return bitsOf(table.columns.at(0).values) + std::to_string(table.rows);
+       }},
+      {"delimited table",
+       [&dir] {
+         // Several of the reader's chunks, so that the runs after the head are split.
+         std::string out =
+             bytesOf(readDelimitedFile(dir.write("t.csv", awkwardTable(25000, ',', ""))));
+         {
+           ScopedTextCells texts;
+           out += bytesOf(readDelimitedFile(dir.write("t.txt", awkwardTable(25000, ';', ""))));
+         }
+         try {
+           readDelimitedFile(dir.write("open.csv", awkwardTable(25000, ',', "1,\"2\n3,4\n")));
+         } catch (const Error& e) {
+           out += e.what();  // names the line the quote opened in
+         }
+         return out;
        }},
       {"statobject file",
        [&dir] {
