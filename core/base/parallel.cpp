@@ -1,5 +1,7 @@
 #include "core/base/parallel.h"
 
+#include <sched.h>
+
 #include <cfenv>
 #include <cmath>
 #include <exception>
@@ -18,7 +20,9 @@ namespace {
 constexpr bool kSiteParallel[kParallelSites] = {
     true,  // Sort
     true,  // TableReader
-    true,  // DelimitedReader
+    // DelimitedReader: on two cores 0 to 14 % of the command, nothing where it starts to split,
+    // and a loss while the other core is busy (docs/performance.md).
+    false,
     true,  // ObjectReader
     true,  // CentralSums
     true,  // WidestText
@@ -45,6 +49,18 @@ constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
 std::atomic<int> forcedParts{0};
 
+// The cores this process may run on: a process pinned to some (taskset, a container's cpuset)
+// gains nothing from more parts than it has cores, and loses the cost of starting them.
+unsigned usableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::thread::hardware_concurrency();
+}
+
 }  // namespace
 
 const char* parallelSiteName(ParallelSite site) {
@@ -56,7 +72,8 @@ int partsFor(ParallelSite site, long double steps, int most) {
   const int forced = forcedParts.load(std::memory_order_relaxed);
   if (forced > 0) return std::min(forced, most);
   if (!kSiteParallel[static_cast<int>(site)]) return 1;
-  const unsigned cores = std::min(std::thread::hardware_concurrency(), 4u);
+  static const unsigned usable = usableCores();
+  const unsigned cores = std::min(usable, 4u);
   if (cores <= 1 || !(steps >= 2 * kStepsPerPart)) return 1;
   const long double worth = std::floor(steps / kStepsPerPart);
   return static_cast<int>(std::min<long double>({worth, static_cast<long double>(cores),

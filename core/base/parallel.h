@@ -54,9 +54,9 @@ constexpr long double kStepsPerPart = 1 << 17;
 constexpr long double kStepsPerBlock = 1 << 18;
 
 /// The number of parts for a job of `steps` steps at `site`: the job's steps over kStepsPerPart,
-/// at most the cores the system offers (and at most 4: the work split so is bound by memory), at
-/// most `most` (the parts the job can be cut into), at least 1. A site switched off in
-/// kSiteParallel gets 1. setPartsForTesting overrides all but `most`.
+/// at most the cores the process may run on (and at most 4: the work split so is bound by
+/// memory), at most `most` (the parts the job can be cut into), at least 1. A site switched off
+/// in kSiteParallel gets 1. setPartsForTesting overrides all but `most`.
 int partsFor(ParallelSite site, long double steps, int most = 1 << 30);
 
 /// Makes partsFor give min(parts, most) at every site, whatever the work, the cores and the
