@@ -283,6 +283,46 @@ void splitCsvFields(std::string_view line, std::vector<std::string>& fields, cha
   fields.resize(used);
 }
 
+void splitUnquotedCsvFields(std::string_view line, std::vector<std::string_view>& fields,
+                            char separator, size_t maxFields) {
+  // The unquoted path of splitInto, step by step.
+  fields.clear();
+  const bool blanksSeparate = separator == kBlankSeparated;
+  const size_t n = line.size();
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < n && isBlank(line[i]) && (blanksSeparate || line[i] != separator)) ++i;
+  };
+  skipBlanks();
+  if (i >= n) return;
+  for (;;) {
+    const size_t start = i;
+    if (blanksSeparate) {
+      while (i < n && !isBlank(line[i])) ++i;
+      fields.push_back(line.substr(start, i - start));
+    } else {
+      const void* at = std::memchr(line.data() + i, separator, n - i);
+      i = at ? static_cast<size_t>(static_cast<const char*>(at) - line.data()) : n;
+      size_t kept = i;
+      while (kept > start && isBlank(line[kept - 1])) --kept;
+      fields.push_back(line.substr(start, kept - start));
+    }
+    if (fields.size() > maxFields) return;
+    if (blanksSeparate) {
+      skipBlanks();
+      if (i >= n) return;
+      continue;
+    }
+    if (i >= n) return;
+    ++i;  // the separator
+    skipBlanks();
+    if (i >= n) {
+      fields.push_back(line.substr(i, 0));  // a separator at the end gives a final empty field
+      return;
+    }
+  }
+}
+
 TTableFormat detectTableFormat(const std::vector<std::string>& lines, char localeDecimal) {
   std::vector<std::string_view> text;
   for (const std::string& l : lines)

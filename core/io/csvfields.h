@@ -30,6 +30,12 @@ constexpr size_t kMaxTableColumns = 100000;
 void splitCsvFields(std::string_view line, std::vector<std::string>& fields, char separator = ',',
                     size_t maxFields = SIZE_MAX);
 
+/// splitCsvFields for a line without any double quote, whose fields are then pieces of the line
+/// itself: the same fields, as views into `line`, without copying a byte. A line with a quote
+/// gives what splitCsvFields gives only by chance: the caller checks.
+void splitUnquotedCsvFields(std::string_view line, std::vector<std::string_view>& fields,
+                            char separator = ',', size_t maxFields = SIZE_MAX);
+
 /// The number format of a delimited text file.
 struct TTableFormat {
   /// ',', ';', '\t' or kBlankSeparated.

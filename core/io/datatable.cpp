@@ -76,21 +76,34 @@ class DelimitedRows {
   // no observation (the blank row of a sheet saved as text: ",,,"). Fails on too many columns.
   const std::vector<std::string>* split(std::string_view text) {
     splitCsvFields(text, m_fields, m_separator, kMaxTableColumns);
-    if (std::all_of(m_fields.begin(), m_fields.end(),
-                    [](const std::string& f) { return f.empty(); }))
-      return nullptr;
-    if (m_fields.size() > kMaxTableColumns)
-      throw Error("The file \"" + m_fileName + "\" has too many columns: more than " +
-                  std::to_string(kMaxTableColumns) + ".");
-    return &m_fields;
+    return checked(m_fields);
   }
 
-  // One record that is no part of the head.
+  // One record that is no part of the head. A record without quotes, as nearly all are, is read
+  // from views of its own text: copying every cell into a string of its own first took a third
+  // of the reading.
   void record(std::string_view text) {
+    if (!std::memchr(text.data(), '"', text.size())) {
+      splitUnquotedCsvFields(text, m_views, m_separator, kMaxTableColumns);
+      if (checked(m_views)) addRow(m_views);
+      return;
+    }
     if (const std::vector<std::string>* fields = split(text)) addRow(*fields);
   }
 
-  void addRow(const std::vector<std::string>& fields) {
+  // `fields`, or null for a record of empty fields only; fails on too many columns.
+  template <class Field>
+  const std::vector<Field>* checked(const std::vector<Field>& fields) const {
+    if (std::all_of(fields.begin(), fields.end(), [](const Field& f) { return f.empty(); }))
+      return nullptr;
+    if (fields.size() > kMaxTableColumns)
+      throw Error("The file \"" + m_fileName + "\" has too many columns: more than " +
+                  std::to_string(kMaxTableColumns) + ".");
+    return &fields;
+  }
+
+  template <class Field>
+  void addRow(const std::vector<Field>& fields) {
     if (m_table.rowCount() >= INT32_MAX)
       throw Error("The file \"" + m_fileName + "\" has too many rows.");
     const int32_t row = m_table.startRow(fields.size());
@@ -100,7 +113,7 @@ class DelimitedRows {
         m_table.addMissing(j, row, false);
         continue;
       }
-      const std::string& field = fields[j];
+      const std::string_view field = fields[j];
       ColumnNumbers& column = m_columns[j];
       if (field.size() > kLongestGroupedCell) {
         // The common cell, a plain number in the column's usual form, is read here at once: too
@@ -131,7 +144,7 @@ class DelimitedRows {
           if (!isMissingMark(field)) ++column.texts;
           continue;
         case CellEvidence::Ambiguous:
-          if (column.pending.empty()) column.example = field;
+          if (column.pending.empty()) column.example = std::string(field);
           column.pending.push_back({m_table.valueCount(j), row, cell.mark});
           break;
         case CellEvidence::PointDecimal:
@@ -208,6 +221,7 @@ class DelimitedRows {
   const std::string& m_fileName;
   char m_separator;
   std::vector<std::string> m_fields;
+  std::vector<std::string_view> m_views;  // the fields of a record without quotes
   std::vector<ColumnNumbers> m_columns;
   TTableAssembly m_table;
 };

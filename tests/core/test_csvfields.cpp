@@ -92,6 +92,49 @@ TEST(CsvFields, SplitsAtTheSeparatorItIsGiven) {
   }
 }
 
+// A line without quotes splits into views of itself that are the fields splitCsvFields copies,
+// with every separator, and when the splitting stops after a number of fields.
+TEST(CsvFields, UnquotedLinesSplitIntoViewsOfThemselves) {
+  const std::string lines[] = {
+      "1.5,2.5",
+      "body weight, height",
+      "a,,b",
+      "x,",
+      "x, \r",
+      ",a",
+      ",",
+      "1, ,2",
+      "  1.5  ,  2.5  ",
+      "",
+      "   \t\r",
+      "1,5;2,5",
+      " 1,5 ; 2,5 \r",
+      "a;;b;",
+      "1,5\t\t2,5",
+      "body weight\theight\r",
+      "\t1\t\t2\r",
+      "1,5  2,5",
+      "  -0.000123456789012345 , 7 ,",
+      ";;;",
+      ",,,",
+  };
+  for (char separator : {',', ';', '\t', kBlankSeparated}) {
+    for (const std::string& line : lines) {
+      for (size_t most : {size_t{1}, size_t{2}, SIZE_MAX}) {
+        Fields copied{"left over"};
+        splitCsvFields(line, copied, separator, most);
+        std::vector<std::string_view> views{"left over"};
+        splitUnquotedCsvFields(line, views, separator, most);
+        EXPECT_EQ(Fields(views.begin(), views.end()), copied)
+            << "[" << line << "] separator " << int(separator) << " most " << most;
+        const char* const end = line.data() + line.size();
+        for (std::string_view v : views)
+          EXPECT_TRUE(v.empty() || (v.data() >= line.data() && v.data() + v.size() <= end));
+      }
+    }
+  }
+}
+
 // The same file gives the same format whatever the reader's own decimal separator, except a
 // file that both readings fit.
 TEST(CsvFields, TheFileShowsItsFormat) {
