@@ -96,6 +96,16 @@ long double TValues::Average(long double* D) const {
 }
 
 long double TValues::AverageQuadratic(long double* D) const {
+  const long double s = AverageAndQuadratic().second;
+  if (D) {
+    FpScope fp;
+    *D = s / std::sqrt(2 * static_cast<long double>(count()));
+    fp.check(*D);
+  }
+  return s;
+}
+
+std::pair<long double, long double> TValues::AverageAndQuadratic() const {
   const long double mean = Average();
   const std::vector<long double>& x = data();
   FpScope fp;
@@ -104,11 +114,7 @@ long double TValues::AverageQuadratic(long double* D) const {
   const long double n = static_cast<long double>(x.size());
   const long double s = std::sqrt(sum / (n - 1));
   fp.check(s);
-  if (D) {
-    *D = s / std::sqrt(2 * n);
-    fp.check(*D);
-  }
-  return s;
+  return {mean, s};
 }
 
 void TValues::MakeStandard() {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/progress.h"
@@ -62,6 +63,9 @@ class TValues {
   long double Average(long double* D = nullptr) const;
   /// Standard deviation with n-1; D receives s/sqrt(2n). Fewer than two values: invalid.
   long double AverageQuadratic(long double* D = nullptr) const;
+  /// Average() and AverageQuadratic() together, the same to the last bit, in two passes over the
+  /// values instead of three; it fails as they do.
+  std::pair<long double, long double> AverageAndQuadratic() const;
   /// Replaces every x by (x - mean) / s in place; all values equal: invalid, sample unchanged.
   void MakeStandard();
   /// Deletes values below left or above right (bounds kept), keeping the order of the rest.

@@ -131,47 +131,66 @@ std::vector<long double> triangularFactor(const std::vector<const long double*>&
   // costs little beside factoring its blocks (2 rows c^2 each).
   const int block = std::max(2048, 2 * c);
   const int blocks = (N + block - 1) / block;
+  // The blocks' factors do not depend on one another, only their merging runs in order: the
+  // blocks of a group are factored on the cores taking them from a queue, so that no core waits
+  // at the end of every wave, and merged afterwards wave by wave. A group holds whole waves and
+  // about kGroupEntries entries of factors at most (a few waves where the columns are many).
+  constexpr long long kGroupEntries = 1LL << 21;
+  const long long fit = kGroupEntries / (static_cast<long long>(c) * c);
+  const int group = static_cast<int>(
+      std::clamp<long long>(fit - fit % kWave, kWave, std::max(kWave, blocks + blocks % kWave)));
   std::vector<long double> R;  // row-major, R.size() / c rows
+  std::vector<std::vector<long double>> factors(static_cast<size_t>(group));
   FpScope fp;
-  for (int first = 0; first < blocks; first += kWave) {
-    reportProgress(progress, static_cast<double>(first) / std::max(1, blocks));
-    const int count = std::min(kWave, blocks - first);
-    std::vector<std::vector<long double>> factors(static_cast<size_t>(count));
-    // A block's factor: 2 c^2 steps a row (see core/base/parallel.h); the blocks are dealt out in
-    // turn, each factored alone, and stacked in their order below.
+  for (int start = 0; start < blocks; start += group) {
+    reportProgress(progress, static_cast<double>(start) / std::max(1, blocks));
+    const int count = std::min(group, blocks - start);
+    // A block's factor: 2 c^2 steps a row (see core/base/parallel.h).
     const int parts = partsFor(ParallelSite::TriangularFactor,
                                2.0L * count * block * static_cast<long double>(c) * c, count);
+    std::atomic<int> next{parts}, finished{0};
     runParts(parts, [&](const Part& part) {
-      for (int b = part.index; b < count; b += parts) {
+      std::vector<long double> a;  // the block's rows, column-major; one buffer for all of them
+      for (int b = part.index; b < count; b = next++) {
         if (part.stopped()) return;
-        const int begin = (first + b) * block, end = std::min(N, begin + block);
+        const int begin = (start + b) * block, end = std::min(N, begin + block);
         const int rows = end - begin;
-        std::vector<long double> a(static_cast<size_t>(rows) * c);
+        a.resize(static_cast<size_t>(rows) * c);
         for (int j = 0; j < c; ++j)
           std::copy(columns[j] + begin, columns[j] + end,
                     a.begin() + static_cast<std::ptrdiff_t>(j) * rows);
-        // The calling thread's part reports each column of its blocks.
+        // The calling thread reports the blocks all parts finished and each column of its own.
         std::function<void(int)> done;
         if (part.reports() && progress)
-          done = [&, b](int k) {
-            reportProgress(progress, (first + b + static_cast<double>(k) / c) / blocks);
+          done = [&](int k) {
+            reportProgress(progress,
+                           (start + finished.load() + static_cast<double>(k) / c) / blocks);
           };
-        factorRows(a, rows, c, factors[static_cast<size_t>(b)], done);
+        std::vector<long double>& factor = factors[static_cast<size_t>(b)];
+        factor.clear();
+        factorRows(a, rows, c, factor, done);
+        ++finished;
       }
     });
-    // The factor so far and the wave's factors stacked, in their order, and factored again.
-    size_t stacked = R.size();
-    for (const std::vector<long double>& f : factors) stacked += f.size();
-    const int rows = static_cast<int>(stacked / c);
-    std::vector<long double> a(stacked);
-    int row = 0;
-    for (size_t i = 0; i < R.size() / c; ++i, ++row)
-      for (int j = 0; j < c; ++j) a[static_cast<size_t>(j) * rows + row] = R[i * c + j];
-    for (const std::vector<long double>& f : factors)
-      for (size_t i = 0; i < f.size() / c; ++i, ++row)
-        for (int j = 0; j < c; ++j) a[static_cast<size_t>(j) * rows + row] = f[i * c + j];
-    R.clear();
-    factorRows(a, rows, c, R);
+    // Wave by wave: the factor so far and the wave's factors stacked, in their order, and
+    // factored again.
+    for (int first = 0; first < count; first += kWave) {
+      const int last = std::min(count, first + kWave);
+      size_t stacked = R.size();
+      for (int b = first; b < last; ++b) stacked += factors[static_cast<size_t>(b)].size();
+      const int rows = static_cast<int>(stacked / c);
+      std::vector<long double> a(stacked);
+      int row = 0;
+      for (size_t i = 0; i < R.size() / c; ++i, ++row)
+        for (int j = 0; j < c; ++j) a[static_cast<size_t>(j) * rows + row] = R[i * c + j];
+      for (int b = first; b < last; ++b) {
+        const std::vector<long double>& f = factors[static_cast<size_t>(b)];
+        for (size_t i = 0; i < f.size() / c; ++i, ++row)
+          for (int j = 0; j < c; ++j) a[static_cast<size_t>(j) * rows + row] = f[i * c + j];
+      }
+      R.clear();
+      factorRows(a, rows, c, R);
+    }
   }
   reportProgress(progress, 1);
   std::vector<long double> out(static_cast<size_t>(c) * c, 0.0L);
@@ -206,41 +225,54 @@ void refineLeastSquares(const std::vector<const long double*>& columns, int N,
   const auto at = [&](int i, int j) { return R[static_cast<size_t>(i) * c + j]; };
   FpScope fp;
   std::vector<long double> g(static_cast<size_t>(q), 0.0L);
-  // Blocks of observations: the residuals of four observations at a time (each still the
-  // subtractions in the order of j), then each g_j summed over the block in a register (still in
-  // the order of l), rather than every g_j loaded and stored again for every observation.
-  constexpr int kBlock = 256;
-  long double r[kBlock];
-  for (int start = 0; start < N; start += kBlock) {
-    const int length = std::min(kBlock, N - start);
-    int t = 0;
-    for (; t + 4 <= length; t += 4) {
-      const long double* y = columns[q] + start + t;
-      long double r0 = y[0], r1 = y[1], r2 = y[2], r3 = y[3];
-      for (int j = 0; j < q; ++j) {
-        const long double aj = a[static_cast<size_t>(j)];
-        const long double* x = columns[j] + start + t;
-        r0 -= aj * x[0];
-        r1 -= aj * x[1];
-        r2 -= aj * x[2];
-        r3 -= aj * x[3];
+  // Chunks of observations: first the residuals of the chunk, the observations shared between
+  // the cores (each residual the subtractions in the order of j, four observations side by
+  // side), then each g_j summed over the chunk in order, the g_j shared between the cores. Every
+  // sum runs as one pass over the observations would run it, whatever the number of parts.
+  constexpr int kChunk = 1 << 20;
+  std::vector<long double> r(static_cast<size_t>(std::min(N, kChunk)));
+  for (int start = 0; start < N; start += kChunk) {
+    const int length = std::min(kChunk, N - start);
+    // A residual and a product are q steps each (see core/base/parallel.h).
+    const long double steps = static_cast<long double>(length) * q;
+    const int residualParts = partsFor(ParallelSite::FittedValues, steps);
+    runParts(residualParts, [&](const Part& part) {
+      const int first = static_cast<int>(part.begin(static_cast<size_t>(length)));
+      const int end = static_cast<int>(part.end(static_cast<size_t>(length)));
+      int t = first;
+      for (; t + 4 <= end; t += 4) {
+        const long double* y = columns[q] + start + t;
+        long double r0 = y[0], r1 = y[1], r2 = y[2], r3 = y[3];
+        for (int j = 0; j < q; ++j) {
+          const long double aj = a[static_cast<size_t>(j)];
+          const long double* x = columns[j] + start + t;
+          r0 -= aj * x[0];
+          r1 -= aj * x[1];
+          r2 -= aj * x[2];
+          r3 -= aj * x[3];
+        }
+        r[t] = r0;
+        r[t + 1] = r1;
+        r[t + 2] = r2;
+        r[t + 3] = r3;
       }
-      r[t] = r0;
-      r[t + 1] = r1;
-      r[t + 2] = r2;
-      r[t + 3] = r3;
-    }
-    for (; t < length; ++t) {
-      long double rt = columns[q][start + t];
-      for (int j = 0; j < q; ++j) rt -= a[static_cast<size_t>(j)] * columns[j][start + t];
-      r[t] = rt;
-    }
-    for (int j = 0; j < q; ++j) {
-      const long double* x = columns[j] + start;
-      long double gj = g[static_cast<size_t>(j)];
-      for (int u = 0; u < length; ++u) gj += x[u] * r[u];
-      g[static_cast<size_t>(j)] = gj;
-    }
+      for (; t < end; ++t) {
+        long double rt = columns[q][start + t];
+        for (int j = 0; j < q; ++j) rt -= a[static_cast<size_t>(j)] * columns[j][start + t];
+        r[t] = rt;
+      }
+      fpBarrier(r);
+    });
+    const int sumParts = partsFor(ParallelSite::FittedValues, steps, q);
+    runParts(sumParts, [&](const Part& part) {
+      for (int j = part.index; j < q; j += sumParts) {
+        const long double* x = columns[j] + start;
+        long double gj = g[static_cast<size_t>(j)];
+        for (int u = 0; u < length; ++u) gj += x[u] * r[u];
+        g[static_cast<size_t>(j)] = gj;
+      }
+      fpBarrier(g);
+    });
   }
   // R'z = g forward, then R d = z back.
   for (int i = 0; i < q; ++i) {

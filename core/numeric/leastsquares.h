@@ -17,9 +17,9 @@ namespace statorium {
 /// sum to the explained sum of squares of the least-squares fit on the other columns) and the
 /// last diagonal entry is +-sqrt of its residual sum of squares.
 ///
-/// The rows are taken in blocks of a fixed number (the blocks of a wave are factored at the
-/// same time on the processor's cores and merged in their order), so the result does not depend
-/// on the number of cores. The share of the rows done goes to `progress`; a stop it asks for
+/// The rows are taken in blocks of a fixed number, factored on the processor's cores and merged
+/// in their order, two blocks (a wave) at a time, so the result does not depend on the number of
+/// cores. The share of the rows done goes to `progress`; a stop it asks for
 /// throws Cancelled. An overflow fails with "Floating point overflow".
 std::vector<long double> triangularFactor(const std::vector<const long double*>& columns, int N,
                                           const Progress& progress = {});

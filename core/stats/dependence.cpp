@@ -220,9 +220,8 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
   const int parts = partsFor(ParallelSite::FittedValues, static_cast<long double>(N) * q * q);
   // An observation costs q^2 products: with thousands of properties the reports and the looks
   // for a stop come every few observations.
-  const int stride =
-      static_cast<int>(std::clamp(static_cast<long long>((1 << 24) / std::max(1.0, square)),
-                                  1LL, 4096LL));
+  const int stride = static_cast<int>(
+      std::clamp(static_cast<long long>((1 << 24) / std::max(1.0, square)), 1LL, 4096LL));
   const int faults = runParts(parts, [&](const Part& part) {
     const int first = static_cast<int>(part.begin(N));
     const int last = static_cast<int>(part.end(N));
@@ -290,14 +289,22 @@ TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const st
   // Student's quantile of the residual's degrees of freedom for every 95% interval.
   const long double tq = studentT(0.025L, df);
 
-  const long double Sy = obj.Prop(k).AverageQuadratic();
+  // The deviations of all properties at once, on the cores; the plain way when one fails, so
+  // that it fails as it always did.
+  std::vector<long double> means, deviations;
+  const bool moments = propertyMoments(obj, N, means, deviations);
+  const auto deviation = [&](int property) {
+    return moments ? deviations[static_cast<size_t>(property)]
+                   : obj.Prop(property).AverageQuadratic();
+  };
+  const long double Sy = deviation(k);
   out.gA = TextGrid(kRegressionParametersTitle, q + 1, 5, 1, 0);
   out.gA.cell(0, 0) = " Ak-";
   out.gA.cell(0, 1) = " Ak";
   out.gA.cell(0, 2) = " Ak+";
   out.gA.cell(0, 4) = " st. Ak";
   for (int i = 0; i < q; ++i) {
-    const long double si = obj.Prop(propertyOf(i)).AverageQuadratic();
+    const long double si = deviation(propertyOf(i));
     const long double a = out.A[i];
     long double cii = 0;
     for (int j = i; j < q; ++j)

@@ -118,34 +118,6 @@ void decompose(const TDeterminant& r, NDAnalysis& out, const Progress& progress)
   out.vectors = std::move(pairs.vectors);
 }
 
-// The mean and the standard deviation of every property (TValues::Average and
-// AverageQuadratic, so the same to the last bit), the properties shared between the parts.
-// False when one of them fails or a deviation is 0: the caller then takes the plain way, whose
-// checks say which property and why.
-bool propertyMoments(const TStatsObject& obj, int m, std::vector<long double>& mean,
-                     std::vector<long double>& s) {
-  const int n = obj.propCount();
-  mean.assign(n, 0);
-  s.assign(n, 0);
-  std::atomic<bool> failed{false};
-  // Two sums a value (see core/base/parallel.h).
-  const int parts =
-      partsFor(ParallelSite::PropertyMoments, 4.0L * static_cast<long double>(n) * m, n);
-  runParts(parts, [&](const Part& part) {
-    for (int k = part.index; k < n && !failed.load(std::memory_order_relaxed); k += parts) {
-      try {
-        s[k] = obj.Prop(k).AverageQuadratic();
-        mean[k] = obj.Prop(k).Average();
-        if (s[k] == 0) failed = true;
-      } catch (const std::exception&) {
-        rethrowIfOutOfMemory();
-        failed = true;
-      }
-    }
-  });
-  return !failed;
-}
-
 // The correlation matrix as R(obj) makes it, from the moments already known: the cross
 // moments of the centred properties without centred copies of them.
 TDeterminant correlationMatrix(const TStatsObject& obj, int m, const std::vector<long double>& mean,

@@ -1,13 +1,17 @@
 #include "core/stats/objectmeasures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/base/errors.h"
 #include "core/base/fpfault.h"
+#include "core/base/memorylimits.h"
+#include "core/base/parallel.h"
 #include "core/model/correlationtable.h"
 #include "core/numeric/quantiles.h"
 
@@ -96,6 +100,29 @@ long double R(const TStatsObject& obj, int i, int j) {
   return PairCorrelation(obj.Prop(i), obj.Prop(j));
 }
 
+bool propertyMoments(const TStatsObject& obj, int m, std::vector<long double>& mean,
+                     std::vector<long double>& s) {
+  const int n = obj.propCount();
+  mean.assign(n, 0);
+  s.assign(n, 0);
+  std::atomic<bool> failed{false};
+  // Two sums a value (see core/base/parallel.h).
+  const int parts =
+      partsFor(ParallelSite::PropertyMoments, 4.0L * static_cast<long double>(n) * m, n);
+  runParts(parts, [&](const Part& part) {
+    for (int k = part.index; k < n && !failed.load(std::memory_order_relaxed); k += parts) {
+      try {
+        std::tie(mean[k], s[k]) = obj.Prop(k).AverageAndQuadratic();
+        if (s[k] == 0) failed = true;
+      } catch (const std::exception&) {
+        rethrowIfOutOfMemory();
+        failed = true;
+      }
+    }
+  });
+  return !failed;
+}
+
 namespace {
 
 TDeterminant correlationMatrix(const TStatsObject& obj, const Progress& progress,
@@ -106,15 +133,18 @@ TDeterminant correlationMatrix(const TStatsObject& obj, const Progress& progress
   // values, the p (p + 1) / 2 cross moments one pass each: the share of the first is
   // 4p / (4p + p (p + 1) / 2).
   const double centring = 8.0 / (p + 9);
-  std::vector<long double> mean(p), s(p);
-  std::vector<const long double*> columns(p);
-  for (int i = 0; i < p; ++i) {
-    mean[i] = obj.Prop(i).Average();
-    s[i] = obj.Prop(i).AverageQuadratic();
-    if (s[i] == 0) constantProperty(i);  // PairCorrelation would divide 0 by it
-    columns[i] = obj.Prop(i).data().data();
-    reportProgress(progress, centring * (i + 1) / p);
+  std::vector<long double> mean, s;
+  if (!propertyMoments(obj, N, mean, s)) {
+    // The plain way, which says which property failed and why.
+    for (int i = 0; i < p; ++i) {
+      mean[i] = obj.Prop(i).Average();
+      s[i] = obj.Prop(i).AverageQuadratic();
+      if (s[i] == 0) constantProperty(i);  // PairCorrelation would divide 0 by it
+    }
   }
+  reportProgress(progress, centring);
+  std::vector<const long double*> columns(p);
+  for (int i = 0; i < p; ++i) columns[i] = obj.Prop(i).data().data();
   const double crossEnd = 1 - (1 - centring) * correlationsShare(N);
   // The cross moments are PairCorrelation's sums of centred products, added in the same
   // observation order; centred block by block rather than in centred copies of the whole

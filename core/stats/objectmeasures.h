@@ -53,6 +53,13 @@ TMatrix X(const TStatsObject& obj, int l);
 /// "Invalid floating point operation" and leaves the whole statobject as it was.
 void MakeStandard(TStatsObject& obj);
 
+/// The mean and the standard deviation of every property of m observations into `mean` and
+/// `s` (TValues::Average and AverageQuadratic, the same to the last bit), the properties shared
+/// between the cores. False when one of them fails or a deviation is 0: the caller then takes
+/// the plain way, whose checks say which property and why. Only running out of memory throws.
+bool propertyMoments(const TStatsObject& obj, int m, std::vector<long double>& mean,
+                     std::vector<long double>& s);
+
 /// PairCorrelation(Prop(i), Prop(j)): 0 when not significant.
 long double R(const TStatsObject& obj, int i, int j);
 /// The p x p correlation matrix: 1 on the diagonal, R(i, j) at (i, j) and (j, i). Each property's

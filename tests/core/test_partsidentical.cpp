@@ -15,21 +15,21 @@
 #include <vector>
 
 #include "core/base/errors.h"
-#include "core/io/datatable.h"
-#include "core/stats/dependence.h"
-#include "core/model/exponentlaw.h"
-#include "core/numeric/extendedsort.h"
-#include "core/stats/fitcriteria.h"
-#include "core/numeric/matrix.h"
-#include "core/stats/ndanalysis.h"
-#include "core/stats/objectmeasures.h"
 #include "core/base/parallel.h"
 #include "core/base/randomsource.h"
-#include "core/session/samplegrid.h"
-#include "core/session/series.h"
+#include "core/io/datatable.h"
+#include "core/model/exponentlaw.h"
 #include "core/model/statsobject.h"
 #include "core/model/values.h"
 #include "core/model/variants.h"
+#include "core/numeric/extendedsort.h"
+#include "core/numeric/matrix.h"
+#include "core/session/samplegrid.h"
+#include "core/session/series.h"
+#include "core/stats/dependence.h"
+#include "core/stats/fitcriteria.h"
+#include "core/stats/ndanalysis.h"
+#include "core/stats/objectmeasures.h"
 #include "tests/support/samples.h"
 #include "tests/support/tempdir.h"
 
@@ -240,6 +240,9 @@ std::vector<Case> cases(const test::TempDir& dir) {
          std::string out = bitsOf(reg.A) + bitsOf(reg.g2.fitted) + bitsOf(reg.g2.low);
          appendBits(out, reg.S2);
          for (const std::string& line : reg.textResults) out += line + "\n";
+         // The coefficients' texts, with the standardized ones from the properties' deviations.
+         for (const std::vector<std::string>& row : reg.gA.cells)
+           for (const std::string& cell : row) out += cell + "\t";
          return out;
        }},
       {"multi-dimensional analysis",
