@@ -392,4 +392,15 @@ std::string reportCheckedNumber(long double v) {
   return formatFixedDigits(finiteValue(v), 4);
 }
 
+void appendReportCheckedNumber(std::string& out, long double v) {
+  // The text formatFixedDigits gives where formatFixed writes it without printf: such a text
+  // never takes the exponent form, so formatFixedDigits returns it as it is.
+  char text[kFixedLength];
+  if (const char* end = writeFixedExtended(text, finiteValue(v), 4, g_separator)) {
+    out.append(text, static_cast<size_t>(end - text));
+    return;
+  }
+  out += formatFixedDigits(v, 4);
+}
+
 }  // namespace statorium

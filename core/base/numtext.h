@@ -87,4 +87,8 @@ std::string reportNumber(long double v);
 /// finite.
 std::string reportCheckedNumber(long double v);
 
+/// Appends reportCheckedNumber(v) to `out`, without a string of its own in between: for grids
+/// of hundreds of thousands of numbers written as one text. Fails as reportCheckedNumber.
+void appendReportCheckedNumber(std::string& out, long double v);
+
 }  // namespace statorium

@@ -36,7 +36,6 @@ constexpr bool kSiteParallel[kParallelSites] = {
     true,  // TransformedText
     true,  // DrawnValues
     true,  // SeriesFileAndCheck
-    true,  // TextLines
 };
 
 constexpr const char* kSiteNames[kParallelSites] = {
@@ -44,7 +43,6 @@ constexpr const char* kSiteNames[kParallelSites] = {
     "central-sums",   "widest-text",       "pair-row",         "fit-distances",
     "cross-products", "triangular-factor", "fitted-values",    "property-moments",
     "transform",      "transformed-text",  "drawn-values",     "series-file-and-check",
-    "text-lines",
 };
 
 constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;

@@ -21,27 +21,26 @@ namespace statorium {
 /// The places that split their work, each of which can be made to run in one part alone (the
 /// table kSiteParallel in parallel.cpp).
 enum class ParallelSite : int {
-  Sort,                // extendedsort: the sort of a large array
-  TableReader,         // datatable: the lines of a text file of numbers
-  DelimitedReader,     // datatable: the records of a delimited table (CSV)
-  ObjectReader,        // statsobject: the properties of a statobject file
-  CentralSums,         // variants: the central sums of a variation series
-  WidestText,          // samplegrid: the widest text of a sample's values
-  PairRow,             // experiment: a row of the pair comparisons
-  FitDistances,        // fitcriteria: the distances of a series to a law
-  CrossProducts,       // matrix: the cross products of a statobject's properties
-  TriangularFactor,    // leastsquares: the triangular factor of a regression
-  FittedValues,        // dependence, leastsquares: a regression's fitted values and residuals
-  PropertyMoments,     // objectmeasures: the means and deviations of the properties
-  Transform,           // ndanalysis: the transformed data
-  TransformedText,     // ndanalysis: the text of the transformed data
-  DrawnValues,         // series: the values of a series drawn at random
-  SeriesFileAndCheck,  // series: a new series written while a copy of it is evaluated
-  TextLines            // linewriter: the lines of a long text (the batch program's grids)
+  Sort,               // extendedsort: the sort of a large array
+  TableReader,        // datatable: the lines of a text file of numbers
+  DelimitedReader,    // datatable: the records of a delimited table (CSV)
+  ObjectReader,       // statsobject: the properties of a statobject file
+  CentralSums,        // variants: the central sums of a variation series
+  WidestText,         // samplegrid: the widest text of a sample's values
+  PairRow,            // experiment: a row of the pair comparisons
+  FitDistances,       // fitcriteria: the distances of a series to a law
+  CrossProducts,      // matrix: the cross products of a statobject's properties
+  TriangularFactor,   // leastsquares: the triangular factor of a regression
+  FittedValues,       // dependence, leastsquares: a regression's fitted values and residuals
+  PropertyMoments,    // objectmeasures: the means and deviations of the properties
+  Transform,          // ndanalysis: the transformed data
+  TransformedText,    // ndanalysis: the text of the transformed data
+  DrawnValues,        // series: the values of a series drawn at random
+  SeriesFileAndCheck  // series: a new series written while a copy of it is evaluated
 };
 
 /// The number of sites, for tables indexed by ParallelSite.
-constexpr int kParallelSites = static_cast<int>(ParallelSite::TextLines) + 1;
+constexpr int kParallelSites = static_cast<int>(ParallelSite::SeriesFileAndCheck) + 1;
 
 /// A short name of the site, for scripts and reports.
 const char* parallelSiteName(ParallelSite site);
@@ -82,8 +81,8 @@ inline size_t partBegin(size_t n, int part, int parts) {
 
 /// What a part is told: which it is, of how many, and whether it should stop.
 struct Part {
-  int index;                      // 0 runs on the calling thread
-  int count;                      // the number of parts
+  int index;                     // 0 runs on the calling thread
+  int count;                     // the number of parts
   const std::atomic<bool>& stop;  // set when the work is to end early (see runParts)
 
   /// Whether this part runs on the calling thread, the only one that may report progress (a

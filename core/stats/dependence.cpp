@@ -148,6 +148,16 @@ std::string RegressionIntervals::cell(int column, int row) const {
   }
 }
 
+void RegressionIntervals::appendCell(int column, int row, std::string& text) const {
+  // The observations' rows, nearly all of the grid, straight into the text.
+  if (row >= 3 && row < rowCount() && column >= 1 && column < columnCount()) {
+    const size_t i = static_cast<size_t>(row) - 3;
+    appendReportCheckedNumber(text, column == 1 ? low[i] : column == 2 ? fitted[i] : high[i]);
+    return;
+  }
+  text += cell(column, row);
+}
+
 TRegression RegressionOnOtherProperties(const TStatsObject& obj, int k, const std::string& shownR,
                                         const Progress& progress) {
   long double R;

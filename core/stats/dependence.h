@@ -75,6 +75,9 @@ struct RegressionIntervals {
   /// The text of a cell; "List index out of bounds" outside the grid. Reads no floating-point
   /// flag (the values were checked when computed), so the grid may ask for it while painting.
   std::string cell(int column, int row) const;
+  /// Appends cell(column, row) to `text`: the batch program writes the grid this way, without a
+  /// string for each number.
+  void appendCell(int column, int row, std::string& text) const;
 };
 
 /// The regression window's content for one property.

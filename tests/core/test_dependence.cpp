@@ -235,11 +235,11 @@ TEST(Dependence, RegressionOfANoisySum) {
   for (int l = 0; l < 20; ++l) explained += (a1 * x1[l] + a2 * x2[l]) * (a1 * x1[l] + a2 * x2[l]);
   long double R;
   ASSERT_TRUE(parseLocaleNumber(shown, R));
-  EXPECT_EQ(r.textResults,
-            (std::vector<std::string>{"Regression is important (f > F):",
-                                      "f = " + reportNumber(explained / 2 / (S2 * S2)),
-                                      "F(.05, n1, n2) = " + reportNumber(f(0.05L, 2, 18)), "",
-                                      "R2 = " + reportNumber(R * R)}));
+  EXPECT_EQ(
+      r.textResults,
+      (std::vector<std::string>{
+          "Regression is important (f > F):", "f = " + reportNumber(explained / 2 / (S2 * S2)),
+          "F(.05, n1, n2) = " + reportNumber(f(0.05L, 2, 18)), "", "R2 = " + reportNumber(R * R)}));
   EXPECT_EQ(r.textResults[1], "f = 3499.6098");
   EXPECT_EQ(r.textResults[2], "F(.05, n1, n2) = 3.5546");
 }
@@ -261,6 +261,10 @@ TEST(Dependence, IntervalCellsIgnoreFlagsLeftByOthers) {
       EXPECT_EQ(errorText([&] { raised = g.cell(column, row); }), "<no error>")
           << column << "," << row;
       EXPECT_EQ(raised, clear) << column << "," << row;
+      // The batch program's way: appended to the line, the same text.
+      std::string line = "|";
+      EXPECT_EQ(errorText([&] { g.appendCell(column, row, line); }), "<no error>");
+      EXPECT_EQ(line, "|" + clear) << column << "," << row;
       EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW),
                 FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
     }
@@ -270,6 +274,8 @@ TEST(Dependence, IntervalCellsIgnoreFlagsLeftByOthers) {
   RegressionIntervals broken = g;
   broken.fitted[0] = std::numeric_limits<long double>::infinity();
   EXPECT_EQ(errorText([&] { broken.cell(2, 3); }), test::kOverflow);
+  std::string line;
+  EXPECT_EQ(errorText([&] { broken.appendCell(2, 3, line); }), test::kOverflow);
 }
 
 // The model check follows the data, not the multiple correlation the grid shows (which only
@@ -325,23 +331,22 @@ TEST(Dependence, MultipleCorrelationShownAsOne) {
 // regression's model (no constant term of its own) then takes as one more coefficient. Its
 // 9 residual degrees of freedom are N - 7 coefficients.
 TEST(Dependence, RegressionMeetsTheCertifiedLongleyValues) {
-  const long double data[16][7] = {
-      {60323, 83.0L, 234289, 2356, 1590, 107608, 1947},
-      {61122, 88.5L, 259426, 2325, 1456, 108632, 1948},
-      {60171, 88.2L, 258054, 3682, 1616, 109773, 1949},
-      {61187, 89.5L, 284599, 3351, 1650, 110929, 1950},
-      {63221, 96.2L, 328975, 2099, 3099, 112075, 1951},
-      {63639, 98.1L, 346999, 1932, 3594, 113270, 1952},
-      {64989, 99.0L, 365385, 1870, 3547, 115094, 1953},
-      {63761, 100.0L, 363112, 3578, 3350, 116219, 1954},
-      {66019, 101.2L, 397469, 2904, 3048, 117388, 1955},
-      {67857, 104.6L, 419180, 2822, 2857, 118734, 1956},
-      {68169, 108.4L, 442769, 2936, 2798, 120445, 1957},
-      {66513, 110.8L, 444546, 4681, 2637, 121950, 1958},
-      {68655, 112.6L, 482704, 3813, 2552, 123366, 1959},
-      {69564, 114.2L, 502601, 3931, 2514, 125368, 1960},
-      {69331, 115.7L, 518173, 4806, 2572, 127852, 1961},
-      {70551, 116.9L, 554894, 4007, 2827, 130081, 1962}};
+  const long double data[16][7] = {{60323, 83.0L, 234289, 2356, 1590, 107608, 1947},
+                                   {61122, 88.5L, 259426, 2325, 1456, 108632, 1948},
+                                   {60171, 88.2L, 258054, 3682, 1616, 109773, 1949},
+                                   {61187, 89.5L, 284599, 3351, 1650, 110929, 1950},
+                                   {63221, 96.2L, 328975, 2099, 3099, 112075, 1951},
+                                   {63639, 98.1L, 346999, 1932, 3594, 113270, 1952},
+                                   {64989, 99.0L, 365385, 1870, 3547, 115094, 1953},
+                                   {63761, 100.0L, 363112, 3578, 3350, 116219, 1954},
+                                   {66019, 101.2L, 397469, 2904, 3048, 117388, 1955},
+                                   {67857, 104.6L, 419180, 2822, 2857, 118734, 1956},
+                                   {68169, 108.4L, 442769, 2936, 2798, 120445, 1957},
+                                   {66513, 110.8L, 444546, 4681, 2637, 121950, 1958},
+                                   {68655, 112.6L, 482704, 3813, 2552, 123366, 1959},
+                                   {69564, 114.2L, 502601, 3931, 2514, 125368, 1960},
+                                   {69331, 115.7L, 518173, 4806, 2572, 127852, 1961},
+                                   {70551, 116.9L, 554894, 4007, 2827, 130081, 1962}};
   std::vector<Values> props(8);
   for (const auto& row : data) {
     props[0].push_back(1);
@@ -349,19 +354,16 @@ TEST(Dependence, RegressionMeetsTheCertifiedLongleyValues) {
     props[7].push_back(row[0]);
   }
   const TRegression r = RegressionOnOtherProperties(objectOf(props), 7, "0.9977");
-  const long double certified[7] = {-3482258.63459582L, 15.0618722713733L,
-                                    -0.358191792925910E-01L, -2.02022980381683L,
-                                    -1.03322686717359L, -0.511041056535807E-01L,
+  const long double certified[7] = {-3482258.63459582L, 15.0618722713733L,  -0.358191792925910E-01L,
+                                    -2.02022980381683L, -1.03322686717359L, -0.511041056535807E-01L,
                                     1829.15146461355L};
   ASSERT_EQ(r.A.size(), 7u);
   // All 15 certified digits: the normal equations X'X kept ten of them (2.5e-11).
-  for (int i = 0; i < 7; ++i)
-    EXPECT_NEAR_ABS(r.A[i] / certified[i], 1, 1e-14L) << i;
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR_ABS(r.A[i] / certified[i], 1, 1e-14L) << i;
   EXPECT_NEAR_ABS(r.S2 / 304.854073561965L, 1, 1e-14L);
   // The certified standard errors, through the t of each coefficient.
-  const long double errors[7] = {890420.383607373L,       84.9149257747669L,
-                                 0.334910077722432E-01L,  0.488399681651699L,
-                                 0.214274163161675L,      0.226073200069370L,
+  const long double errors[7] = {890420.383607373L,  84.9149257747669L,  0.334910077722432E-01L,
+                                 0.488399681651699L, 0.214274163161675L, 0.226073200069370L,
                                  455.478499142212L};
   for (int i = 0; i < 7; ++i) {
     const std::string t = "t = " + reportNumber(certified[i] / errors[i]) + ", p = ";
@@ -435,7 +437,9 @@ TEST(Dependence, UnsoundStatobjects) {
   EXPECT_GE(partial12, -1);
   EXPECT_EQ(d.gPR.cell(1, 2), reportNumber(partial12));
   // A property that is exactly the sum of two others has no partial correlations.
-  EXPECT_EQ(errorText([&] { PartialAndMultipleCorrelations(objectOf({x1, x2, exact})); }),
+  EXPECT_EQ(errorText([&] {
+              PartialAndMultipleCorrelations(objectOf({x1, x2, exact}));
+            }),
             kNotPositiveDefinite);
 
   // Two identical properties explain the third: X'X has no inverse.

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "core/base/errors.h"
 #include "core/base/numtext.h"
 
 namespace statorium {
@@ -119,6 +120,28 @@ TEST(FormatFixedDigits, LongIntegerPartsKeepTheirDigits) {
     DecimalSeparatorScope scope(sep);
     for (const auto& c : cases)
       EXPECT_EQ(formatFixedDigits(c.v, c.decimals), withSeparator(c.text, sep)) << c.text;
+  }
+}
+
+// Appended to a line, a report's number is the text reportCheckedNumber gives, on both sides of
+// the bound where the fast writer hands over to the general one, and fails as it does.
+TEST(ReportNumbers, AppendedAsReportCheckedNumberWritesThem) {
+  const long double cases[] = {
+      0.0L,   -0.0L,         -0.00004L,       0.00005L,   0.00015L,         3.14159265L,
+      -2.5L,  998999.99995L, 999000.0L,       -999000.5L, 1000000000021.5L, 1e18L,
+      -2e20L, L::min(),      L::denorm_min(), L::max()};
+  for (char sep : {'.', ','}) {
+    DecimalSeparatorScope scope(sep);
+    for (long double v : cases) {
+      std::string line = "x\t";
+      appendReportCheckedNumber(line, v);
+      EXPECT_EQ(line, "x\t" + reportCheckedNumber(v)) << static_cast<double>(v);
+    }
+  }
+  for (long double v : {L::infinity(), -L::infinity(), L::quiet_NaN()}) {
+    std::string line;
+    EXPECT_THROW(appendReportCheckedNumber(line, v), FloatError);
+    EXPECT_EQ(line, "");
   }
 }
 
